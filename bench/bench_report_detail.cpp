@@ -186,10 +186,10 @@ int main(int argc, char *argv[])
     dialogs.folder = dir.path();
     FileDialogs::setInstance(&dialogs);
     const QByteArray pdf = pdfBytes(600 * 1024);
-    const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+    const QUrl route = ApiService::reportPdfRoutes(*RecordId::of(7), "with_header_footer", "a4").first();
     lab.server().on("GET", route.path(), FakeResponse::raw(200, pdf, "application/pdf"));
     const auto clientSave = [&] {
-        const auto path = QCoro::waitFor(ApiService::saveReportPdfWithPicker(7, "Report.pdf", "with_header_footer", "a4"));
+        const auto path = QCoro::waitFor(ApiService::saveReportPdfWithPicker(*RecordId::of(7), "Report.pdf", "with_header_footer", "a4"));
         if (!path)
             std::printf("the PDF was not saved\n");
     };

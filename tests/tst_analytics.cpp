@@ -268,7 +268,7 @@ private Q_SLOTS:
         QFETCH(QString, end);
         QFETCH(QString, target);
         server().onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
-        QCoro::waitFor(ApiService::getAnalytics(start, end));
+        waitForAnswer(ApiService::loadAnalytics(start, end));
         QCOMPARE(server().requests().size(), 1);
         QCOMPARE(server().requests().constFirst().method, QStringLiteral("GET"));
         QCOMPARE(server().requests().constFirst().target, target);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(lab->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 12}}));
         server().onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
-        QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-01-31"));
+        waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
         QCoro::waitFor(ApiService::fetchDashboardSummary("today"));
         QCOMPARE(server().requests().size(), 2);
         for (const RecordedRequest &request : server().requests()) {
@@ -315,27 +315,18 @@ private Q_SLOTS:
 
         QElapsedTimer elapsed;
         elapsed.start();
-        const ApiResult result = QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-01-31"));
-        QVERIFY(elapsed.elapsed() < 1400);
-        QCOMPARE(result.success(), false);
-        QCOMPARE(result.map().keys(), QStringList({"message", "success"}));
-        if (message.endsWith(": "))
-            QVERIFY2(result.message().startsWith(message) && result.message().size() > message.size(),
-                     qPrintable(result.message()));
-        else
-            QCOMPARE(result.message(), message);
-
         const auto answer = waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
+        QVERIFY(elapsed.elapsed() < 1400);
         QVERIFY(!answer);
-        QCOMPARE(answer.error(), result.message());
+        if (message.endsWith(": "))
+            QVERIFY2(answer.error().startsWith(message) && answer.error().size() > message.size(), qPrintable(answer.error()));
+        else
+            QCOMPARE(answer.error(), message);
     }
 
     void analyticsBodyHandedOverUnchanged()
     {
         server().on("GET", "/api/pathology/analytics", FakeResponse::raw(200, realisticAnswer, "application/json"));
-        const ApiResult result = QCoro::waitFor(ApiService::getAnalytics("2024-01-01", "2024-03-31"));
-        QCOMPARE(result.map(), object(realisticAnswer));
-
         const auto answer = waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-03-31"));
         QVERIFY2(answer, qPrintable(answer.error()));
         // The answer does not name its dates; the figures carry the ones they were asked for.

@@ -1,5 +1,7 @@
 #include "config/ApiConfig.h"
 #include "models/UserModel.h"
+#include "models/FinanceEntryDraft.h"
+#include "models/LabSettingsDraft.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 #include "models/WriteOutcome.h"
@@ -20,6 +22,7 @@
 using Shape = std::function<ApiResult(const HttpReply &)>;
 Q_DECLARE_METATYPE(Shape)
 
+Q_DECLARE_METATYPE(WriteOutcome::Kind)
 namespace {
 
 // This program run as `tst_apirequest --end-with-request-in-flight quit|destroyed`: a
@@ -279,21 +282,23 @@ private Q_SLOTS:
         }
     }
 
-    // A refused answer whose body is JSON but no object explains nothing: the calls report
-    // a fault of the exchange, never their own refusal text as if the server had said it.
+    // A refused answer whose body is JSON but no object explains nothing: the writes carry
+    // no words of the server's then, never a text of their own as if the server had said
+    // it; a server error stays not known.
     void failedAnswerOfAnotherJsonKind_data()
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("networkError");
-        for (const QString call : {"deleteStaff", "createIncome", "updateSettings"}) {
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        using Kind = WriteOutcome::Kind;
+        for (const QString call : {"removeStaff", "saveEntry", "saveLabSettings"}) {
             const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", qPrintable(call), name); };
-            row("422 list") << call << 422 << QByteArray("[1,2]") << true;
-            row("400 text") << call << 400 << QByteArray(R"("text")") << true;
-            row("500 number") << call << 500 << QByteArray("42") << true;
-            row("404 null") << call << 404 << QByteArray("null") << true;
-            row("422 object without message") << call << 422 << QByteArray("{}") << false;
+            row("422 list") << call << 422 << QByteArray("[1,2]") << Kind::Refused;
+            row("400 text") << call << 400 << QByteArray(R"("text")") << Kind::Refused;
+            row("500 number") << call << 500 << QByteArray("42") << Kind::Unknown;
+            row("404 null") << call << 404 << QByteArray("null") << Kind::Refused;
+            row("422 object without message") << call << 422 << QByteArray("{}") << Kind::Refused;
         }
     }
     void failedAnswerOfAnotherJsonKind()
@@ -301,31 +306,23 @@ private Q_SLOTS:
         QFETCH(QString, call);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(bool, networkError);
+        QFETCH(WriteOutcome::Kind, kind);
         const FakeResponse answer = FakeResponse::raw(status, body, "application/json");
-        ApiResult result;
-        QString defaultText;
-        if (call == "deleteStaff") {
+        WriteOutcome outcome;
+        if (call == "removeStaff") {
             server().on("DELETE", "/api/pathology/staff/7", answer);
-            result = QCoro::waitFor(ApiService::deleteStaff(7));
-            defaultText = "Failed to delete staff";
-        } else if (call == "createIncome") {
+            outcome = QCoro::waitFor(ApiService::removeStaff(*RecordId::of(7)));
+        } else if (call == "saveEntry") {
             server().on("POST", "/api/pathology/financials/income", answer);
-            result = QCoro::waitFor(ApiService::createIncome({{"amount", 100}}));
-            defaultText = "Failed to add income";
+            outcome = QCoro::waitFor(ApiService::saveEntry(ApiService::Ledger::income, std::nullopt, FinanceEntryDraft{"Camp", "100", ""}));
         } else {
             server().on("POST", "/api/pathology/settings", answer);
-            result = QCoro::waitFor(ApiService::updateSettings({{"name", "Lab"}}));
-            defaultText = "Failed to update lab settings";
+            outcome = QCoro::waitFor(ApiService::saveLabSettings(LabSettingsDraft{}));
         }
         QCOMPARE(server().requestCount(), 1);
-        QCOMPARE(result.success(), false);
-        if (networkError) {
-            QCOMPARE(result.message(), QStringLiteral("Network error: the answer is not a JSON object"));
-            QCOMPARE(result.map().keys(), QStringList({"message", "success"}));
-        } else {
-            QCOMPARE(result.message(), defaultText);
-        }
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.message, QString());
     }
 
     void successNeedsBooleanTrue_data()

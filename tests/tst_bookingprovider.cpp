@@ -233,6 +233,35 @@ private Q_SLOTS:
                    b.setBilling({}, {}, -5, 0, 200);
                })
             << std::optional<QString>(BookingProvider::kAmountNotKnown);
+        // A record without an id the server gave is never named as 0, as a temporary id or
+        // as null in its place: the booking says why it cannot go.
+        const std::optional<QString> noDoctor(BookingProvider::kDoctorWithoutId);
+        QTest::newRow("a doctor sent with id 0") << Setup([](BookingProvider &b) {
+            checkout(b);
+            b.setDoctor(doctor(0));
+        }) << noDoctor;
+        QTest::newRow("a doctor still being created") << Setup([](BookingProvider &b) {
+            checkout(b);
+            b.setDoctor(doctor(-1));
+        }) << noDoctor;
+        QTest::newRow("a doctor with no id at all") << Setup([](BookingProvider &b) {
+            checkout(b);
+            DoctorModel d;
+            d.name = QStringLiteral("Dr. Mehta");
+            b.setDoctor(d);
+        }) << noDoctor;
+        QTest::newRow("a catalogue test without an id") << Setup([](BookingProvider &b) {
+            checkout(b);
+            b.toggleTest(test(0, 50));
+        }) << std::optional<QString>(BookingProvider::testWithoutIdProblem(test(0, 50)));
+        QTest::newRow("a profile without an id") << Setup([](BookingProvider &b) {
+            checkout(b);
+            b.setBilling({12, 0}, {{12, 499.0}}, 0, 0, 499);
+        }) << std::optional<QString>(BookingProvider::kProfileWithoutId);
+        QTest::newRow("a patient without an id") << Setup([](BookingProvider &b) {
+            checkout(b);
+            b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", 0);
+        }) << std::optional<QString>(BookingProvider::kPatientWithoutId);
     }
     void refusesWithoutSending()
     {

@@ -92,17 +92,19 @@ private Q_SLOTS:
         const QByteArray testBody = ApiService::jsonBody(test);
         const QByteArray profileBody = ApiService::jsonBody(profile);
         const auto save = [](Entry entry, std::optional<qint64> id, QJsonObject body) {
-            return WriteCall([=] { return ApiService::saveEntry(entry, id, body); });
+            return WriteCall([=] { return ApiService::saveEntry(entry, RecordId::of(id), body); });
         };
-        const auto remove = [](Entry entry, qint64 id) { return WriteCall([=] { return ApiService::removeEntry(entry, id); }); };
+        const auto remove = [](Entry entry, qint64 id) {
+            return WriteCall([=] { return ApiService::removeEntry(entry, *RecordId::of(id)); });
+        };
 
         QTest::newRow("create test 201") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 201 << Kind::Done << testBody;
         QTest::newRow("create test 200") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 200 << Kind::Done << testBody;
         QTest::newRow("create test 422") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 422 << Kind::Refused << testBody;
-        QTest::newRow("update test 200") << WriteCall([=] { return ApiService::changeTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 200 << Kind::Done << testBody;
-        QTest::newRow("update test 201") << WriteCall([=] { return ApiService::changeTest(41, test); }) << "PUT" << "/api/pathology/tests/41" << 201 << Kind::Done << testBody;
-        QTest::newRow("delete test 200") << WriteCall([] { return ApiService::removeTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 200 << Kind::Done << QByteArray();
-        QTest::newRow("delete test 204") << WriteCall([] { return ApiService::removeTest(41); }) << "DELETE" << "/api/pathology/tests/41" << 204 << Kind::Done << QByteArray();
+        QTest::newRow("update test 200") << WriteCall([=] { return ApiService::changeTest(*RecordId::of(41), test); }) << "PUT" << "/api/pathology/tests/41" << 200 << Kind::Done << testBody;
+        QTest::newRow("update test 201") << WriteCall([=] { return ApiService::changeTest(*RecordId::of(41), test); }) << "PUT" << "/api/pathology/tests/41" << 201 << Kind::Done << testBody;
+        QTest::newRow("delete test 200") << WriteCall([] { return ApiService::removeTest(*RecordId::of(41)); }) << "DELETE" << "/api/pathology/tests/41" << 200 << Kind::Done << QByteArray();
+        QTest::newRow("delete test 204") << WriteCall([] { return ApiService::removeTest(*RecordId::of(41)); }) << "DELETE" << "/api/pathology/tests/41" << 204 << Kind::Done << QByteArray();
         QTest::newRow("create sample type") << save(Entry::SampleType, std::nullopt, {{"name", "Serum"}, {"description", "Red top"}})
                                             << "POST" << "/api/pathology/sample-types" << 201 << Kind::Done << QByteArray(R"({"description":"Red top","name":"Serum"})");
         QTest::newRow("update sample type") << save(Entry::SampleType, 3, {{"name", "Plasma"}})
@@ -118,8 +120,8 @@ private Q_SLOTS:
         QTest::newRow("update calculation") << save(Entry::Calculation, 8, {{"name", "LDL"}})
                                             << "PUT" << "/api/pathology/calculations/8" << 200 << Kind::Done << QByteArray(R"({"name":"LDL"})");
         QTest::newRow("delete calculation") << remove(Entry::Calculation, 8) << "DELETE" << "/api/pathology/calculations/8" << 200 << Kind::Done << QByteArray();
-        QTest::newRow("toggle calculation, no body") << WriteCall([] { return ApiService::flipCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 200 << Kind::Done << QByteArray();
-        QTest::newRow("toggle calculation 500") << WriteCall([] { return ApiService::flipCalculation(8); }) << "POST" << "/api/pathology/calculations/8/toggle" << 500 << Kind::Unknown << QByteArray();
+        QTest::newRow("toggle calculation, no body") << WriteCall([] { return ApiService::flipCalculation(*RecordId::of(8)); }) << "POST" << "/api/pathology/calculations/8/toggle" << 200 << Kind::Done << QByteArray();
+        QTest::newRow("toggle calculation 500") << WriteCall([] { return ApiService::flipCalculation(*RecordId::of(8)); }) << "POST" << "/api/pathology/calculations/8/toggle" << 500 << Kind::Unknown << QByteArray();
         QTest::newRow("create profile 201") << save(Entry::TestProfile, std::nullopt, profile) << "POST" << "/api/pathology/test-packages" << 201 << Kind::Done << profileBody;
         QTest::newRow("update profile 201") << save(Entry::TestProfile, 12, profile) << "PUT" << "/api/pathology/test-packages/12" << 201 << Kind::Done << profileBody;
         QTest::newRow("update profile 200") << save(Entry::TestProfile, 12, profile) << "PUT" << "/api/pathology/test-packages/12" << 200 << Kind::Done << profileBody;
@@ -160,19 +162,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("expected");
 
-        const QByteArray list = R"({"success":true,"data":[{"id":1,"name":"Serum"}]})";
-        QTest::newRow("sample types") << ResultCall([] { return ApiService::fetchSampleTypes(); }) << "/api/pathology/sample-types" << 200 << list << list;
-        QTest::newRow("calculations") << ResultCall([] { return ApiService::fetchCalculations(); }) << "/api/pathology/calculations" << 200 << list << list;
-        QTest::newRow("profiles 500") << ResultCall([] { return ApiService::fetchTestPackages(); }) << "/api/pathology/test-packages" << 500 << list << QByteArray(R"({"success":false})");
-        QTest::newRow("masters as a bare array") << ResultCall([] { return ApiService::fetchDepartments(); }) << "/api/pathology/departments" << 200
-                                                 << QByteArray(R"([{"id":1}])") << QByteArray(R"({"success":false})");
-        QTest::newRow("tests list, nothing given") << ResultCall([] { return ApiService::fetchTestsList(); }) << "/api/pathology/tests" << 200 << list << list;
-        QTest::newRow("tests list, search and master") << ResultCall([] { return ApiService::fetchTestsList("sugar", 3); })
-                                                       << "/api/pathology/tests?search=sugar&department_id=3" << 200 << list << list;
-        QTest::newRow("tests list, all three, encoded") << ResultCall([] { return ApiService::fetchTestsList("T3 & T4", 3, 12); })
-                                                        << "/api/pathology/tests?search=T3+%26+T4&department_id=3&sample_type_id=12" << 200 << list << list;
-        QTest::newRow("tests list, sample type only") << ResultCall([] { return ApiService::fetchTestsList(QString(), std::nullopt, 5); })
-                                                      << "/api/pathology/tests?sample_type_id=5" << 200 << list << list;
         QTest::newRow("wizard data without data key") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 200
                                                       << QByteArray(R"({"tests":[],"doctors":[]})") << QByteArray(R"({"success":true,"data":{"tests":[],"doctors":[]}})");
         QTest::newRow("wizard data with data, own success ignored") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 200
@@ -185,6 +174,61 @@ private Q_SLOTS:
                                          << QByteArray(R"({"message":"Catalogue under maintenance"})")
                                          << QByteArray(R"({"success":false,"message":"Catalogue under maintenance"})");
     }
+    // The lists of the test management page, each from its route (the tests list
+    // narrowed on the server by what is given, encoded); an answer that is no list, or a
+    // failed one, is no list.
+    void typedListRoutes_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("listed");
+
+        const QByteArray list = R"({"success":true,"data":[{"id":1,"name":"Serum"}]})";
+        QTest::newRow("sample types") << "sample types" << "/api/pathology/sample-types" << 200 << list << true;
+        QTest::newRow("calculations") << "calculations" << "/api/pathology/calculations" << 200 << list << true;
+        QTest::newRow("profiles 500") << "profiles" << "/api/pathology/test-packages" << 500 << list << false;
+        QTest::newRow("masters as a bare array") << "masters" << "/api/pathology/departments" << 200 << QByteArray(R"([{"id":1}])")
+                                                 << false;
+        QTest::newRow("tests list, nothing given") << "tests" << "/api/pathology/tests" << 200 << list << true;
+        QTest::newRow("tests list, search and master") << "tests sugar 3" << "/api/pathology/tests?search=sugar&department_id=3"
+                                                       << 200 << list << true;
+        QTest::newRow("tests list, all three, encoded") << "tests T3 & T4, 3, 12"
+                                                        << "/api/pathology/tests?search=T3+%26+T4&department_id=3&sample_type_id=12"
+                                                        << 200 << list << true;
+        QTest::newRow("tests list, sample type only") << "tests of type 5" << "/api/pathology/tests?sample_type_id=5" << 200 << list
+                                                      << true;
+    }
+    void typedListRoutes()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, listed);
+        server().on("GET", target.section('?', 0, 0), FakeResponse::raw(status, body, "application/json"));
+        bool ok = false;
+        if (call == "sample types")
+            ok = waitForAnswer(ApiService::loadSampleTypes()).ok();
+        else if (call == "calculations")
+            ok = waitForAnswer(ApiService::loadCalculations()).ok();
+        else if (call == "profiles")
+            ok = waitForAnswer(ApiService::loadTestPackages()).ok();
+        else if (call == "masters")
+            ok = waitForAnswer(ApiService::loadDepartments()).ok();
+        else if (call == "tests")
+            ok = waitForAnswer(ApiService::loadTestsList()).ok();
+        else if (call == "tests sugar 3")
+            ok = waitForAnswer(ApiService::loadTestsList("sugar", 3)).ok();
+        else if (call == "tests T3 & T4, 3, 12")
+            ok = waitForAnswer(ApiService::loadTestsList("T3 & T4", 3, 12)).ok();
+        else
+            ok = waitForAnswer(ApiService::loadTestsList(QString(), std::nullopt, 5)).ok();
+        QCOMPARE(ok, listed);
+        QCOMPARE(server().requests().constLast().target, target);
+    }
+
     void readingCalls()
     {
         QFETCH(ResultCall, call);
@@ -340,27 +384,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("200 passes the body on") << 200 << QByteArray(R"({"success":true,"message":"12 tests imported","count":12})")
-                                                << QByteArray(R"({"success":true,"message":"12 tests imported","count":12})");
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("200 with the server's words") << 200 << QByteArray(R"({"success":true,"message":"12 tests imported","count":12})")
+                                                     << Kind::Done << "12 tests imported";
         QTest::newRow("201 with the server's own failure") << 201 << QByteArray(R"({"success":false,"message":"Row 3: no name"})")
-                                                           << QByteArray(R"({"success":false,"message":"Row 3: no name"})");
-        QTest::newRow("422 message not read") << 422 << QByteArray(R"({"message":"The tests field is required."})")
-                                              << QByteArray(R"({"success":false,"message":"Failed to import tests into catalog."})");
-        QTest::newRow("200 not an object") << 200 << QByteArray(R"([1])")
-                                           << QByteArray(R"({"success":false,"message":"Failed to import tests into catalog."})");
+                                                           << Kind::Refused << "Row 3: no name";
+        QTest::newRow("422 with its message") << 422 << QByteArray(R"({"message":"The tests field is required."})")
+                                              << Kind::Refused << "The tests field is required.";
+        QTest::newRow("200 not an object") << 200 << QByteArray(R"([1])") << Kind::Unknown << QString();
     }
     void importTests()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
-        QFETCH(QByteArray, expected);
+        QFETCH(WriteOutcome::Kind, kind);
+        QFETCH(QString, message);
         server().on("POST", "/api/pathology/tests/import-json", FakeResponse::raw(status, answer, "application/json"));
         const QJsonArray rows{QJsonObject{{"department", "Biochemistry"}, {"test_profile", ""}, {"name", "Serum Iron"},
                                           {"short_name", "FE"}, {"code", "FE"}, {"price", 300}, {"unit", "ug/dL"},
                                           {"normal_range", "60 - 170"}}};
-        const ApiResult result = QCoro::waitFor(ApiService::importTests(rows));
-        QCOMPARE(result.map(), object(expected));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::importTestRows(rows));
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
         QCOMPARE(server().requests().constLast().json(), (QJsonObject{{"tests", rows}}));
     }
 
@@ -368,9 +415,9 @@ private Q_SLOTS:
     {
         server().onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true,"message":"Imported 40 tests"})"));
         const QByteArray bytes("PK\x03\x04 spreadsheet bytes\x00\xff", 24);
-        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(bytes, QStringLiteral("lab tests.xlsx"), QString()));
-        QVERIFY(result.success());
-        QCOMPARE(result.message(), QStringLiteral("Imported 40 tests"));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::uploadTestsSpreadsheet(bytes, QStringLiteral("lab tests.xlsx")));
+        QVERIFY(outcome.done());
+        QCOMPARE(outcome.message, QStringLiteral("Imported 40 tests"));
 
         const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.path, QStringLiteral("/api/pathology/tests/import-excel"));
@@ -386,37 +433,27 @@ private Q_SLOTS:
         QCOMPARE(part.content, bytes);
     }
 
-    void uploadFromPath()
+    // A picked file goes as it was read, under its own name.
+    void uploadOfAPickedFile()
     {
         QTemporaryFile file(env().path() + QStringLiteral("/XXXXXX.csv"));
         QVERIFY(file.open());
         const QByteArray content = "name,code,price\nSerum Iron,FE,300\n";
         file.write(content);
         file.flush();
+        file.seek(0);
         server().onJson("POST", "/api/pathology/tests/import-excel", 201, object(R"({"success":true})"));
-        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("tests.csv"), file.fileName()));
-        QVERIFY(result.success());
+        QVERIFY(QCoro::waitFor(ApiService::uploadTestsSpreadsheet(file.readAll(), QStringLiteral("tests.csv"))).done());
         const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.files.size(), 1);
         QCOMPARE(request.files[0].filename, QStringLiteral("tests.csv"));
         QCOMPARE(request.files[0].content, content);
     }
 
-    void uploadWithoutFile()
-    {
-        // Neither bytes nor a path: the form goes out empty. (The fake's HTTP library turns
-        // an empty multipart body away before it records it, so only the answer is seen.)
-        server().onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
-        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("x.xlsx"), QString()));
-        QCOMPARE(result.value("success"), QJsonValue(false));
-        for (const RecordedRequest &request : server().requests())
-            QVERIFY(request.files.isEmpty());
-    }
-
     void uploadFileNameCannotBreakTheHeader()
     {
         server().onJson("POST", "/api/pathology/tests/import-excel", 200, object(R"({"success":true})"));
-        QCoro::waitFor(ApiService::importTestsFile("a,b\n", QStringLiteral("../../etc/x\"; name=\"evil\r\n.csv"), QString()));
+        QCoro::waitFor(ApiService::uploadTestsSpreadsheet("a,b\n", QStringLiteral("../../etc/x\"; name=\"evil\r\n.csv")));
         const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.files.size(), 1);
         QCOMPARE(request.files[0].name, QStringLiteral("file"));
@@ -428,69 +465,58 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("delayMs");
-        QTest::addColumn<QString>("message");   // a trailing * matches any rest
-        QTest::newRow("422 object without message") << 422 << QByteArray(R"({"errors":{"file":["bad"]}})") << 0 << "Import failed with status 422";
-        QTest::newRow("422 object with null message") << 422 << QByteArray(R"({"message":null})") << 0 << "Import failed with status 422";
-        QTest::newRow("413 with message") << 413 << QByteArray(R"({"message":"File too large"})") << 0 << "File too large";
-        QTest::newRow("502 html") << 502 << QByteArray("<html>Bad Gateway</html>") << 0 << "Import failed (502)";
-        QTest::newRow("200 html") << 200 << QByteArray("<html>ok</html>") << 0 << "Upload error: *";
-        QTest::newRow("no headers in time") << 200 << QByteArray(R"({"success":true})") << 1200 << "Upload error: *";
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("422 object without message") << 422 << QByteArray(R"({"errors":{"file":["bad"]}})") << 0 << Kind::Refused << QString();
+        QTest::newRow("422 object with null message") << 422 << QByteArray(R"({"message":null})") << 0 << Kind::Refused << QString();
+        QTest::newRow("413 with message") << 413 << QByteArray(R"({"message":"File too large"})") << 0 << Kind::Refused << "File too large";
+        QTest::newRow("502 html") << 502 << QByteArray("<html>Bad Gateway</html>") << 0 << Kind::Unknown << QString();
+        QTest::newRow("200 html") << 200 << QByteArray("<html>ok</html>") << 0 << Kind::Unknown << QString();
+        QTest::newRow("no headers in time") << 200 << QByteArray(R"({"success":true})") << 1200 << Kind::Unknown << QString();
     }
     void uploadFailures()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
         QFETCH(int, delayMs);
+        QFETCH(WriteOutcome::Kind, kind);
         QFETCH(QString, message);
         ApiLimits::longMs = 300;
         server().on("POST", "/api/pathology/tests/import-excel", FakeResponse::raw(status, answer, "application/json", delayMs));
-        const ApiResult result = QCoro::waitFor(ApiService::importTestsFile("x", QStringLiteral("t.xlsx"), QString()));
-        QCOMPARE(result.value("success"), QJsonValue(false));
-        if (message.endsWith('*'))
-            QVERIFY2(result.message().startsWith(message.chopped(1)) && result.message().size() > message.size(), qPrintable(result.message()));
-        else
-            QCOMPARE(result.message(), message);
-    }
-
-    void uploadUnreadablePathSendsNothing()
-    {
-        const ApiResult missing = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env().path() + "/absent.xlsx"));
-        QCOMPARE(missing.value("success"), QJsonValue(false));
-        QVERIFY(missing.message().startsWith(QStringLiteral("Upload error: ")));
-        const ApiResult folder = QCoro::waitFor(ApiService::importTestsFile(QByteArray(), QStringLiteral("t.xlsx"), env().path()));
-        QVERIFY(folder.message().startsWith(QStringLiteral("Upload error: ")));
-        QCOMPARE(server().requestCount(), 0);
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::uploadTestsSpreadsheet("x", QStringLiteral("t.xlsx")));
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
     }
 
     void masterPull_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QByteArray>("expected");   // empty: a "Connection error: " failure
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
         QTest::newRow("200 with stats") << 200 << QByteArray(R"({"success":true,"message":"Synced","stats":{"tests_added":40,"tests_updated":2}})")
-                                        << QByteArray(R"({"success":true,"message":"Synced","stats":{"tests_added":40,"tests_updated":2}})");
+                                        << Kind::Done << QString();
         QTest::newRow("404 with message") << 404 << QByteArray(R"({"message":"No master catalogue configured"})")
-                                          << QByteArray(R"({"success":false,"message":"No master catalogue configured"})");
-        QTest::newRow("404 html") << 404 << QByteArray("<html>Not Found</html>")
-                                  << QByteArray(R"({"success":false,"message":"Server route not updated. Please upload routes/api and ApiController to your server."})");
-        QTest::newRow("500 no json") << 500 << QByteArray("Server Error")
-                                     << QByteArray(R"({"success":false,"message":"Failed to sync with Super Admin master catalog."})");
-        QTest::newRow("403 numeric message") << 403 << QByteArray(R"({"message":403})") << QByteArray(R"({"success":false,"message":"403"})");
-        QTest::newRow("200 html") << 200 << QByteArray("<html></html>") << QByteArray();
+                                          << Kind::Refused << "No master catalogue configured";
+        QTest::newRow("404 html") << 404 << QByteArray("<html>Not Found</html>") << Kind::Refused << QString();
+        QTest::newRow("500 no json") << 500 << QByteArray("Server Error") << Kind::Unknown << QString();
+        QTest::newRow("403 numeric message") << 403 << QByteArray(R"({"message":403})") << Kind::Refused << "403";
+        QTest::newRow("200 html") << 200 << QByteArray("<html></html>") << Kind::Unknown << QString();
     }
     void masterPull()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
-        QFETCH(QByteArray, expected);
+        QFETCH(WriteOutcome::Kind, kind);
+        QFETCH(QString, message);
         server().on("POST", "/api/pathology/tests/fetch-from-super-admin", FakeResponse::raw(status, answer, "application/json"));
-        const ApiResult result = QCoro::waitFor(ApiService::fetchFromSuperAdmin());
-        if (expected.isEmpty()) {
-            QCOMPARE(result.value("success"), QJsonValue(false));
-            QVERIFY(result.message().startsWith(QStringLiteral("Connection error: ")));
-        } else {
-            QCOMPARE(result.map(), object(expected));
-        }
+        const WriteOutcome outcome = QCoro::waitFor(pulledOutcome());
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
+        if (outcome.done())
+            QCOMPARE(lastPull.message, QStringLiteral("Synced"));
         const RecordedRequest request = server().requests().constLast();
         QVERIFY(request.body.isEmpty());
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
@@ -501,66 +527,58 @@ private Q_SLOTS:
         ApiLimits::longMs = 200;
         ApiLimits::defaultMs = 5000;
         server().onJson("POST", "/api/pathology/tests/fetch-from-super-admin", 200, QJsonObject{{"success", true}}, 1200);
-        const ApiResult result = QCoro::waitFor(ApiService::fetchFromSuperAdmin());
-        QVERIFY(result.message().startsWith(QStringLiteral("Connection error: ")));
+        QVERIFY(QCoro::waitFor(pulledOutcome()).unknown());
     }
 
+    // The test order tries the server's four routes in turn, moving on only past a route
+    // the server does not know (404).
     void reorderChain_data()
     {
         QTest::addColumn<QList<FakeResponse>>("answers");   // one per route, in order
         QTest::addColumn<int>("requests");
-        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
 
+        using Kind = WriteOutcome::Kind;
         const auto json = [](int status, const char *body) { return FakeResponse::raw(status, body, "application/json"); };
         const FakeResponse notFound = json(404, R"({"message":"Route not found"})");
         const FakeResponse slow = FakeResponse::raw(200, R"({"success":true})", "application/json", 1200);
 
         QTest::newRow("404 then 200") << QList<FakeResponse>{notFound, json(200, R"({"success":true,"message":"Order saved"})")}
-                                      << 2 << QByteArray(R"({"success":true,"message":"Order saved"})");
-        QTest::newRow("200 success without message") << QList<FakeResponse>{json(200, R"({"success":true})")}
-                                                     << 1 << QByteArray(R"({"success":true,"message":"Test parameters reordered successfully!"})");
-        // A 2xx without a JSON object is the server saying yes; an object says it itself, and
-        // only its boolean "success": true is a yes.
-        const QByteArray saved = R"({"success":true,"message":"Test parameters reordered successfully!"})";
-        const QByteArray unconfirmed = R"({"success":false,"message":"The server did not confirm the new order; please reload and check it."})";
-        QTest::newRow("404 then 200 empty body") << QList<FakeResponse>{notFound, json(200, "")} << 2 << saved;
-        QTest::newRow("200 plain text") << QList<FakeResponse>{FakeResponse::raw(200, "Order saved", "text/plain")} << 1 << saved;
-        QTest::newRow("200 html") << QList<FakeResponse>{FakeResponse::raw(200, "<html>ok</html>")} << 1 << saved;
-        QTest::newRow("200 list") << QList<FakeResponse>{json(200, "[5,3,9]")} << 1 << saved;
-        QTest::newRow("204 no content") << QList<FakeResponse>{FakeResponse::raw(204, "")} << 1 << saved;
-        QTest::newRow("201 object without success") << QList<FakeResponse>{json(201, R"({"status":"ok"})")}
-            << 1 << QByteArray(R"({"success":false,"status":"ok","message":"The server did not confirm the new order; please reload and check it."})");
-        QTest::newRow("200 object without success, with message")
-            << QList<FakeResponse>{json(200, R"({"message":"Queued for review"})")} << 1
-            << QByteArray(R"({"success":false,"message":"Queued for review"})");
+                                      << 2 << Kind::Done << QString();
+        QTest::newRow("200 success without message") << QList<FakeResponse>{json(200, R"({"success":true})")} << 1 << Kind::Done
+                                                     << QString();
+        QTest::newRow("404 then 200 empty body") << QList<FakeResponse>{notFound, json(200, "")} << 2 << Kind::Done << QString();
+        QTest::newRow("200 plain text") << QList<FakeResponse>{FakeResponse::raw(200, "Order saved", "text/plain")} << 1
+                                        << Kind::Unknown << QString();
+        QTest::newRow("204 no content") << QList<FakeResponse>{FakeResponse::raw(204, "")} << 1 << Kind::Done << QString();
         QTest::newRow("200 success false passed on") << QList<FakeResponse>{json(200, R"({"success":false,"message":"Profile locked"})")}
-                                                     << 1 << QByteArray(R"({"success":false,"message":"Profile locked"})");
-        QTest::newRow("200 success false without message") << QList<FakeResponse>{json(200, R"({"success":false})")} << 1 << unconfirmed;
-        QTest::newRow("200 success not a boolean") << QList<FakeResponse>{json(200, R"({"success":"false"})")} << 1 << unconfirmed;
+                                                     << 1 << Kind::Refused << "Profile locked";
         QTest::newRow("500 with message stops") << QList<FakeResponse>{json(500, R"({"message":"Duplicate position"})")}
-                                                << 1 << QByteArray(R"({"success":false,"message":"Duplicate position"})");
-        QTest::newRow("500 without json stops") << QList<FakeResponse>{FakeResponse::raw(500, "oops")}
-                                                << 1 << QByteArray(R"J({"success":false,"message":"Failed to save test order (500)"})J");
-        QTest::newRow("403 html") << QList<FakeResponse>{FakeResponse::raw(403, "<html>Forbidden</html>")}
-            << 1 << QByteArray(R"({"success":false,"message":"Permission denied (403): Staff or unauthorized user cannot modify test sequence."})");
-        QTest::newRow("timeout moves on") << QList<FakeResponse>{slow, notFound, json(200, R"({"success":true})")}
-            << 3 << QByteArray(R"({"success":true,"message":"Test parameters reordered successfully!"})");
-        QTest::newRow("all four 404") << QList<FakeResponse>{notFound, notFound, notFound, notFound}
-                                      << 4 << QByteArray(R"({"success":false,"message":"Failed to save test order across endpoints."})");
+                                                << 1 << Kind::Unknown << QString();
+        QTest::newRow("500 without json stops") << QList<FakeResponse>{FakeResponse::raw(500, "oops")} << 1 << Kind::Unknown << QString();
+        QTest::newRow("403 html") << QList<FakeResponse>{FakeResponse::raw(403, "<html>Forbidden</html>")} << 1 << Kind::Refused
+                                  << QString();
+        QTest::newRow("no answer in time stops") << QList<FakeResponse>{slow, notFound, json(200, R"({"success":true})")}
+                                                 << 1 << Kind::Unknown << QString();
+        QTest::newRow("all four 404") << QList<FakeResponse>{notFound, notFound, notFound, notFound} << 4 << Kind::Refused
+                                      << "The server offers no route to store a test order.";
     }
     void reorderChain()
     {
         QFETCH(QList<FakeResponse>, answers);
         QFETCH(int, requests);
-        QFETCH(QByteArray, expected);
+        QFETCH(WriteOutcome::Kind, kind);
+        QFETCH(QString, message);
         ApiLimits::defaultMs = 300;
         const QStringList routes{"/api/pathology/test-packages/12/reorder-tests", "/api/test-packages/12/reorder-tests",
                                  "/api/test-profile/12/reorder-tests", "/api/pathology/test-profile/12/reorder-tests"};
         for (int i = 0; i < answers.size(); ++i)
             server().on("POST", routes[i], answers[i]);
 
-        const ApiResult result = QCoro::waitFor(ApiService::reorderPackageTests(12, {5, 3, 9}));
-        QCOMPARE(result.map(), object(expected));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::storeTestOrder(*RecordId::of(12), *RecordId::allOf({5, 3, 9})));
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
         const QList<RecordedRequest> sent = server().requests();
         QCOMPARE(sent.size(), requests);
         for (int i = 0; i < sent.size(); ++i) {
@@ -569,42 +587,40 @@ private Q_SLOTS:
         }
     }
 
+    // No answer at all: the order may have been stored, and no second route is tried.
     void reorderChainUnreachable()
     {
         ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:9/api"));
-        const ApiResult result = QCoro::waitFor(ApiService::reorderPackageTests(12, {1}));
-        QCOMPARE(result.map(), object(R"({"success":false,"message":"Failed to save test order across endpoints."})"));
+        QVERIFY(QCoro::waitFor(ApiService::storeTestOrder(*RecordId::of(12), *RecordId::allOf({1}))).unknown());
     }
 
     void reorderProfiles_data()
     {
         QTest::addColumn<FakeResponse>("answer");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("200 success") << FakeResponse::raw(200, R"({"success":true})", "application/json")
-                                     << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
-        QTest::newRow("200 empty body") << FakeResponse::raw(200, "", "application/json")
-                                        << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
-        QTest::newRow("200 plain text") << FakeResponse::raw(200, "Order saved", "text/plain")
-                                        << QByteArray(R"({"success":true,"message":"Profiles reordered successfully!"})");
-        QTest::newRow("201 object without success")
-            << FakeResponse::raw(201, R"({"saved":2})", "application/json")
-            << QByteArray(R"({"success":false,"saved":2,"message":"The server did not confirm the new order; please reload and check it."})");
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("200 success") << FakeResponse::raw(200, R"({"success":true})", "application/json") << Kind::Done << QString();
+        QTest::newRow("200 empty body") << FakeResponse::raw(200, "", "application/json") << Kind::Done << QString();
+        QTest::newRow("200 plain text") << FakeResponse::raw(200, "Order saved", "text/plain") << Kind::Unknown << QString();
+        QTest::newRow("201 object without success") << FakeResponse::raw(201, R"({"saved":2})", "application/json") << Kind::Refused
+                                                    << QString();
         QTest::newRow("200 success false") << FakeResponse::raw(200, R"({"success":false,"message":"Locked"})", "application/json")
-                                           << QByteArray(R"({"success":false,"message":"Locked"})");
-        QTest::newRow("404 no json, no other route") << FakeResponse::raw(404, "<html>Not Found</html>")
-                                                     << QByteArray(R"J({"success":false,"message":"Failed to reorder test profiles (404)"})J");
-        QTest::newRow("403") << FakeResponse::raw(403, "")
-                             << QByteArray(R"({"success":false,"message":"Permission denied (403): Staff or unauthorized user cannot modify profile sequence."})");
+                                           << Kind::Refused << "Locked";
+        QTest::newRow("404 no json, no other route") << FakeResponse::raw(404, "<html>Not Found</html>") << Kind::Refused << QString();
+        QTest::newRow("403") << FakeResponse::raw(403, "") << Kind::Refused << QString();
         QTest::newRow("422 with message") << FakeResponse::raw(422, R"({"message":"Unknown profile 4"})", "application/json")
-                                          << QByteArray(R"({"success":false,"message":"Unknown profile 4"})");
+                                          << Kind::Refused << "Unknown profile 4";
     }
     void reorderProfiles()
     {
         QFETCH(FakeResponse, answer);
-        QFETCH(QByteArray, expected);
+        QFETCH(WriteOutcome::Kind, kind);
+        QFETCH(QString, message);
         server().on("POST", "/api/pathology/departments/2/reorder-profiles", answer);
-        const ApiResult result = QCoro::waitFor(ApiService::reorderDepartmentProfiles(2, {12, 4}));
-        QCOMPARE(result.map(), object(expected));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::storeProfileOrder(*RecordId::of(2), *RecordId::allOf({12, 4})));
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
         QCOMPARE(server().requestCount(), 1);
         QCOMPARE(server().requests().constFirst().json(), object(R"({"profile_ids":[12,4]})"));
     }
@@ -628,9 +644,9 @@ private Q_SLOTS:
             Kind empty;
         };
         const QList<Call> calls{
-            {"test order", [] { return ApiService::storeTestOrder(12, {5, 3}); },
+            {"test order", [] { return ApiService::storeTestOrder(*RecordId::of(12), *RecordId::allOf({5, 3})); },
              QStringLiteral("/api/pathology/test-packages/12/reorder-tests"), Kind::Done},
-            {"profile order", [] { return ApiService::storeProfileOrder(2, {12, 4}); },
+            {"profile order", [] { return ApiService::storeProfileOrder(*RecordId::of(2), *RecordId::allOf({12, 4})); },
              QStringLiteral("/api/pathology/departments/2/reorder-profiles"), Kind::Done},
             {"pull", [] { return pulledOutcome(); },
              QStringLiteral("/api/pathology/tests/fetch-from-super-admin"), Kind::Unknown},
@@ -676,9 +692,7 @@ private Q_SLOTS:
     void reorderProfilesUnreachable()
     {
         ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:9/api"));
-        const ApiResult result = QCoro::waitFor(ApiService::reorderDepartmentProfiles(2, {1}));
-        QCOMPARE(result.value("success"), QJsonValue(false));
-        QVERIFY(result.message().startsWith(QStringLiteral("Connection error: ")));
+        QVERIFY(QCoro::waitFor(ApiService::storeProfileOrder(*RecordId::of(2), *RecordId::allOf({1}))).unknown());
     }
 };
 

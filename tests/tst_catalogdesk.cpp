@@ -274,7 +274,7 @@ private Q_SLOTS:
         profile.tests = someTests().mid(1, 2);
         ProfileDraft draft = editing ? ProfileDraft::forEdit(profile, {master}) : ProfileDraft::forAdd({master});
         draft.name = QStringLiteral(" Liver Profile ");
-        draft.masterId = 3;
+        draft.masterId = RecordId::of(3);
         draft.priceText = price;
         draft.offerText = offer;
         QCOMPARE(draft.problem().value_or(QString()), problem);
@@ -319,7 +319,7 @@ private Q_SLOTS:
         if (departmentId)
             profile.departmentId = departmentId;
         const ProfileDraft draft = ProfileDraft::forEdit(profile, {first, second});
-        QCOMPARE(draft.masterId.value_or(0), chosen);
+        QCOMPARE(draft.masterId ? draft.masterId->value() : 0, chosen);
         QCOMPARE(draft.priceText, QStringLiteral("400"));
         const QJsonValue sent = draft.toBody().value("test_master_id");
         QCOMPARE(sent.isNull(), chosen == 0);
@@ -358,6 +358,60 @@ private Q_SLOTS:
         }
         QVERIFY(!draft.problem());
         QCOMPARE(draft.toBody().value("price"), sent);
+    }
+
+    // A master or test without an id never reaches the profile's body: no department_id
+    // of 0, and no test_ids list that would drop the test without one (the name alone
+    // is sent).
+    void profileBodyIds_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QList<qint64>>("masterIds");
+        QTest::addColumn<QList<qint64>>("testIds");
+        QTest::addColumn<QJsonValue>("sentMaster");
+        QTest::addColumn<QJsonValue>("sentTests");   // undefined: not sent
+
+        const QJsonValue none(QJsonValue::Null);
+        const QJsonValue notSent(QJsonValue::Undefined);
+        QTest::newRow("add: first master has no id") << false << QList<qint64>{0, 4} << QList<qint64>{} << QJsonValue(4) << notSent;
+        QTest::newRow("add: no master has an id") << false << QList<qint64>{0, -1} << QList<qint64>{} << none << notSent;
+        QTest::newRow("edit: every test has an id") << true << QList<qint64>{3} << QList<qint64>{7, 9} << QJsonValue(3)
+                                                    << QJsonValue(QJsonArray{7, 9});
+        QTest::newRow("edit: a test without an id") << true << QList<qint64>{3} << QList<qint64>{7, 0} << QJsonValue(3) << notSent;
+        QTest::newRow("edit: a test still being made") << true << QList<qint64>{3} << QList<qint64>{-1, 7} << QJsonValue(3) << notSent;
+        QTest::newRow("edit: master of its name has no id") << true << QList<qint64>{0} << QList<qint64>{7} << none
+                                                            << QJsonValue(QJsonArray{7});
+    }
+    void profileBodyIds()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QList<qint64>, masterIds);
+        QFETCH(QList<qint64>, testIds);
+        QFETCH(QJsonValue, sentMaster);
+        QFETCH(QJsonValue, sentTests);
+
+        QList<DepartmentModel> masters;
+        for (qint64 id : masterIds)
+            masters.append(DepartmentModel{id, QStringLiteral("Biochemistry"), std::nullopt, 0, 0, {}});
+        TestPackageModel profile;
+        profile.id = 12;
+        profile.name = QStringLiteral("Liver Profile");
+        profile.departmentName = QStringLiteral("Biochemistry");
+        for (qint64 id : testIds) {
+            TestModel test;
+            test.id = id;
+            test.name = QStringLiteral("Test %1").arg(id);
+            profile.tests.append(test);
+        }
+        ProfileDraft draft = editing ? ProfileDraft::forEdit(profile, masters) : ProfileDraft::forAdd(masters);
+        draft.name = QStringLiteral("Liver Panel");
+        draft.priceText = QStringLiteral("500");
+        const QJsonObject body = draft.toBody();
+        QCOMPARE(body.value("department_id"), sentMaster);
+        QCOMPARE(body.value("test_master_id"), sentMaster);
+        QCOMPARE(body.value("test_ids"), sentTests);
+        if (!editing && sentMaster.isNull())
+            QCOMPARE(draft.problem().value_or(QString()), ProfileDraft::kAddIncomplete);
     }
 
     void profileReadsItsOwnMaster()
@@ -410,7 +464,7 @@ private Q_SLOTS:
         else
             CatalogRules::moveRowBy(order, from, step);
         CatalogDeskProvider desk;
-        const WriteOutcome outcome = QCoro::waitFor(desk.storeTestOrder(5, order));
+        const WriteOutcome outcome = QCoro::waitFor(desk.storeTestOrder(*RecordId::of(5), *RecordId::allOf(order)));
         QVERIFY(outcome.done());
         const QList<RecordedRequest> requests = server().requests("POST", "/api/pathology/test-packages/5/reorder-tests");
         QCOMPARE(requests.size(), 1);
@@ -422,7 +476,7 @@ private Q_SLOTS:
         server().onJson("POST", "/api/pathology/departments/2/reorder-profiles", 200,
                         QJsonObject{{"success", false}, {"message", "Profiles belong to another master."}});
         CatalogDeskProvider desk;
-        const WriteOutcome outcome = QCoro::waitFor(desk.storeProfileOrder(2, {7, 6}));
+        const WriteOutcome outcome = QCoro::waitFor(desk.storeProfileOrder(*RecordId::of(2), *RecordId::allOf({7, 6})));
         QVERIFY(outcome.refused());
         QCOMPARE(outcome.message, QStringLiteral("Profiles belong to another master."));
         QCOMPARE(server().requests("POST", "/api/pathology/departments/2/reorder-profiles").first().json(),

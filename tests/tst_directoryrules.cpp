@@ -271,7 +271,7 @@ private Q_SLOTS:
         server().on("POST", "/api/pathology/doctors/7/payout", FakeResponse::raw(status, answer, "application/json"));
         const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(amountText, 1000);
         QVERIFY(check.amount);
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::payDoctorCommission(7, "upi", *check.amount));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "upi", *check.amount));
         QCOMPARE(outcome.said(DoctorRules::payoutWords(1000, *check.amount, "Dr. Asha Rao")), bar);
         QCOMPARE(outcome.kind, kind);
 
@@ -392,7 +392,7 @@ private Q_SLOTS:
         auto draft = DoctorDraft::fromForm(" Dr. A ", "Pathologist", "", "", "", "flat", "12.5", local, std::nullopt);
         QVERIFY(draft);
         QCOMPARE(draft->commissionValue, 12.5);
-        const ApiService::DoctorWrite saved = QCoro::waitFor(ApiService::saveDoctor(5, *draft));
+        const ApiService::DoctorWrite saved = QCoro::waitFor(ApiService::saveDoctor(*RecordId::of(5), *draft));
         QVERIFY(saved.outcome.done());
         QVERIFY(saved.doctor);
         QJsonObject body = QJsonDocument::fromJson(server().requests().last().body).object();
@@ -404,7 +404,7 @@ private Q_SLOTS:
         // Picked in this form: that file, and only it, is uploaded.
         auto picked = DoctorDraft::fromForm("Dr. A", "", "", "", "", "percentage", "", local, local);
         QVERIFY(!picked->commissionValue);
-        QVERIFY(QCoro::waitFor(ApiService::saveDoctor(5, *picked)).outcome.done());
+        QVERIFY(QCoro::waitFor(ApiService::saveDoctor(*RecordId::of(5), *picked)).outcome.done());
         body = QJsonDocument::fromJson(server().requests().last().body).object();
         QVERIFY(body.value("image_base64").toString().endsWith(QString::fromLatin1(QByteArray("not for the server").toBase64())));
 

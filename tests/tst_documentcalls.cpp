@@ -37,7 +37,7 @@ QByteArray htmlPage(int size)
 
 } // namespace
 
-using Fetch = std::function<QCoro::Task<std::optional<QByteArray>>(qint64)>;
+using Fetch = std::function<QCoro::Task<std::optional<QByteArray>>(RecordId)>;
 Q_DECLARE_METATYPE(Fetch)
 
 class TestDocumentCalls : public QObject {
@@ -75,13 +75,13 @@ private Q_SLOTS:
         QTest::addColumn<Fetch>("fetch");
         QTest::addColumn<QStringList>("routes");
         QTest::newRow("report")
-            << Fetch([](qint64 id) { return ApiService::fetchReportPdfBytes(id, "with_header_footer", "a5"); })
+            << Fetch([](RecordId id) { return ApiService::fetchReportPdfBytes(id, "with_header_footer", "a5"); })
             << QStringList{"/public/reports/5/pdf", "/api/pathology/reports/5/pdf", "/public/reports/5/download"};
         QTest::newRow("invoice by invoice id")
-            << Fetch([](qint64 id) { return ApiService::fetchInvoicePdfBytes(id, "with_header_footer", false, "a5"); })
+            << Fetch([](RecordId id) { return ApiService::fetchInvoicePdfBytes(id, "with_header_footer", false, "a5"); })
             << QStringList{"/public/invoices/5/pdf", "/api/pathology/invoices/5/pdf", "/public/invoices/5/download"};
         QTest::newRow("invoice by report id")
-            << Fetch([](qint64 id) { return ApiService::fetchInvoicePdfBytes(id, "with_header_footer", true, "a5"); })
+            << Fetch([](RecordId id) { return ApiService::fetchInvoicePdfBytes(id, "with_header_footer", true, "a5"); })
             << QStringList{"/public/reports/5/invoice/pdf", "/api/pathology/reports/5/invoice-pdf",
                            "/public/reports/5/invoice/download"};
     }
@@ -98,7 +98,7 @@ private Q_SLOTS:
         server().on("GET", routes[1], FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
         server().on("GET", routes[2], FakeResponse::raw(200, real, "application/pdf"));
 
-        QCOMPARE(QCoro::waitFor(fetch(5)), std::optional<QByteArray>(real));
+        QCOMPARE(QCoro::waitFor(fetch(*RecordId::of(5))), std::optional<QByteArray>(real));
         const QList<RecordedRequest> requests = server().requests();
         QCOMPARE(requests.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -112,17 +112,17 @@ private Q_SLOTS:
 
         // The copy kept is the real document, answered when every route fails.
         failEveryRoute();
-        QCOMPARE(QCoro::waitFor(fetch(5)), std::optional<QByteArray>(real));
+        QCOMPARE(QCoro::waitFor(fetch(*RecordId::of(5))), std::optional<QByteArray>(real));
         goOffline();
-        QCOMPARE(QCoro::waitFor(fetch(5)), std::optional<QByteArray>(real));
+        QCOMPARE(QCoro::waitFor(fetch(*RecordId::of(5))), std::optional<QByteArray>(real));
         // Another paper is another document.
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(5, "with_header_footer", "letter")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(5), "with_header_footer", "letter")), std::nullopt);
     }
 
     void firstGoodRouteEndsTheSearch()
     {
         server().on("GET", "/public/reports/9/pdf", FakeResponse::raw(200, pdf("first"), "application/octet-stream"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(9, "without_header_footer", "a4")),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(9), "without_header_footer", "a4")),
                  std::optional<QByteArray>(pdf("first")));
         QCOMPARE(server().requestCount(), 1);
         QCOMPARE(StorageService::getCachedReportPdf(9, "without_header_footer-a4"), std::optional<QByteArray>(pdf("first")));
@@ -135,7 +135,7 @@ private Q_SLOTS:
         server().on("GET", "/api/pathology/invoices/4/pdf", FakeResponse::raw(200, pdf("second"), "application/pdf"));
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(4, "with_header_footer")),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(4), "with_header_footer")),
                  std::optional<QByteArray>(pdf("second")));
         QVERIFY(timer.elapsed() < 1400);
     }
@@ -144,23 +144,23 @@ private Q_SLOTS:
     {
         StorageService::saveCachedReportPdf(3, "with_header_footer-a4", pdf("old"));
         server().on("GET", "*", FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(3, "with_header_footer", "a4")),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(3), "with_header_footer", "a4")),
                  std::optional<QByteArray>(pdf("old")));
         QCOMPARE(StorageService::getCachedReportPdf(3, "with_header_footer-a4"), std::optional<QByteArray>(pdf("old")));
 
         // A copy that is not a document (written by hand or by an older client) is not answered.
         StorageService::saveCachedReportPdf(4, "with_header_footer-a4", htmlPage(1024));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(4, "with_header_footer", "a4")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(4), "with_header_footer", "a4")), std::nullopt);
     }
 
     void copyUnderTheFormatAloneIsTheLastResort()
     {
         failEveryRoute();
         StorageService::saveCachedReportPdf(8, "with_header_footer", pdf("format only"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(8, "with_header_footer", "a4")),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(8), "with_header_footer", "a4")),
                  std::optional<QByteArray>(pdf("format only")));
         StorageService::saveCachedReportPdf(8, "with_header_footer-a4", pdf("exact"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(8, "with_header_footer", "a4")),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(8), "with_header_footer", "a4")),
                  std::optional<QByteArray>(pdf("exact")));
     }
 
@@ -170,28 +170,28 @@ private Q_SLOTS:
     {
         server().on("GET", "/public/invoices/7/pdf", FakeResponse::raw(200, pdf("invoice 7 of Meera"), "application/pdf"));
         server().on("GET", "/public/reports/7/invoice/pdf", FakeResponse::raw(200, pdf("invoice of report 7, Ravi"), "application/pdf"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", false)),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", false)),
                  std::optional<QByteArray>(pdf("invoice 7 of Meera")));
 
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", true)), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", true)), std::nullopt);
 
         ApiConfig::setBaseUrlForTesting(server().apiBase());
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", true)),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", true)),
                  std::optional<QByteArray>(pdf("invoice of report 7, Ravi")));
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", true)),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", true)),
                  std::optional<QByteArray>(pdf("invoice of report 7, Ravi")));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(7, "with_header_footer", false)),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", false)),
                  std::optional<QByteArray>(pdf("invoice 7 of Meera")));
         // Nor does a report document answer for an invoice.
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(7, "with_header_footer", "a4")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(7), "with_header_footer", "a4")), std::nullopt);
     }
 
     void reportIdNeverAsksTheInvoiceRoute()
     {
         failEveryRoute();
-        QCoro::waitFor(ApiService::fetchInvoicePdfBytes(21, "with_header_footer", true));
+        QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(21), "with_header_footer", true));
         for (const RecordedRequest &r : server().requests())
             QVERIFY2(!r.path.startsWith("/public/invoices/") && !r.path.startsWith("/api/pathology/invoices/"),
                      qPrintable(r.path));
@@ -201,14 +201,14 @@ private Q_SLOTS:
     void nothingAnywhere()
     {
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(1, "with_header_footer", "a4")), std::nullopt);
-        QCOMPARE(QCoro::waitFor(ApiService::getReportPdfTempFile(1, "Report_BK-1", "with_header_footer")), std::nullopt);
-        QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(1, "Report_BK-1", "with_header_footer")), std::nullopt);
-        QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(1, "Invoice_BK-1", "with_header_footer", true)),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(1), "with_header_footer", "a4")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::getReportPdfTempFile(*RecordId::of(1), "Report_BK-1", "with_header_footer")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(*RecordId::of(1), "Report_BK-1", "with_header_footer")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(*RecordId::of(1), "Invoice_BK-1", "with_header_footer", true)),
                  std::nullopt);
         QVERIFY(dialogs.suggested.isEmpty());
-        QCOMPARE(QCoro::waitFor(ApiService::printReportPdf(1, "Report_BK-1", "with_header_footer")), Outcome::Failed);
-        QCOMPARE(QCoro::waitFor(ApiService::printInvoicePdf(1, "Invoice_BK-1", "with_header_footer")), Outcome::Failed);
+        QCOMPARE(QCoro::waitFor(ApiService::printReportPdf(*RecordId::of(1), "Report_BK-1", "with_header_footer")), Outcome::Failed);
+        QCOMPARE(QCoro::waitFor(ApiService::printInvoicePdf(*RecordId::of(1), "Invoice_BK-1", "with_header_footer")), Outcome::Failed);
         QVERIFY(handler.printed.isEmpty());
         QVERIFY(handler.opened.isEmpty());
     }
@@ -238,8 +238,8 @@ private Q_SLOTS:
     void temporaryFileIsOursAndUnique()
     {
         server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("temp"), "application/pdf"));
-        const auto first = QCoro::waitFor(ApiService::getReportPdfTempFile(5, "../Report_BK 5", "with_header_footer"));
-        const auto second = QCoro::waitFor(ApiService::getReportPdfTempFile(5, "../Report_BK 5", "with_header_footer"));
+        const auto first = QCoro::waitFor(ApiService::getReportPdfTempFile(*RecordId::of(5), "../Report_BK 5", "with_header_footer"));
+        const auto second = QCoro::waitFor(ApiService::getReportPdfTempFile(*RecordId::of(5), "../Report_BK 5", "with_header_footer"));
         QVERIFY(first && second);
         QVERIFY(*first != *second);
         const QString folder = QFileInfo(ApiService::temporaryFolder()).canonicalFilePath();
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QFETCH(QString, savedName);
         server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("saved"), "application/pdf"));
         dialogs.answer = saveDir.filePath(chosenName);
-        const auto saved = QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report_BK/5 x", "with_header_footer"));
+        const auto saved = QCoro::waitFor(ApiService::saveReportPdfWithPicker(*RecordId::of(5), "Report_BK/5 x", "with_header_footer"));
         QCOMPARE(saved, std::optional<QString>(saveDir.filePath(savedName)));
         QCOMPARE(dialogs.titles, QStringList{"Select Folder & Save Diagnostic Report PDF"});
         QCOMPARE(dialogs.suggested, QStringList{"Report_BK_5_x.pdf"});
@@ -328,7 +328,7 @@ private Q_SLOTS:
         const QStringList before = QDir(place.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         dialogs.answer = chosen;
-        const auto saved = QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report", "with_header_footer"));
+        const auto saved = QCoro::waitFor(ApiService::saveReportPdfWithPicker(*RecordId::of(5), "Report", "with_header_footer"));
 
         QCOMPARE(saved.has_value(), saves);
         QCOMPARE(QDir(place.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -359,7 +359,7 @@ private Q_SLOTS:
         server().on("GET", "/public/invoices/{id}/pdf", FakeResponse::raw(200, pdf("inv"), "application/pdf"));
         dialogs.answer = answer;
         const QStringList before = QDir(saveDir.path()).entryList(QDir::Files);
-        QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(3, "Invoice_BK-3", "with_header_footer")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(*RecordId::of(3), "Invoice_BK-3", "with_header_footer")), std::nullopt);
         QCOMPARE(dialogs.titles, QStringList{"Select Folder & Save Invoice Receipt PDF"});
         QCOMPARE(QDir(saveDir.path()).entryList(QDir::Files), before);
     }
@@ -368,7 +368,7 @@ private Q_SLOTS:
     {
         server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("x"), "application/pdf"));
         dialogs.answer = saveDir.filePath("no-such-folder/Report.pdf");
-        QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(5, "Report", "with_header_footer")), std::nullopt);
+        QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(*RecordId::of(5), "Report", "with_header_footer")), std::nullopt);
     }
 
     // Whatever the user does with a fresh document (saves it, cancels the dialog, picks a
@@ -399,21 +399,21 @@ private Q_SLOTS:
             dialogs.answer = saveDir.filePath(QStringLiteral("no-such-folder/Kept.pdf"));
 
         if (output == QLatin1String("printed")) {
-            const Outcome printed = QCoro::waitFor(invoice ? ApiService::printInvoicePdf(11, "Invoice", "with_header_footer")
-                                                           : ApiService::printReportPdf(11, "Report", "with_header_footer"));
+            const Outcome printed = QCoro::waitFor(invoice ? ApiService::printInvoicePdf(*RecordId::of(11), "Invoice", "with_header_footer")
+                                                           : ApiService::printReportPdf(*RecordId::of(11), "Report", "with_header_footer"));
             QCOMPARE(printed, Outcome::Printed);
             QFile::remove(handler.printed.first());
         } else {
-            const auto saved = QCoro::waitFor(invoice ? ApiService::saveInvoicePdfWithPicker(11, "Invoice", "with_header_footer")
-                                                      : ApiService::saveReportPdfWithPicker(11, "Report", "with_header_footer"));
+            const auto saved = QCoro::waitFor(invoice ? ApiService::saveInvoicePdfWithPicker(*RecordId::of(11), "Invoice", "with_header_footer")
+                                                      : ApiService::saveReportPdfWithPicker(*RecordId::of(11), "Report", "with_header_footer"));
             QCOMPARE(saved.has_value(), output == QLatin1String("saved"));
             if (saved)
                 QFile::remove(*saved);
         }
 
         goOffline();
-        const auto copy = QCoro::waitFor(invoice ? ApiService::fetchInvoicePdfBytes(11, "with_header_footer")
-                                                 : ApiService::fetchReportPdfBytes(11, "with_header_footer"));
+        const auto copy = QCoro::waitFor(invoice ? ApiService::fetchInvoicePdfBytes(*RecordId::of(11), "with_header_footer")
+                                                 : ApiService::fetchReportPdfBytes(*RecordId::of(11), "with_header_footer"));
         QCOMPARE(copy, std::optional<QByteArray>(pdf("kept")));
         StorageService::waitForCacheWrites();
         const auto stored = invoice ? StorageService::getCachedInvoicePdf(11, "invoice-id_with_header_footer-a4")
@@ -440,7 +440,7 @@ private Q_SLOTS:
         handler.printWorks = printWorks;
         handler.openWorks = openWorks;
         server().on("GET", "/public/reports/{id}/invoice/pdf", FakeResponse::raw(200, pdf("print me"), "application/pdf"));
-        QCOMPARE(QCoro::waitFor(ApiService::printInvoicePdf(6, "Invoice_BK 6", "without_header_footer", true, "a5")),
+        QCOMPARE(QCoro::waitFor(ApiService::printInvoicePdf(*RecordId::of(6), "Invoice_BK 6", "without_header_footer", true, "a5")),
                  outcome);
         QCOMPARE(handler.printed.size(), 1);
         QCOMPARE(handler.opened.size(), opens);

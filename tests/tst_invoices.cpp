@@ -212,7 +212,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(double, sent);
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        const auto answer = QCoro::waitFor(ApiService::recordPayment(7, {amount, mode}));
+        const auto answer = QCoro::waitFor(ApiService::recordPayment(*RecordId::of(7), {amount, mode}));
         const auto requests = server().requests("POST", "/api/pathology/invoices/7/payment");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json(), (QJsonObject{{"amount", sent}, {"payment_mode", mode}}));
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         QFETCH(QString, message);
         server().on("POST", "/api/pathology/invoices/{id}/payment", FakeResponse::raw(status, body, type));
-        const auto answer = QCoro::waitFor(ApiService::recordPayment(3, {50, QStringLiteral("cash")}));
+        const auto answer = QCoro::waitFor(ApiService::recordPayment(*RecordId::of(3), {50, QStringLiteral("cash")}));
         QCOMPARE(int(answer.outcome.kind), outcome);
         QCOMPARE(answer.outcome.message, message);
         QCOMPARE(answer.amount, 50.0);
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void paymentWithoutAnswerIsUnknown()
     {
         lab->stopServer();
-        const auto answer = QCoro::waitFor(ApiService::recordPayment(3, {50, QStringLiteral("cash")}));
+        const auto answer = QCoro::waitFor(ApiService::recordPayment(*RecordId::of(3), {50, QStringLiteral("cash")}));
         QVERIFY(answer.outcome.unknown());
     }
 
@@ -273,7 +273,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/{id}", 200,
                         QJsonObject{{"success", true},
                                     {"data", QJsonObject{{"invoice", detail}, {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}}}}}});
-        auto answer = waitForAnswer(ApiService::loadReceiptInvoice(8));
+        auto answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(8)));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(!answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
@@ -281,14 +281,14 @@ private Q_SLOTS:
 
         // The route fails: the copy of the last good answer, said to be one.
         server().onJson("GET", "/api/pathology/invoices/{id}", 500, QJsonObject{{"message", "Database is down"}});
-        answer = waitForAnswer(ApiService::loadReceiptInvoice(8));
+        answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(8)));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
         QCOMPARE(answer.value().invoice.dueAmount, 300.0);
 
         // No copy of another invoice: nothing to show.
-        QVERIFY(!waitForAnswer(ApiService::loadReceiptInvoice(9)).ok());
+        QVERIFY(!waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(9))).ok());
     }
 
     // ---- Rules --------------------------------------------------------------------------

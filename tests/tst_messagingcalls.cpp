@@ -154,13 +154,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QJsonObject>("answer");
         const QJsonObject refusal{{"success", false}, {"message", "The phone field is invalid."}};
-        QTest::newRow("booking") << ResultCall([] { return run(ApiService::sendBookingWhatsApp(31, "919876543210")); })
+        QTest::newRow("booking") << ResultCall([] { return run(ApiService::sendBookingWhatsApp(*RecordId::of(31), "919876543210")); })
                                  << "/api/pathology/bookings/31/whatsapp" << QJsonObject{{"phone", "919876543210"}}
                                  << 200 << QJsonObject{{"success", true}, {"message", "Sent"}, {"channel", "gateway_api"}};
-        QTest::newRow("booking 422 passed on") << ResultCall([] { return run(ApiService::sendBookingWhatsApp(31, "9198")); })
+        QTest::newRow("booking 422 passed on") << ResultCall([] { return run(ApiService::sendBookingWhatsApp(*RecordId::of(31), "9198")); })
                                                << "/api/pathology/bookings/31/whatsapp" << QJsonObject{{"phone", "9198"}}
                                                << 422 << refusal;
-        QTest::newRow("report") << ResultCall([] { return run(ApiService::sendReportWhatsApp(8, "919876543210", "without_header_footer")); })
+        QTest::newRow("report") << ResultCall([] { return run(ApiService::sendReportWhatsApp(*RecordId::of(8), "919876543210", "without_header_footer")); })
                                 << "/api/pathology/reports/8/whatsapp"
                                 << QJsonObject{{"phone", "919876543210"}, {"format", "without_header_footer"}}
                                 << 200 << QJsonObject{{"success", true}, {"media_url", "https://s/r.pdf"}};
@@ -202,7 +202,7 @@ private Q_SLOTS:
         const QJsonObject sent{{"success", true}, {"message", "Invoice sent"}};
         server().onJson("POST", "/api/pathology/invoices/5/whatsapp", first, first == 200 ? sent : QJsonObject{{"message", "x"}});
         server().onJson("POST", "/api/invoices/5/whatsapp", second, second == 201 ? sent : QJsonObject{{"message", "y"}});
-        QCOMPARE(run(ApiService::sendInvoiceWhatsApp(5, "919876543210", "with_header_footer")).map(), expected);
+        QCOMPARE(run(ApiService::sendInvoiceWhatsApp(*RecordId::of(5), "919876543210", "with_header_footer")).map(), expected);
         const auto sentRequests = server().requests();
         QCOMPARE(sentRequests.size(), requests);
         for (const RecordedRequest &r : sentRequests) {
@@ -217,27 +217,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");    // 0: no bridge
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QJsonObject>("expected");
-        QTest::newRow("sent") << 200 << QByteArray(R"({"success":true,"id":"m1"})") << QJsonObject{{"success", true}, {"id", "m1"}};
-        QTest::newRow("500 with status only") << 500 << QByteArray(R"({"status":"disconnected"})")
-                                              << QJsonObject{{"success", false}, {"status", "disconnected"}, {"message", "Bridge returned 500"}};
-        QTest::newRow("503 with message") << 503 << QByteArray(R"({"status":"busy","message":"Not linked"})")
-                                          << QJsonObject{{"success", false}, {"status", "busy"}, {"message", "Not linked"}};
-        QTest::newRow("500 not JSON") << 500 << QByteArray("oops") << QJsonObject{{"success", false}, {"message", "Bridge returned 500"}};
-        const QJsonObject offline{{"success", false}, {"message", "Local WhatsApp bridge is offline"}, {"is_unreachable", true}};
-        QTest::newRow("200 not an object") << 200 << QByteArray("[1]") << offline;
-        QTest::newRow("no bridge") << 0 << QByteArray() << offline;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("sent") << 200 << QByteArray(R"({"success":true,"id":"m1"})") << int(Kind::Done) << QString();
+        QTest::newRow("500 with status only") << 500 << QByteArray(R"({"status":"disconnected"})") << int(Kind::Refused)
+                                              << "Bridge returned 500";
+        QTest::newRow("503 with message") << 503 << QByteArray(R"({"status":"busy","message":"Not linked"})") << int(Kind::Refused)
+                                          << "Not linked";
+        QTest::newRow("500 not JSON") << 500 << QByteArray("oops") << int(Kind::Unknown) << QString();
+        QTest::newRow("200 not an object") << 200 << QByteArray("[1]") << int(Kind::Unknown) << QString();
+        QTest::newRow("no bridge") << 0 << QByteArray() << int(Kind::Refused) << "Local WhatsApp bridge is offline";
     }
     void bridgeSend()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
-        QFETCH(QJsonObject, expected);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
         if (status == 0)
             FakeBridge::pointAtNothing();
         else
             bridge->server().on("POST", "/send-message", FakeResponse::raw(status, answer, "application/json"));
-        QCOMPARE(run(ApiService::sendWhatsAppViaLocalBridge("Hello", "919876543210", QStringLiteral("https://s/r.pdf"))).map(), expected);
+        const WriteOutcome outcome =
+            QCoro::waitFor(ApiService::deliverViaLocalBridge("Hello", "919876543210", QStringLiteral("https://s/r.pdf")));
+        QCOMPARE(int(outcome.kind), kind);
+        QCOMPARE(outcome.message, message);
         if (status == 0)
             return;
         const RecordedRequest sent = bridge->sentMessages().first();
@@ -249,7 +254,7 @@ private Q_SLOTS:
     void bridgeSendWithoutDocumentSendsNull()
     {
         bridge->setDelivers(true);
-        QVERIFY(run(ApiService::sendWhatsAppViaLocalBridge("Hi", "919876543210")).success());
+        QVERIFY(QCoro::waitFor(ApiService::deliverViaLocalBridge("Hi", "919876543210")).done());
         QVERIFY(bridge->sentMessages().first().json().value("media_url").isNull());
     }
 
@@ -337,8 +342,8 @@ private Q_SLOTS:
     {
         BridgeLimits::sendMs = 150;
         bridge->server().on("POST", "/send-message", FakeResponse::json(200, QJsonObject{{"success", true}}, 1500));
-        const ApiResult result = run(ApiService::sendWhatsAppViaLocalBridge("Hi", "919876543210"));
-        QCOMPARE(result.value("is_unreachable"), QJsonValue(true));
+        // The bridge may have taken the message: not known, never failed.
+        QVERIFY(QCoro::waitFor(ApiService::deliverViaLocalBridge("Hi", "919876543210")).unknown());
     }
 };
 

@@ -22,14 +22,14 @@ class TestOfflineSync : public QObject {
     static BookingRequest booking(const QString &name = "Ravi Kumar", double total = 1250, double paid = 500)
     {
         BookingRequest b;
-        b.patientId = 17;
+        b.patientId = RecordId::of(17);
         b.patientName = name;
         b.patientAge = 34;
         b.patientGender = "Male";
         b.patientPhone = "9876543210";
         b.address = "Pune";
-        b.testIds = {3, 5};
-        b.packageIds = {8};
+        b.testIds = *RecordId::allOf({3, 5});
+        b.packageIds = *RecordId::allOf({8});
         b.packagePrices = QJsonObject{{"8", 900}};
         b.subtotal = Money::ofRupees(total);
         b.totalAmount = Money::ofRupees(total);

@@ -10,12 +10,15 @@
 #include <QTest>
 
 using ResultCall = std::function<ApiResult()>;
+using WriteCall = std::function<WriteOutcome()>;
 Q_DECLARE_METATYPE(WriteOutcome::Kind)
 Q_DECLARE_METATYPE(ResultCall)
+Q_DECLARE_METATYPE(WriteCall)
 Q_DECLARE_METATYPE(FakeResponse)
 
 namespace {
 const QByteArray kHtml = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+RecordId staffId(qint64 id) { return *RecordId::of(id); }
 const QJsonArray kPatients{QJsonObject{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}}};
 } // namespace
 
@@ -40,40 +43,40 @@ private Q_SLOTS:
 
     void staffRequests_data()
     {
-        QTest::addColumn<ResultCall>("call");
+        QTest::addColumn<WriteCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QByteArray>("body");
 
         const QJsonObject create{{"name", "Meera Iyer"}, {"email", "meera@lab.test"}, {"password", "s3cret-pass"},
                                  {"phone", QJsonValue::Null}, {"role", "pathology_staff"}, {"permissions", QJsonArray{1, 3}}};
-        QTest::newRow("create") << ResultCall([create] { return QCoro::waitFor(ApiService::createStaff(create)); })
+        QTest::newRow("create") << WriteCall([create] { return QCoro::waitFor(ApiService::addStaff(create)); })
                                 << "POST" << "/api/pathology/staff" << ApiService::jsonBody(create);
         const QJsonObject update{{"name", "Meera I."}, {"email", "meera@lab.test"}, {"phone", "+91 98450 11223"},
                                  {"permissions", QJsonArray{2}}};
-        QTest::newRow("update") << ResultCall([update] { return QCoro::waitFor(ApiService::updateStaff(17, update)); })
+        QTest::newRow("update") << WriteCall([update] { return QCoro::waitFor(ApiService::changeStaff(staffId(17), update)); })
                                 << "PUT" << "/api/pathology/staff/17" << ApiService::jsonBody(update);
-        QTest::newRow("delete") << ResultCall([] { return QCoro::waitFor(ApiService::deleteStaff(17)); })
+        QTest::newRow("delete") << WriteCall([] { return QCoro::waitFor(ApiService::removeStaff(staffId(17))); })
                                 << "DELETE" << "/api/pathology/staff/17" << QByteArray();
-        QTest::newRow("toggle has no body") << ResultCall([] { return QCoro::waitFor(ApiService::toggleStaffStatus(17)); })
+        QTest::newRow("toggle has no body") << WriteCall([] { return QCoro::waitFor(ApiService::switchStaffStatus(staffId(17))); })
                                             << "POST" << "/api/pathology/staff/17/toggle" << QByteArray();
-        QTest::newRow("reset password") << ResultCall([] { return QCoro::waitFor(ApiService::resetStaffPassword(17, "N3w-pass!")); })
+        QTest::newRow("reset password") << WriteCall([] { return QCoro::waitFor(ApiService::setStaffPassword(staffId(17), "N3w-pass!")); })
                                         << "POST" << "/api/pathology/staff/17/reset-password"
                                         << QByteArray(R"({"password":"N3w-pass!"})");
-        QTest::newRow("permissions") << ResultCall([] { return QCoro::waitFor(ApiService::updateStaffPermissions(17, {1, 4, 9})); })
-                                     << "PUT" << "/api/pathology/staff/17/permissions"
-                                     << QByteArray(R"({"permissions":[1,4,9]})");
+        QTest::newRow("permissions") << WriteCall([] {
+            return QCoro::waitFor(ApiService::setStaffPermissions(staffId(17), *RecordId::allOf({1, 4, 9})));
+        }) << "PUT" << "/api/pathology/staff/17/permissions" << QByteArray(R"({"permissions":[1,4,9]})");
     }
     void staffRequests()
     {
-        QFETCH(ResultCall, call);
+        QFETCH(WriteCall, call);
         QFETCH(QString, method);
         QFETCH(QString, target);
         QFETCH(QByteArray, body);
 
         const QJsonObject answer{{"success", true}, {"message", "Done"}};
         server().onJson(method, "/api/*", 200, answer);
-        QCOMPARE(call().map(), answer);
+        QVERIFY(call().done());
         QCOMPARE(sent().size(), 1);
         const RecordedRequest request = sent().first();
         QCOMPARE(request.method, method);
@@ -86,60 +89,56 @@ private Q_SLOTS:
 
     void staffAnswers_data()
     {
-        QTest::addColumn<ResultCall>("call");
+        QTest::addColumn<WriteCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QJsonObject>("expected");   // empty: a network error
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
 
+        using Kind = WriteOutcome::Kind;
         const QJsonObject body{{"name", "X"}};
-        const ResultCall create = [body] { return QCoro::waitFor(ApiService::createStaff(body)); };
-        const ResultCall update = [body] { return QCoro::waitFor(ApiService::updateStaff(3, body)); };
-        const ResultCall remove = [] { return QCoro::waitFor(ApiService::deleteStaff(3)); };
-        const ResultCall toggle = [] { return QCoro::waitFor(ApiService::toggleStaffStatus(3)); };
-        const ResultCall reset = [] { return QCoro::waitFor(ApiService::resetStaffPassword(3, "abcdefgh")); };
-        const ResultCall perms = [] { return QCoro::waitFor(ApiService::updateStaffPermissions(3, {})); };
+        const WriteCall create = [body] { return QCoro::waitFor(ApiService::addStaff(body)); };
+        const WriteCall update = [body] { return QCoro::waitFor(ApiService::changeStaff(staffId(3), body)); };
+        const WriteCall remove = [] { return QCoro::waitFor(ApiService::removeStaff(staffId(3))); };
+        const WriteCall toggle = [] { return QCoro::waitFor(ApiService::switchStaffStatus(staffId(3))); };
+        const WriteCall reset = [] { return QCoro::waitFor(ApiService::setStaffPassword(staffId(3), "abcdefgh")); };
+        const WriteCall perms = [] { return QCoro::waitFor(ApiService::setStaffPermissions(staffId(3), {})); };
         const QByteArray created = R"({"success":true,"data":{"id":22}})";
 
-        QTest::newRow("create 201 is a success") << create << "POST" << 201 << created
-                                                 << QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 22}}}};
-        QTest::newRow("update 201 is a failure") << update << "PUT" << 201 << QByteArray(R"({"success":true,"message":"Saved"})")
-                                                 << QJsonObject{{"success", false}, {"message", "Saved"}};
-        QTest::newRow("update 201 without message") << update << "PUT" << 201 << created
-                                                    << QJsonObject{{"success", false}, {"message", "Failed to update staff account"}};
+        QTest::newRow("create 201 is done") << create << "POST" << 201 << created << Kind::Done << QString();
+        QTest::newRow("update 201 is done") << update << "PUT" << 201 << QByteArray(R"({"success":true,"message":"Saved"})")
+                                            << Kind::Done << QString();
+        QTest::newRow("update 201 without message") << update << "PUT" << 201 << created << Kind::Done << QString();
         QTest::newRow("create 422 message") << create << "POST" << 422 << QByteArray(R"({"message":"The email has already been taken."})")
-                                            << QJsonObject{{"success", false}, {"message", "The email has already been taken."}};
+                                            << Kind::Refused << "The email has already been taken.";
         QTest::newRow("create 422 null message") << create << "POST" << 422 << QByteArray(R"({"message":null})")
-                                                 << QJsonObject{{"success", false}, {"message", "Failed to create staff account"}};
+                                                 << Kind::Refused << QString();
         QTest::newRow("delete 404") << remove << "DELETE" << 404 << QByteArray(R"({"message":"Not found"})")
-                                    << QJsonObject{{"success", false}, {"message", "Not found"}};
-        QTest::newRow("delete 500 html") << remove << "DELETE" << 500 << kHtml << QJsonObject();
-        QTest::newRow("toggle 403") << toggle << "POST" << 403 << QByteArray("{}")
-                                    << QJsonObject{{"success", false}, {"message", "Failed to update status"}};
-        QTest::newRow("reset 422") << reset << "POST" << 422 << QByteArray(R"({"errors":{}})")
-                                   << QJsonObject{{"success", false}, {"message", "Failed to reset password"}};
+                                    << Kind::Refused << "Not found";
+        QTest::newRow("delete 500 html") << remove << "DELETE" << 500 << kHtml << Kind::Unknown << QString();
+        QTest::newRow("toggle 403") << toggle << "POST" << 403 << QByteArray("{}") << Kind::Refused << QString();
+        QTest::newRow("reset 422") << reset << "POST" << 422 << QByteArray(R"({"errors":{}})") << Kind::Refused << QString();
         QTest::newRow("permissions 500 json") << perms << "PUT" << 500 << QByteArray(R"({"success":false})")
-                                              << QJsonObject{{"success", false}, {"message", "Failed to update permissions"}};
-        QTest::newRow("success with html body") << toggle << "POST" << 200 << kHtml << QJsonObject();
+                                              << Kind::Unknown << QString();
+        QTest::newRow("success with html body") << toggle << "POST" << 200 << kHtml << Kind::Unknown << QString();
         QTest::newRow("server's own false passed on") << toggle << "POST" << 200 << QByteArray(R"({"success":false,"message":"Owner cannot be disabled"})")
-                                                      << QJsonObject{{"success", false}, {"message", "Owner cannot be disabled"}};
+                                                      << Kind::Refused << "Owner cannot be disabled";
     }
     void staffAnswers()
     {
-        QFETCH(ResultCall, call);
+        QFETCH(WriteCall, call);
         QFETCH(QString, method);
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
-        QFETCH(QJsonObject, expected);
+        QFETCH(WriteOutcome::Kind, kind);
+        QFETCH(QString, message);
 
         server().on(method, "/api/*", FakeResponse::raw(status, answer, "application/json"));
-        const ApiResult result = call();
-        if (expected.isEmpty()) {
-            QCOMPARE(result.success(), false);
-            QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
-        } else {
-            QCOMPARE(result.map(), expected);
-        }
+        const WriteOutcome outcome = call();
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(outcome.status, status);
         QCOMPARE(sent().size(), 1);
     }
 
@@ -149,9 +148,10 @@ private Q_SLOTS:
         server().onJson("PUT", "/api/pathology/staff/3", 200, QJsonObject{{"success", true}}, 1500);
         QElapsedTimer elapsed;
         elapsed.start();
-        const ApiResult result = QCoro::waitFor(ApiService::updateStaff(3, {}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::changeStaff(staffId(3), {}));
         QVERIFY(elapsed.elapsed() < 1400);
-        QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
+        QVERIFY(outcome.unknown());
+        QCOMPARE(outcome.status, 0);
     }
 
     void staffListRoutes_data()
@@ -159,45 +159,51 @@ private Q_SLOTS:
         QTest::addColumn<QList<FakeResponse>>("first");
         QTest::addColumn<QList<FakeResponse>>("second");
         QTest::addColumn<QStringList>("asked");
-        QTest::addColumn<QJsonObject>("expected");   // empty: a network error
+        QTest::addColumn<int>("listed");     // -1: a failure
+        QTest::addColumn<QString>("error");  // of a failure; empty: a network error
 
-        const QJsonObject list{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}}}}, {"all_permissions", QJsonArray()}};
+        const QJsonObject list{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "Meera"}}}},
+                               {"all_permissions", QJsonArray()}};
         const QJsonObject empty{{"success", true}, {"data", QJsonArray()}};
         const FakeResponse good = FakeResponse::json(200, list);
         const QStringList both{"/api/pathology/staff", "/api/staff"};
 
         QTest::newRow("first route answers") << QList<FakeResponse>{good} << QList<FakeResponse>{FakeResponse::json(200, empty)}
-                                             << QStringList{"/api/pathology/staff"} << list;
+                                             << QStringList{"/api/pathology/staff"} << 1 << QString();
         QTest::newRow("first 404, second 200") << QList<FakeResponse>{FakeResponse::json(404, QJsonObject{{"message", "Not found"}})}
-                                               << QList<FakeResponse>{FakeResponse::json(200, empty)} << both << empty;
+                                               << QList<FakeResponse>{FakeResponse::json(200, empty)} << both << 0 << QString();
         QTest::newRow("first 500 html") << QList<FakeResponse>{FakeResponse::raw(500, kHtml)}
-                                        << QList<FakeResponse>{good} << both << list;
+                                        << QList<FakeResponse>{good} << both << 1 << QString();
         QTest::newRow("first 200 with a list") << QList<FakeResponse>{FakeResponse::json(200, QJsonArray{1})}
-                                               << QList<FakeResponse>{good} << both << list;
+                                               << QList<FakeResponse>{good} << both << 1 << QString();
         QTest::newRow("second refuses with message") << QList<FakeResponse>{FakeResponse::json(500, QJsonObject())}
                                                      << QList<FakeResponse>{FakeResponse::json(403, QJsonObject{{"message", "Forbidden"}})}
-                                                     << both << QJsonObject{{"success", false}, {"message", "Forbidden"}};
+                                                     << both << -1 << "Forbidden";
         QTest::newRow("second refuses without message") << QList<FakeResponse>{FakeResponse::json(404, QJsonObject())}
                                                         << QList<FakeResponse>{FakeResponse::json(404, QJsonObject())}
-                                                        << both << QJsonObject{{"success", false}, {"message", "Failed to load staff list"}};
+                                                        << both << -1 << "Failed to load staff accounts: HTTP 404";
         QTest::newRow("second html") << QList<FakeResponse>{FakeResponse::json(404, QJsonObject())}
-                                     << QList<FakeResponse>{FakeResponse::raw(502, kHtml)} << both << QJsonObject();
+                                     << QList<FakeResponse>{FakeResponse::raw(502, kHtml)} << both << -1
+                                     << "Failed to load staff accounts: HTTP 502";
     }
     void staffListRoutes()
     {
         QFETCH(QList<FakeResponse>, first);
         QFETCH(QList<FakeResponse>, second);
         QFETCH(QStringList, asked);
-        QFETCH(QJsonObject, expected);
+        QFETCH(int, listed);
+        QFETCH(QString, error);
 
         server().onSequence("GET", "/api/pathology/staff", first);
         server().onSequence("GET", "/api/staff", second);
-        const ApiResult result = QCoro::waitFor(ApiService::fetchStaff());
-        if (expected.isEmpty()) {
-            QCOMPARE(result.success(), false);
-            QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
+        const ApiAnswer<StaffDirectory::Answer> answer = waitForAnswer(ApiService::loadStaff());
+        if (listed < 0) {
+            QVERIFY(!answer.ok());
+            QCOMPARE(answer.error(), error);
         } else {
-            QCOMPARE(result.map(), expected);
+            QVERIFY2(answer.ok(), qPrintable(answer.error()));
+            QVERIFY(answer.value().staff);
+            QCOMPARE(answer.value().staff->size(), listed);
         }
         QStringList paths;
         for (const auto &r : sent())
@@ -213,7 +219,9 @@ private Q_SLOTS:
         const QJsonObject list{{"success", true}, {"data", QJsonArray()}};
         server().onJson("GET", "/api/pathology/staff", 200, list, 1500);
         server().onJson("GET", "/api/staff", 200, list);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchStaff()).map(), list);
+        const ApiAnswer<StaffDirectory::Answer> answer = waitForAnswer(ApiService::loadStaff());
+        QVERIFY(answer.ok());
+        QCOMPARE(answer.value().staff->size(), 0);
         QCOMPARE(server().requests("GET", "/api/staff").size(), 1);
     }
 
@@ -252,7 +260,7 @@ private Q_SLOTS:
                                {"clinic", "Rao Family Clinic"}, {"phone", "+91 90000 12345"}, {"email", ""},
                                {"image", QJsonValue::Null}, {"commission_type", "percentage"}, {"commission_value", 12.5}};
         server().on(update ? "PUT" : "POST", "/api/*", FakeResponse::raw(status, answer, "application/json"));
-        const std::optional<DoctorModel> doctor = update ? QCoro::waitFor(ApiService::updateDoctor(12, body))
+        const std::optional<DoctorModel> doctor = update ? QCoro::waitFor(ApiService::updateDoctor(*RecordId::of(12), body))
                                                          : QCoro::waitFor(ApiService::createDoctor(body));
         QCOMPARE(bool(doctor), !id.isUndefined());
         if (doctor)
@@ -321,7 +329,7 @@ private Q_SLOTS:
 
         const QJsonObject body{{"name", "Dr. Sen"}, {"image", "https://cdn.lab.test/old.jpg"}};
         QVERIFY(QCoro::waitFor(ApiService::createDoctor(body, path)));
-        QVERIFY(QCoro::waitFor(ApiService::updateDoctor(30, body, path)));
+        QVERIFY(QCoro::waitFor(ApiService::updateDoctor(*RecordId::of(30), body, path)));
         QCOMPARE(sent().size(), 2);
         for (const RecordedRequest &request : sent()) {
             const QJsonObject payload = request.json();
@@ -345,11 +353,11 @@ private Q_SLOTS:
         }
         server().onJson("PUT", "/api/pathology/doctors/8", 200, QJsonObject{{"data", QJsonObject{{"id", 8}}}});
         const QJsonObject body{{"name", "Dr. Sen"}, {"image", secret}};
-        QVERIFY(QCoro::waitFor(ApiService::updateDoctor(8, body)));
+        QVERIFY(QCoro::waitFor(ApiService::updateDoctor(*RecordId::of(8), body)));
         QCOMPARE(sent().first().json(), body);
         QVERIFY(!sent().first().body.contains("PRIVATE"));
 
-        QVERIFY(QCoro::waitFor(ApiService::updateDoctor(8, body, QString())));
+        QVERIFY(QCoro::waitFor(ApiService::updateDoctor(*RecordId::of(8), body, QString())));
         QCOMPARE(sent().last().json(), body);
     }
 
@@ -389,7 +397,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(WriteOutcome::Kind, expected);
         server().onJson("DELETE", "/api/pathology/doctors/{id}", status, QJsonObject{{"success", status == 200}});
-        QCOMPARE(QCoro::waitFor(ApiService::removeDoctor(44)).kind, expected);
+        QCOMPARE(QCoro::waitFor(ApiService::removeDoctor(*RecordId::of(44))).kind, expected);
         QCOMPARE(sent().first().target, QStringLiteral("/api/pathology/doctors/44"));
     }
 
@@ -424,7 +432,7 @@ private Q_SLOTS:
 
         server().onSequence("POST", "/api/pathology/doctors/7/payout", first);
         server().onSequence("POST", "/api/doctors/7/payout", second);
-        QCOMPARE(QCoro::waitFor(ApiService::payDoctorCommission(7, "bank_transfer", 1250.5)).kind, paid);
+        QCOMPARE(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "bank_transfer", 1250.5)).kind, paid);
 
         const QList<RecordedRequest> all = sent();
         QCOMPARE(all.size(), requests);
@@ -447,7 +455,7 @@ private Q_SLOTS:
         ApiLimits::defaultMs = 200;
         server().onJson("POST", "/api/pathology/doctors/7/payout", 200, QJsonObject{{"success", true}}, 1500);
         server().onJson("POST", "/api/doctors/7/payout", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(7, "cash", 100)).unknown());
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "cash", 100)).unknown());
         QVERIFY(server().requests("POST", "/api/doctors/7/payout").isEmpty());
     }
 
@@ -555,23 +563,30 @@ private Q_SLOTS:
 
         server().onJson("PUT", "/api/*", 200, QJsonObject{{"success", true}});
         server().onJson("DELETE", "/api/*", 200, QJsonObject{{"success", true}});
-        const QJsonObject body{{"name", "Anil Kumar"}, {"age", 52}, {"gender", "Male"}, {"phone", "9876543210"}, {"address", "Pune"}};
-        const ApiResult updated = QCoro::waitFor(ApiService::updatePatient(key, body));
-        const ApiResult deleted = QCoro::waitFor(ApiService::deletePatient(key));
+        PatientChanges changes;
+        changes.name = QStringLiteral("Anil Kumar");
+        changes.age = 52;
+        changes.gender = QStringLiteral("Male");
+        changes.phone = QStringLiteral("9876543210");
+        changes.address = QStringLiteral("Pune");
+        const WriteOutcome updated = QCoro::waitFor(ApiService::savePatientChanges(key, changes));
+        const WriteOutcome deleted = QCoro::waitFor(ApiService::removePatient(key));
 
         if (target.isEmpty()) {
             QCOMPARE(sent().size(), 0);
-            QCOMPARE(updated.map(), (QJsonObject{{"success", false}, {"message", "Failed to update patient"}}));
-            QCOMPARE(deleted.map(), (QJsonObject{{"success", false}, {"message", "Failed to delete patient"}}));
+            QVERIFY(updated.refused());
+            QCOMPARE(updated.message, QStringLiteral("Failed to update patient"));
+            QVERIFY(deleted.refused());
+            QCOMPARE(deleted.message, QStringLiteral("Failed to delete patient"));
             return;
         }
         QCOMPARE(sent().size(), 2);
         QCOMPARE(sent()[0].method, QStringLiteral("PUT"));
         QCOMPARE(sent()[0].target, target);
-        QCOMPARE(sent()[0].json(), body);
+        QCOMPARE(sent()[0].json(), changes.toBody());
         QCOMPARE(sent()[1].method, QStringLiteral("DELETE"));
         QCOMPARE(sent()[1].target, target);
-        QVERIFY(updated.success() && deleted.success());
+        QVERIFY(updated.done() && deleted.done());
     }
 
     void patientChangeAnswers_data()
@@ -579,34 +594,33 @@ private Q_SLOTS:
         QTest::addColumn<bool>("remove");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<QJsonObject>("expected");   // empty: a network error
-        QTest::newRow("update 200") << false << 200 << QByteArray(R"({"success":true,"data":{"id":41}})")
-                                    << QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 41}}}};
+        QTest::addColumn<WriteOutcome::Kind>("kind");
+        QTest::addColumn<QString>("message");
+        using Kind = WriteOutcome::Kind;
+        QTest::newRow("update 200") << false << 200 << QByteArray(R"({"success":true,"data":{"id":41}})") << Kind::Done << QString();
         QTest::newRow("update 422 message") << false << 422 << QByteArray(R"({"message":"The age must be a number."})")
-                                            << QJsonObject{{"success", false}, {"message", "The age must be a number."}};
+                                            << Kind::Refused << "The age must be a number.";
         QTest::newRow("update 422 no message") << false << 422 << QByteArray(R"({"errors":{"age":["bad"]}})")
-                                               << QJsonObject{{"success", false}, {"message", "Failed to update patient"}};
-        QTest::newRow("update 201 is a failure") << false << 201 << QByteArray(R"({"success":true})")
-                                                 << QJsonObject{{"success", false}, {"message", "Failed to update patient"}};
+                                               << Kind::Refused << QString();
+        QTest::newRow("update 201 is done") << false << 201 << QByteArray(R"({"success":true})") << Kind::Done << QString();
         QTest::newRow("delete 404") << true << 404 << QByteArray(R"({"message":"Patient not found"})")
-                                    << QJsonObject{{"success", false}, {"message", "Patient not found"}};
-        QTest::newRow("delete 500 html") << true << 500 << kHtml << QJsonObject();
+                                    << Kind::Refused << "Patient not found";
+        QTest::newRow("delete 500 html") << true << 500 << kHtml << Kind::Unknown << QString();
     }
     void patientChangeAnswers()
     {
         QFETCH(bool, remove);
         QFETCH(int, status);
         QFETCH(QByteArray, answer);
-        QFETCH(QJsonObject, expected);
+        QFETCH(WriteOutcome::Kind, kind);
+        QFETCH(QString, message);
         server().on(remove ? "DELETE" : "PUT", "/api/pathology/patients/{key}", FakeResponse::raw(status, answer, "application/json"));
-        const ApiResult result = remove ? QCoro::waitFor(ApiService::deletePatient("41"))
-                                        : QCoro::waitFor(ApiService::updatePatient("41", {{"name", "A"}}));
-        if (expected.isEmpty()) {
-            QCOMPARE(result.success(), false);
-            QVERIFY2(result.message().startsWith("Network error: "), qPrintable(result.message()));
-        } else {
-            QCOMPARE(result.map(), expected);
-        }
+        PatientChanges changes;
+        changes.name = QStringLiteral("A");
+        const WriteOutcome outcome = remove ? QCoro::waitFor(ApiService::removePatient("41"))
+                                            : QCoro::waitFor(ApiService::savePatientChanges("41", changes));
+        QCOMPARE(outcome.kind, kind);
+        QCOMPARE(outcome.message, message);
     }
 };
 

@@ -10,7 +10,8 @@
 #include <QCoroTask>
 #include <QTest>
 
-using ListCall = std::function<QCoro::Task<ApiResult>()>;
+// A list load that says whether it loaded.
+using ListCall = std::function<bool()>;
 Q_DECLARE_METATYPE(ListCall)
 using Changes = ApiService::ReportPaymentChanges;
 Q_DECLARE_METATYPE(Changes)
@@ -44,6 +45,14 @@ QCoro::Task<QStringList> loadList(QString kind, QString search, QString status)
 
 } // namespace
 
+namespace {
+template <typename T>
+bool loaded(QCoro::Task<ApiAnswer<T>> load)
+{
+    return waitForAnswer(std::move(load)).ok();
+}
+} // namespace
+
 class TestRecordCalls : public QObject {
     Q_OBJECT
 
@@ -64,29 +73,31 @@ private Q_SLOTS:
     }
     void cleanup() { lab.reset(); }
 
+    // The list routes as the pages load them: the search encoded, "all" and an empty search
+    // left out of the query.
     void listQueries_data()
     {
         QTest::addColumn<ListCall>("call");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
         QTest::newRow("reports: all and no search send no query")
-            << ListCall([] { return ApiService::fetchReports(QString(), QStringLiteral("all")); })
+            << ListCall([] { return loaded(ApiService::loadReportList(QString(), QStringLiteral("all"))); })
             << "/api/pathology/reports" << "";
         QTest::newRow("reports: status and search")
-            << ListCall([] { return ApiService::fetchReports(QStringLiteral("Ravi K"), QStringLiteral("pending")); })
+            << ListCall([] { return loaded(ApiService::loadReportList(QStringLiteral("Ravi K"), QStringLiteral("pending"))); })
             << "/api/pathology/reports" << "search=Ravi+K&status=pending";
         QTest::newRow("reports: status only")
-            << ListCall([] { return ApiService::fetchReports(QString(), QStringLiteral("approved")); })
+            << ListCall([] { return loaded(ApiService::loadReportList(QString(), QStringLiteral("approved"))); })
             << "/api/pathology/reports" << "status=approved";
         QTest::newRow("invoices: search is encoded, all is left out")
-            << ListCall([] { return ApiService::fetchInvoices(QStringLiteral("a&b=c"), QStringLiteral("all")); })
+            << ListCall([] { return loaded(ApiService::loadInvoiceList(QStringLiteral("a&b=c"), QStringLiteral("all"))); })
             << "/api/pathology/invoices" << "search=a%26b%3Dc";
         QTest::newRow("invoices: nothing given")
-            << ListCall([] { return ApiService::fetchInvoices(); }) << "/api/pathology/invoices" << "";
-        QTest::newRow("bookings: no search") << ListCall([] { return ApiService::fetchBookings(); })
+            << ListCall([] { return loaded(ApiService::loadInvoiceList()); }) << "/api/pathology/invoices" << "";
+        QTest::newRow("bookings: no search") << ListCall([] { return loaded(ApiService::loadBookings()); })
                                              << "/api/pathology/bookings" << "";
         QTest::newRow("bookings: search with a slash")
-            << ListCall([] { return ApiService::fetchBookings(QStringLiteral("BK/1")); }) << "/api/pathology/bookings"
+            << ListCall([] { return loaded(ApiService::loadBookings(QStringLiteral("BK/1"))); }) << "/api/pathology/bookings"
             << "search=BK%2F1";
     }
     void listQueries()
@@ -94,9 +105,8 @@ private Q_SLOTS:
         QFETCH(ListCall, call);
         QFETCH(QString, path);
         QFETCH(QString, query);
-        server().onJson("GET", path, 200, QJsonObject{{"data", QJsonArray()}});
-        const ApiResult result = QCoro::waitFor(call());
-        QVERIFY(result.success());
+        server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
+        QVERIFY(call());
         const RecordedRequest request = last();
         QCOMPARE(request.path, path);
         QCOMPARE(request.query, query);
@@ -107,47 +117,47 @@ private Q_SLOTS:
 
     void listAnswers_data()
     {
-        QTest::addColumn<bool>("withStats");
+        QTest::addColumn<bool>("reports");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QJsonObject>("expected");
-        const QJsonObject failedWithStats{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}};
-        const QJsonObject failed{{"success", false}, {"data", QJsonArray()}};
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("stats");   // reports: counts came with the list
 
         QTest::newRow("reports: data and stats")
-            << true << 200 << QByteArray(R"({"data":[{"id":1}],"stats":{"pending":1}})")
-            << QJsonObject{{"success", true}, {"data", QJsonArray{QJsonObject{{"id", 1}}}}, {"stats", QJsonObject{{"pending", 1}}}};
-        QTest::newRow("reports: no data key, the whole body is the data")
-            << true << 200 << QByteArray(R"({"reports":[]})")
-            << QJsonObject{{"success", true}, {"data", QJsonObject{{"reports", QJsonArray()}}}, {"stats", QJsonObject()}};
-        QTest::newRow("reports: null stats read as empty")
-            << true << 200 << QByteArray(R"({"data":[],"stats":null})")
-            << QJsonObject{{"success", true}, {"data", QJsonArray()}, {"stats", QJsonObject()}};
-        QTest::newRow("reports: a list body is a failure") << true << 200 << QByteArray("[1,2]") << failedWithStats;
-        QTest::newRow("reports: server error page") << true << 500 << QByteArray("<html>oops</html>") << failedWithStats;
-        QTest::newRow("bookings: no stats key")
-            << false << 200 << QByteArray(R"({"data":{"bookings":[]},"stats":{"n":1}})")
-            << QJsonObject{{"success", true}, {"data", QJsonObject{{"bookings", QJsonArray()}}}};
-        QTest::newRow("bookings: refused") << false << 403 << QByteArray(R"({"message":"no"})") << failed;
+            << true << 200 << QByteArray(R"({"data":[{"id":1}],"stats":{"pending":1}})") << true << true;
+        QTest::newRow("reports: under data, a reports list") << true << 200
+                                                            << QByteArray(R"({"data":{"reports":[]},"stats":{"pending":0}})") << true << true;
+        QTest::newRow("reports: null stats are no counts") << true << 200 << QByteArray(R"({"data":[],"stats":null})") << true << false;
+        QTest::newRow("reports: a list body is a failure") << true << 200 << QByteArray("[1,2]") << false << false;
+        QTest::newRow("reports: server error page") << true << 500 << QByteArray("<html>oops</html>") << false << false;
+        QTest::newRow("bookings: under data, a bookings list")
+            << false << 200 << QByteArray(R"({"data":{"bookings":[]},"stats":{"n":1}})") << true << false;
+        QTest::newRow("bookings: refused") << false << 403 << QByteArray(R"({"message":"no"})") << false << false;
     }
     void listAnswers()
     {
-        QFETCH(bool, withStats);
+        QFETCH(bool, reports);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(QJsonObject, expected);
-        const QString path = withStats ? "/api/pathology/reports" : "/api/pathology/bookings";
+        QFETCH(bool, ok);
+        QFETCH(bool, stats);
+        const QString path = reports ? "/api/pathology/reports" : "/api/pathology/bookings";
         server().on("GET", path, FakeResponse::raw(status, body, "application/json"));
-        const ApiResult result = QCoro::waitFor(withStats ? ApiService::fetchReports() : ApiService::fetchBookings());
-        QCOMPARE(result.map(), expected);
+        if (reports) {
+            const ApiAnswer<ReportListPage> answer = waitForAnswer(ApiService::loadReportList());
+            QCOMPARE(answer.ok(), ok);
+            if (ok)
+                QCOMPARE(answer.value().stats.has_value(), stats);
+        } else {
+            QCOMPARE(waitForAnswer(ApiService::loadBookings()).ok(), ok);
+        }
     }
 
     void listFailsOnTimeOut()
     {
         ApiLimits::defaultMs = 150;
         server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"data", QJsonArray()}}, 1000);
-        const ApiResult result = QCoro::waitFor(ApiService::fetchInvoices());
-        QCOMPARE(result.map(), (QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}}));
+        QVERIFY(!waitForAnswer(ApiService::loadInvoiceList()).ok());
     }
 
     void reportDetailKeepsTheLastGoodCopy()
@@ -156,33 +166,33 @@ private Q_SLOTS:
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
         // With no copy, a failure says what the server said.
         server().onJson("GET", "/api/pathology/reports/5", 503, QJsonObject{{"message", "Report store is down"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(),
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(),
                  (QJsonObject{{"success", false}, {"message", "Report store is down"}}));
 
         server().onJson("GET", "/api/pathology/reports/5", 200, good);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), good);
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // A refusal is answered as it is, but does not replace the good copy.
         const QJsonObject refused{{"success", false}, {"message", "Report is locked"}};
         server().onJson("GET", "/api/pathology/reports/5", 200, refused);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), refused);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), refused);
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // Neither does an answer that does not say it succeeded.
         server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"report", QJsonValue::Null}});
-        QCoro::waitFor(ApiService::fetchReportDetail(5));
+        QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5)));
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // The stored copy says that it is one.
         QJsonObject copy = good;
         copy.insert("is_offline_cached", true);
         server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), copy);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), copy);
 
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(5)).map(), copy);
-        const ApiResult unanswered = QCoro::waitFor(ApiService::fetchReportDetail(6));
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), copy);
+        const ApiResult unanswered = QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(6)));
         QVERIFY(!unanswered.success());
         QVERIFY2(unanswered.message().startsWith("Network error: "), qPrintable(unanswered.message()));
     }
@@ -191,10 +201,10 @@ private Q_SLOTS:
     {
         const QJsonObject good{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}}}};
         server().onJson("GET", "/api/pathology/invoices/33", 200, good);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(*RecordId::of(33))).map(), good);
 
         server().onJson("GET", "/api/pathology/invoices/33", 500, QJsonObject{{"success", false}, {"message", "SQLSTATE"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(33)).map(), good);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(*RecordId::of(33))).map(), good);
         QCOMPARE(StorageService::getCachedInvoiceData(33), std::optional<QJsonObject>(good));
         // Invoice and report copies of the same number are kept apart.
         QVERIFY(!StorageService::getCachedReportData(33));
@@ -233,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(double, sent);
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(41, {"partial", amount, "UPI"}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(*RecordId::of(41), {"partial", amount, "UPI"}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();
@@ -274,7 +284,7 @@ private Q_SLOTS:
         QFETCH(Changes, changes);
         QFETCH(QJsonObject, payload);
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(8, changes)).done());
+        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), changes)).done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/8/payment"));
         QCOMPARE(last().json(), payload);
     }
@@ -308,7 +318,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, message);
         server().on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.status, status);
         if (outcome.refused())
@@ -321,7 +331,7 @@ private Q_SLOTS:
         const int limit = ApiLimits::defaultMs;
         ApiLimits::defaultMs = 200;
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}}, 1500);
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(8, {}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
         ApiLimits::defaultMs = limit;
         QVERIFY(outcome.unknown());
         QCOMPARE(outcome.status, 0);
@@ -330,27 +340,27 @@ private Q_SLOTS:
     void reportActions()
     {
         server().onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::approveReport(5)).done());
+        QVERIFY(QCoro::waitFor(ApiService::approveReport(*RecordId::of(5))).done());
         QCOMPARE(last().method, QStringLiteral("POST"));
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/approve"));
         QVERIFY(last().body.isEmpty());
         QCOMPARE(last().header("Authorization"), QByteArray("Bearer tok-9"));
 
         server().onJson("POST", "/api/pathology/reports/{id}/approve", 200, QJsonObject{{"success", false}, {"message", "Not ready"}});
-        QCOMPARE(QCoro::waitFor(ApiService::approveReport(5)).message, QStringLiteral("Not ready"));
+        QCOMPARE(QCoro::waitFor(ApiService::approveReport(*RecordId::of(5))).message, QStringLiteral("Not ready"));
 
         server().onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(5, {{{1, "13.2"}, {14, "Negative"}}})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(5), {{{1, "13.2"}, {14, "Negative"}}})).done());
         QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
 
         server().onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
-        QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(5, "ravi@example.test")).message, QStringLiteral("Sent"));
+        QCOMPARE(QCoro::waitFor(ApiService::sendReportEmail(*RecordId::of(5), "ravi@example.test")).message, QStringLiteral("Sent"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "ravi@example.test"}, {"format", "with_header_footer"}}));
 
         // The delete route has no "/pathology" segment; a refusal keeps the server's words.
         const QJsonObject missing{{"success", false}, {"message", "Report not found"}, {"code", 44}};
         server().onJson("DELETE", "/api/reports/{id}", 404, missing);
-        const WriteOutcome deleted = QCoro::waitFor(ApiService::deleteReport(5));
+        const WriteOutcome deleted = QCoro::waitFor(ApiService::deleteReport(*RecordId::of(5)));
         QVERIFY(deleted.refused());
         QCOMPARE(deleted.message, QStringLiteral("Report not found"));
         QCOMPARE(last().method, QStringLiteral("DELETE"));
@@ -362,33 +372,33 @@ private Q_SLOTS:
         const QJsonObject failed{{"success", false}, {"message", "Failed to load report payment details"}};
         server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 200,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"due", 300}}}});
-        QVERIFY(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).success());
+        QVERIFY(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).success());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/payment-details"));
         server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 404, QJsonObject{{"message", "gone"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).map(), failed);
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(5)).map(), failed);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).map(), failed);
     }
 
     void bookingEmailAndInvoicePayment()
     {
         server().onJson("POST", "/api/pathology/bookings/{id}/email", 422, QJsonObject{{"success", false}, {"message", "Bad address"}});
-        const WriteOutcome mail = QCoro::waitFor(ApiService::sendBookingEmail(41, "x@"));
+        const WriteOutcome mail = QCoro::waitFor(ApiService::sendBookingEmail(*RecordId::of(41), "x@"));
         QVERIFY(mail.refused());
         QCOMPARE(mail.message, QStringLiteral("Bad address"));
         QCOMPARE(last().json(), (QJsonObject{{"email", "x@"}}));
 
         server().on("POST", "/api/pathology/bookings/{id}/email", FakeResponse::raw(500, "<html/>"));
-        QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(41, "a@b.test")).unknown());
+        QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(*RecordId::of(41), "a@b.test")).unknown());
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(33, InvoicePaymentDraft{250.75, "UPI"})).outcome.done());
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{250.75, "UPI"})).outcome.done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
         QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
         QCOMPARE(server().requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(33, InvoicePaymentDraft{10, "Cash"})).outcome.done());
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{10, "Cash"})).outcome.done());
     }
 
     // ---- typed loads ----
@@ -459,7 +469,7 @@ private Q_SLOTS:
                                                       {"booking", QJsonObject{{"id", 9}, {"created_at", "2026-03-14T09:30:00Z"}}}}},
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
         server().onJson("GET", "/api/pathology/reports/5", 200, good);
-        auto answer = waitForAnswer(ApiService::loadReportDetail(5));
+        auto answer = waitForAnswer(ApiService::loadReportDetail(*RecordId::of(5)));
         QVERIFY2(answer, qPrintable(answer.error()));
         QCOMPARE(answer.value().report.id, 5);
         QCOMPARE(answer.value().report.status, QStringLiteral("approved"));
@@ -468,22 +478,22 @@ private Q_SLOTS:
 
         // The stored copy answers while the server cannot.
         server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
-        answer = waitForAnswer(ApiService::loadReportDetail(5));
+        answer = waitForAnswer(ApiService::loadReportDetail(*RecordId::of(5)));
         QVERIFY(answer);
         QCOMPARE(answer.value().report.id, 5);
         QVERIFY(answer.value().storedCopy);
 
         server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"success", false}, {"message", "Report is locked"}});
-        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(5)).error(), QStringLiteral("Report is locked"));
+        QCOMPARE(waitForAnswer(ApiService::loadReportDetail(*RecordId::of(5))).error(), QStringLiteral("Report is locked"));
 
         server().onJson("GET", "/api/pathology/reports/7", 200, QJsonObject{{"success", true}, {"report", QJsonObject{{"id", "seven"}}}});
-        answer = waitForAnswer(ApiService::loadReportDetail(7));
+        answer = waitForAnswer(ApiService::loadReportDetail(*RecordId::of(7)));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the report: the server's answer could not be read."));
 
         goOffline();
         // Without a copy, the failure says why: no answer, or the server's words.
-        QVERIFY(waitForAnswer(ApiService::loadReportDetail(6)).error().startsWith(QStringLiteral("Network error: ")));
+        QVERIFY(waitForAnswer(ApiService::loadReportDetail(*RecordId::of(6))).error().startsWith(QStringLiteral("Network error: ")));
     }
 
     void typedInvoiceDetail()
@@ -491,18 +501,18 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/invoices/33", 200,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}, {"total_amount", 500},
                                                                            {"paid_amount", "200"}}}});
-        auto answer = waitForAnswer(ApiService::loadInvoiceDetail(33));
+        auto answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(33)));
         QVERIFY2(answer, qPrintable(answer.error()));
         QCOMPARE(answer.value().invoiceNo, QStringLiteral("INV-33"));
         QCOMPARE(answer.value().dueAmount, 300.0);
 
         server().onJson("GET", "/api/pathology/invoices/34", 200, QJsonObject{{"success", true}});
-        answer = waitForAnswer(ApiService::loadInvoiceDetail(34));
+        answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(34)));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the invoice: the server's answer could not be read."));
 
         server().onJson("GET", "/api/pathology/invoices/35", 404, QJsonObject{{"success", false}, {"message", "Not found"}});
-        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(35)).error(), QStringLiteral("Not found"));
+        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(35))).error(), QStringLiteral("Not found"));
     }
 };
 

@@ -198,7 +198,7 @@ private Q_SLOTS:
     void storeSendsEveryValue()
     {
         server().onJson("POST", "/api/pathology/reports/9/results", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(9, {{{1, " 13.1 "}, {3, ""}}})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(9), {{{1, " 13.1 "}, {3, ""}}})).done());
         const auto requests = server().requests("POST", "/api/pathology/reports/9/results");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json(), (QJsonObject{{"results", QJsonObject{{"1", " 13.1 "}, {"3", ""}}}}));
@@ -207,18 +207,18 @@ private Q_SLOTS:
     void loadMarksTheStoredCopy()
     {
         server().onJson("GET", "/api/pathology/reports/9", 200, detail({testRow(1, "Hb")}, {stored(1, "12")}));
-        ApiAnswer<ResultEntryModel> fresh = waitForAnswer(ApiService::loadResultEntry(9, std::nullopt, std::nullopt));
+        ApiAnswer<ResultEntryModel> fresh = waitForAnswer(ApiService::loadResultEntry(*RecordId::of(9), std::nullopt, std::nullopt));
         QVERIFY(fresh.ok());
         QVERIFY(!fresh.value().offlineCopy);
         QCOMPARE(fresh.value().rows.first().prefill, QStringLiteral("12"));
 
         server().on("GET", "/api/pathology/reports/9", FakeResponse::raw(502, "<html>Bad gateway</html>"));
-        ApiAnswer<ResultEntryModel> copy = waitForAnswer(ApiService::loadResultEntry(9, std::nullopt, std::nullopt));
+        ApiAnswer<ResultEntryModel> copy = waitForAnswer(ApiService::loadResultEntry(*RecordId::of(9), std::nullopt, std::nullopt));
         QVERIFY(copy.ok());
         QVERIFY(copy.value().offlineCopy);
         QCOMPARE(copy.value().rows.first().prefill, QStringLiteral("12"));
 
-        ApiAnswer<ResultEntryModel> none = waitForAnswer(ApiService::loadResultEntry(10, std::nullopt, std::nullopt));
+        ApiAnswer<ResultEntryModel> none = waitForAnswer(ApiService::loadResultEntry(*RecordId::of(10), std::nullopt, std::nullopt));
         QVERIFY(!none.ok());
         QVERIFY(!none.error().isEmpty());
     }

@@ -58,15 +58,15 @@ private Q_SLOTS:
 
     void messageRoutesAgreeWithoutDelivering()
     {
-        const ApiResult booking = run(ApiService::sendBookingWhatsApp(12, "919876543210"));
+        const ApiResult booking = run(ApiService::sendBookingWhatsApp(*RecordId::of(12), "919876543210"));
         QVERIFY(booking.success());
         QVERIFY(booking.message().contains("#12"));
-        for (const ApiResult &answer : {run(ApiService::sendReportWhatsApp(3, "919876543210", "with_header_footer")),
-                                        run(ApiService::sendInvoiceWhatsApp(3, "919876543210", "with_header_footer"))}) {
+        for (const ApiResult &answer : {run(ApiService::sendReportWhatsApp(*RecordId::of(3), "919876543210", "with_header_footer")),
+                                        run(ApiService::sendInvoiceWhatsApp(*RecordId::of(3), "919876543210", "with_header_footer"))}) {
             QVERIFY(answer.success());
             QVERIFY(!WhatsAppMessageRules::documentPlan(answer, "T", "P").deliveredByServer);
         }
-        QCOMPARE(run(ApiService::sendReportWhatsApp(3, "123", "with_header_footer")).success(), false);
+        QCOMPARE(run(ApiService::sendReportWhatsApp(*RecordId::of(3), "123", "with_header_footer")).success(), false);
     }
 };
 

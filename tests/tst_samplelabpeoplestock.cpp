@@ -4,8 +4,14 @@
 #include "models/StaffModel.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
+#include "models/FinanceEntryDraft.h"
+#include "models/FinancialsModel.h"
+#include "models/PatientItem.h"
+#include "models/StaffDirectory.h"
+#include "models/StockSnapshot.h"
 #include "services/ApiService.h"
 
+#include "AwaitAnswer.h"
 #include "LabFixture.h"
 #include "SampleLab.h"
 
@@ -23,22 +29,27 @@ class TestSampleLabPeopleStock : public QObject {
 
     QList<StaffModel> staff()
     {
-        const ApiResult result = QCoro::waitFor(ApiService::fetchStaff());
-        QList<StaffModel> rows;
-        for (const QJsonValue &v : result.data().toArray())
-            if (const auto s = StaffModel::fromJson(v.toObject()))
-                rows.append(*s);
-        return rows;
+        const ApiAnswer<StaffDirectory::Answer> answer = waitForAnswer(ApiService::loadStaff());
+        return answer.ok() ? answer.value().staff.value_or(QList<StaffModel>()) : QList<StaffModel>();
+    }
+    StockSnapshot stockNow()
+    {
+        const ApiAnswer<StockSnapshot> answer = waitForAnswer(ApiService::loadStock());
+        return answer.ok() ? answer.value() : StockSnapshot();
     }
     StockItemModel stockItem(qint64 id)
     {
-        for (const QJsonValue &v : QCoro::waitFor(ApiService::fetchStock()).data().toArray()) {
-            const StockItemModel item = StockItemModel::fromJson(v.toObject());
+        for (const StockItemModel &item : stockNow().items)
             if (item.id == id)
                 return item;
-        }
         return {};
     }
+    FinancialsModel ledgersNow()
+    {
+        const ApiAnswer<FinancialsModel> answer = waitForAnswer(ApiService::loadFinancials());
+        return answer.ok() ? answer.value() : FinancialsModel();
+    }
+    static RecordId idOf(qint64 id) { return *RecordId::of(id); }
     QJsonArray patients(const QString &search)
     {
         return QCoro::waitFor(ApiService::fetchPatients(search)).data().toObject().value("data").toArray();
@@ -61,9 +72,9 @@ private Q_SLOTS:
 
     void staffAccounts()
     {
-        const ApiResult list = QCoro::waitFor(ApiService::fetchStaff());
-        QVERIFY(list.success());
-        QCOMPARE(list.value("all_permissions").toArray().size(), 8);
+        const ApiAnswer<StaffDirectory::Answer> list = waitForAnswer(ApiService::loadStaff());
+        QVERIFY(list.ok());
+        QCOMPARE(list.value().permissions.value_or(QList<PermissionModel>()).size(), 8);
         QList<StaffModel> rows = staff();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].permissions.size(), 3);
@@ -71,24 +82,25 @@ private Q_SLOTS:
 
         const QJsonObject account{{"name", " Kiran Shah "}, {"email", "kiran@sample-lab.test"}, {"password", "Lab-pass-2025"},
                                   {"phone", QJsonValue::Null}, {"role", "pathology_staff"}, {"permissions", QJsonArray{1, 2}}};
-        QVERIFY(QCoro::waitFor(ApiService::createStaff(account)).success());
-        const ApiResult again = QCoro::waitFor(ApiService::createStaff(account));
-        QCOMPARE(again.map(), (QJsonObject{{"success", false}, {"message", "The email has already been taken."}}));
+        QVERIFY(QCoro::waitFor(ApiService::addStaff(account)).done());
+        const WriteOutcome again = QCoro::waitFor(ApiService::addStaff(account));
+        QVERIFY(again.refused());
+        QCOMPARE(again.message, QStringLiteral("The email has already been taken."));
 
         rows = staff();
         QCOMPARE(rows.size(), 4);
         const qint64 id = rows.last().id;
         QCOMPARE(rows.last().name, QStringLiteral("Kiran Shah"));
 
-        QVERIFY(QCoro::waitFor(ApiService::toggleStaffStatus(id)).success());
+        QVERIFY(QCoro::waitFor(ApiService::switchStaffStatus(idOf(id))).done());
         QVERIFY(!staff().last().isActive());
-        QVERIFY(QCoro::waitFor(ApiService::updateStaffPermissions(id, {5, 6, 7})).success());
+        QVERIFY(QCoro::waitFor(ApiService::setStaffPermissions(idOf(id), *RecordId::allOf({5, 6, 7}))).done());
         QCOMPARE(staff().last().permissions.size(), 3);
-        QCOMPARE(QCoro::waitFor(ApiService::resetStaffPassword(id, "short")).message(),
+        QCOMPARE(QCoro::waitFor(ApiService::setStaffPassword(idOf(id), "short")).message,
                  QStringLiteral("The password must be at least 8 characters."));
-        QVERIFY(QCoro::waitFor(ApiService::resetStaffPassword(id, "Longer-pass-1")).success());
-        QVERIFY(QCoro::waitFor(ApiService::deleteStaff(id)).success());
-        QCOMPARE(QCoro::waitFor(ApiService::deleteStaff(id)).message(), QStringLiteral("Staff member not found"));
+        QVERIFY(QCoro::waitFor(ApiService::setStaffPassword(idOf(id), "Longer-pass-1")).done());
+        QVERIFY(QCoro::waitFor(ApiService::removeStaff(idOf(id))).done());
+        QCOMPARE(QCoro::waitFor(ApiService::removeStaff(idOf(id))).message, QStringLiteral("Staff member not found"));
         QCOMPARE(staff().size(), 3);
     }
 
@@ -105,14 +117,14 @@ private Q_SLOTS:
 
         QJsonObject changed = body;
         changed.insert("clinic", "Skin First, Baner");
-        const auto updated = QCoro::waitFor(ApiService::updateDoctor(5, changed));
+        const auto updated = QCoro::waitFor(ApiService::updateDoctor(*RecordId::of(5), changed));
         QVERIFY(updated);
         QCOMPARE(updated->clinic.value_or(""), QStringLiteral("Skin First, Baner"));
 
         // Doctor 1 is owed 1840.
-        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(1, "upi", 840)).done());
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(1), "upi", 840)).done());
         server().clearRequests();
-        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(1, "upi", 5000)).refused());
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(1), "upi", 5000)).refused());
         QCOMPARE(server().requestCount(), 1);
         const HttpReply list = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/doctors")));
         const auto first = DoctorModel::fromJson(QJsonDocument::fromJson(list.body).object().value("data").toArray().first().toObject());
@@ -120,8 +132,8 @@ private Q_SLOTS:
         QCOMPARE(first->unpaidCommission, std::optional<double>(1000.0));
         QCOMPARE(first->paidCommission, std::optional<double>(7040.0));
 
-        QVERIFY(QCoro::waitFor(ApiService::removeDoctor(5)).done());
-        QVERIFY(QCoro::waitFor(ApiService::removeDoctor(5)).refused());
+        QVERIFY(QCoro::waitFor(ApiService::removeDoctor(*RecordId::of(5))).done());
+        QVERIFY(QCoro::waitFor(ApiService::removeDoctor(*RecordId::of(5))).refused());
     }
 
     void patients()
@@ -131,93 +143,104 @@ private Q_SLOTS:
         QCOMPARE(patients("PAT-0102").first().toObject().value("name"), QJsonValue("Priya Nair"));
         QCOMPARE(patients("nobody here").size(), 0);
 
-        const QJsonObject body{{"name", "Priya N. Menon"}, {"age", 35}, {"gender", "Female"}, {"phone", "9822033445"},
-                               {"address", "B-7 Kothrud, Pune"}};
-        QVERIFY(QCoro::waitFor(ApiService::updatePatient("PAT-0102", body)).success());
-        QVERIFY(QCoro::waitFor(ApiService::updatePatient("102", body)).success());
+        PatientChanges changes;
+        changes.name = QStringLiteral("Priya N. Menon");
+        changes.age = 35;
+        changes.gender = QStringLiteral("Female");
+        changes.phone = QStringLiteral("9822033445");
+        changes.address = QStringLiteral("B-7 Kothrud, Pune");
+        QVERIFY(QCoro::waitFor(ApiService::savePatientChanges("PAT-0102", changes)).done());
+        QVERIFY(QCoro::waitFor(ApiService::savePatientChanges("102", changes)).done());
         QCOMPARE(patients("Menon").size(), 1);
 
         // A climbing key reaches nothing but the patient routes.
-        QCOMPARE(QCoro::waitFor(ApiService::deletePatient("../staff/3")).message(), QStringLiteral("Patient not found"));
+        QCOMPARE(QCoro::waitFor(ApiService::removePatient("../staff/3")).message, QStringLiteral("Patient not found"));
         QCOMPARE(staff().size(), 3);
-        QVERIFY(QCoro::waitFor(ApiService::deletePatient("101")).success());
+        QVERIFY(QCoro::waitFor(ApiService::removePatient("101")).done());
         QCOMPARE(patients(QString()).size(), 5);
     }
 
     void stock()
     {
-        const ApiResult list = QCoro::waitFor(ApiService::fetchStock());
-        QVERIFY(list.success());
-        QCOMPARE(list.data().toArray().size(), 5);
-        QCOMPARE(list.value("alerts").toObject().value("low_stock_count"), QJsonValue(2));
-        const QJsonArray movements = list.value("recent_movements").toArray();
-        QCOMPARE(movements.size(), 5);
-        const StockMovementModel newest = StockMovementModel::fromJson(movements.first().toObject());
+        const ApiAnswer<StockSnapshot> list = waitForAnswer(ApiService::loadStock());
+        QVERIFY(list.ok());
+        QCOMPARE(list.value().items.size(), 5);
+        QCOMPARE(list.value().loadedLowStockCount, 2);
+        QCOMPARE(list.value().movements.size(), 5);
+        const StockMovementModel newest = list.value().movements.first();
         QCOMPARE(newest.name.value_or(""), QStringLiteral("CBC diluent 20 L"));
         QVERIFY(newest.createdAt);
 
         QCOMPARE(stockItem(1).unitCost.value_or(0), 380.0);
-        const ApiResult tooMany = QCoro::waitFor(ApiService::recordStockOut(1, 100, "Issued"));
-        QCOMPARE(tooMany.message(), QStringLiteral("Insufficient stock: only 14 on hand."));
-        const ApiResult in = QCoro::waitFor(ApiService::recordStockIn(1, 10, "Monthly order", 395.0));
-        QVERIFY(in.success());
+        const WriteOutcome tooMany = QCoro::waitFor(ApiService::addMovement(idOf(1), false, {{"quantity", 100}, {"reason", "Issued"}}));
+        QVERIFY(tooMany.refused());
+        QCOMPARE(tooMany.message, QStringLiteral("Insufficient stock: only 14 on hand."));
+        const WriteOutcome in = QCoro::waitFor(
+            ApiService::addMovement(idOf(1), true, {{"quantity", 10}, {"reason", "Monthly order"}, {"unit_price", 395.0}}));
+        QVERIFY(in.done());
         QCOMPARE(stockItem(1).currentStock, 24);
         QCOMPARE(stockItem(1).unitCost.value_or(0), 395.0);
-        const qint64 movementId = in.value("movement").toObject().value("id").toInteger();
-        QVERIFY(QCoro::waitFor(ApiService::removeMovement(movementId)).done());
+        const qint64 movementId = stockNow().movements.first().id;
+        QVERIFY(QCoro::waitFor(ApiService::removeMovement(idOf(movementId))).done());
         QCOMPARE(stockItem(1).currentStock, 14);
 
         const QJsonObject item{{"name", "Lancets"}, {"category", "Consumables"}, {"unit", "Box"}, {"reorder_level", 5},
                                {"current_stock", 12}, {"vendor", QJsonValue::Null}};
-        const ApiResult created = QCoro::waitFor(ApiService::createStockItem(item));
-        QVERIFY(created.success());
-        const qint64 id = created.data().toObject().value("id").toInteger();
+        QVERIFY(QCoro::waitFor(ApiService::addItem(item)).done());
+        qint64 id = 0;
+        for (const StockItemModel &listed : stockNow().items)
+            if (listed.name == QStringLiteral("Lancets"))
+                id = listed.id;
+        QVERIFY(id > 0);
         QCOMPARE(stockItem(id).currentStock, 12);
-        QCOMPARE(QCoro::waitFor(ApiService::createStockItem({{"name", "No unit"}, {"category", "X"}})).message(),
+        QCOMPARE(QCoro::waitFor(ApiService::addItem({{"name", "No unit"}, {"category", "X"}})).message,
                  QStringLiteral("The unit field is required."));
-        QVERIFY(QCoro::waitFor(ApiService::updateStockItem(id, {{"name", "Lancets 28G"}, {"category", "Consumables"},
-                                                                 {"unit", "Box"}, {"reorder_level", 6}, {"vendor", "Pune Medical Supplies"}})).success());
+        QVERIFY(QCoro::waitFor(ApiService::changeItem(idOf(id), {{"name", "Lancets 28G"}, {"category", "Consumables"},
+                                                                  {"unit", "Box"}, {"reorder_level", 6}, {"vendor", "Pune Medical Supplies"}})).done());
         QCOMPARE(stockItem(id).vendor.value_or(""), QStringLiteral("Pune Medical Supplies"));
         QCOMPARE(stockItem(id).currentStock, 12);
-        QVERIFY(QCoro::waitFor(ApiService::recordStockOut(id, 12, "Used")).success());
-        QCOMPARE(QCoro::waitFor(ApiService::fetchStock()).value("alerts").toObject().value("low_stock_count"), QJsonValue(3));
-        QVERIFY(QCoro::waitFor(ApiService::removeItem(id)).done());
-        QVERIFY(QCoro::waitFor(ApiService::removeItem(id)).refused());
+        QVERIFY(QCoro::waitFor(ApiService::addMovement(idOf(id), false, {{"quantity", 12}, {"reason", "Used"}})).done());
+        QCOMPARE(stockNow().loadedLowStockCount, 3);
+        QVERIFY(QCoro::waitFor(ApiService::removeItem(idOf(id))).done());
+        QVERIFY(QCoro::waitFor(ApiService::removeItem(idOf(id))).refused());
     }
 
     void ledgers()
     {
-        ApiResult result = QCoro::waitFor(ApiService::fetchFinancials());
-        QVERIFY(result.success());
-        QJsonObject data = result.data().toObject();
-        QCOMPARE(data.value("total_income").toDouble(), 11500.0);
-        QCOMPARE(data.value("total_test_income").toDouble(), 3700.0);
-        QCOMPARE(data.value("total_expense").toDouble(), 42480.0);
-        QCOMPARE(data.value("net_profit").toDouble(), 11500.0 - 42480.0);
-        const IncomeModel newest = IncomeModel::fromJson(data.value("incomes").toArray().first().toObject());
+        const ApiAnswer<FinancialsModel> result = waitForAnswer(ApiService::loadFinancials());
+        QVERIFY(result.ok());
+        FinancialsModel data = result.value();
+        QCOMPARE(data.totals.income, std::optional<double>(11500.0));
+        QCOMPARE(data.totals.testIncome, std::optional<double>(3700.0));
+        QCOMPARE(data.totals.expense, std::optional<double>(42480.0));
+        QCOMPARE(data.totals.netProfit, std::optional<double>(11500.0 - 42480.0));
+        const IncomeModel newest = data.incomes.first();
         QCOMPARE(newest.category, QStringLiteral("Corporate Camp"));
         QCOMPARE(newest.amount, 7500.0);
 
-        const QJsonObject entry{{"category", "Stationery"}, {"amount", 640.5}, {"description", "Report covers"}};
-        const ApiResult added = QCoro::waitFor(ApiService::createExpense(entry));
-        QVERIFY(added.success());
-        const qint64 expenseId = added.data().toObject().value("id").toInteger();
-        QVERIFY(QCoro::waitFor(ApiService::updateExpense(expenseId, {{"category", "Stationery"}, {"amount", "700"}, {"description", ""}})).success());
-        QCOMPARE(QCoro::waitFor(ApiService::createIncome({{"category", "Camp"}, {"amount", 0}})).message(),
+        using Ledger = ApiService::Ledger;
+        const FinanceEntryDraft entry{"Stationery", "640.50", "Report covers"};
+        QVERIFY(QCoro::waitFor(ApiService::saveEntry(Ledger::expense, std::nullopt, entry)).done());
+        qint64 expenseId = 0;
+        for (const ExpenseModel &e : ledgersNow().expenses)
+            if (e.description.value_or(QString()) == QStringLiteral("Report covers"))
+                expenseId = e.id;
+        QVERIFY(expenseId > 0);
+        QVERIFY(QCoro::waitFor(ApiService::saveEntry(Ledger::expense, idOf(expenseId), FinanceEntryDraft{"Stationery", "700", ""})).done());
+        QCOMPARE(QCoro::waitFor(ApiService::saveEntry(Ledger::income, std::nullopt, FinanceEntryDraft{"Camp", "0", ""})).message,
                  QStringLiteral("The amount must be greater than 0."));
 
         // Test payments belong to their bookings.
-        QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::income, 1)).refused());
-        QCOMPARE(QCoro::waitFor(ApiService::updateIncome(1, entry)).message(),
+        QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::income, *RecordId::of(1))).refused());
+        QCOMPARE(QCoro::waitFor(ApiService::saveEntry(Ledger::income, idOf(1), entry)).message,
                  QStringLiteral("Test payments are booked automatically and cannot be edited."));
-        QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::income, 4)).done());
+        QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::income, *RecordId::of(4))).done());
 
-        data = QCoro::waitFor(ApiService::fetchFinancials()).data().toObject();
-        QCOMPARE(data.value("total_income").toDouble(), 11200.0);
-        QCOMPARE(data.value("total_expense").toDouble(), 43180.0);
+        data = ledgersNow();
+        QCOMPARE(data.totals.income, std::optional<double>(11200.0));
+        QCOMPARE(data.totals.expense, std::optional<double>(43180.0));
         bool found = false;
-        for (const QJsonValue &v : data.value("expenses").toArray()) {
-            const ExpenseModel e = ExpenseModel::fromJson(v.toObject());
+        for (const ExpenseModel &e : data.expenses) {
             if (e.id == expenseId) {
                 found = true;
                 QCOMPARE(e.amount, 700.0);

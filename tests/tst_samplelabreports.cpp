@@ -52,21 +52,21 @@ private Q_SLOTS:
         const std::optional<ReportModel> pending = firstWithStatus("pending");
         QVERIFY(pending && pending->booking);
         ApiAnswer<ResultEntryModel> entry = waitForAnswer(
-            ApiService::loadResultEntry(pending->id, pending->booking->gender, pending->booking->age));
+            ApiService::loadResultEntry(*RecordId::of(pending->id), pending->booking->gender, pending->booking->age));
         QVERIFY(entry.ok());
         QVERIFY(!entry.value().rows.isEmpty());
         QMap<qint64, QString> typed;
         for (const ResultEntryRow &row : entry.value().rows)
             typed.insert(row.testId, QStringLiteral("42"));
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(pending->id, {ResultEntryModel::valuesToSend(entry.value().rows, typed)})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(pending->id), {ResultEntryModel::valuesToSend(entry.value().rows, typed)})).done());
 
         // The values come back as the entry reads them.
-        ApiAnswer<ResultEntryModel> again = waitForAnswer(ApiService::loadResultEntry(pending->id, std::nullopt, std::nullopt));
+        ApiAnswer<ResultEntryModel> again = waitForAnswer(ApiService::loadResultEntry(*RecordId::of(pending->id), std::nullopt, std::nullopt));
         QVERIFY(again.ok());
         for (const ResultEntryRow &row : again.value().rows)
             QCOMPARE(row.prefill, QStringLiteral("42"));
 
-        QVERIFY(QCoro::waitFor(ApiService::approveReport(pending->id)).done());
+        QVERIFY(QCoro::waitFor(ApiService::approveReport(*RecordId::of(pending->id))).done());
         const ApiAnswer<ReportListPage> approved = waitForAnswer(ApiService::loadReportList(QString(), "approved"));
         QVERIFY(approved.ok());
         bool found = false;
@@ -74,7 +74,7 @@ private Q_SLOTS:
             found = found || r.id == pending->id;
         QVERIFY(found);
 
-        const std::optional<QByteArray> pdf = QCoro::waitFor(ApiService::fetchReportPdfBytes(pending->id, "with_header_footer"));
+        const std::optional<QByteArray> pdf = QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(pending->id), "with_header_footer"));
         QVERIFY(pdf && ApiService::isPdfDocument(*pdf));
     }
 
@@ -109,9 +109,9 @@ private Q_SLOTS:
                 ReportPaymentChanges changes;
                 changes.addPayment = 2;
                 changes.paymentMode = QStringLiteral("UPI");
-                return QCoro::waitFor(ApiService::updateReportPayment(*reportId, changes, key));
+                return QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(reportId), changes, key));
             }
-            return QCoro::waitFor(ApiService::recordPayment(owing->id, InvoicePaymentDraft{2, QStringLiteral("upi")}, key)).outcome;
+            return QCoro::waitFor(ApiService::recordPayment(*RecordId::of(owing->id), InvoicePaymentDraft{2, QStringLiteral("upi")}, key)).outcome;
         };
         const auto paidNow = [&]() -> double {
             const ApiAnswer<InvoiceList> now = waitForAnswer(ApiService::loadInvoiceList());

@@ -1,4 +1,5 @@
 #include "config/ApiConfig.h"
+#include "models/ProfileDrafts.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
@@ -155,20 +156,18 @@ private Q_SLOTS:
         server().onJson("GET", "/api/profile", 500, QJsonObject{{"message", "x"}});
         QCOMPARE(QCoro::waitFor(ApiService::getProfile()).message(), QStringLiteral("Failed to fetch profile"));
 
-        // The photo is read from the file the user picked; a missing file sends none.
-        QTemporaryFile photo;
-        QVERIFY(photo.open());
-        photo.write("JPEGBYTES");
-        photo.flush();
+        // The photo picked goes as its data address; a form without one sends none.
+        const QString photo = QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(QByteArray("JPEGBYTES").toBase64());
         server().onJson("POST", "/api/profile/update", 201, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::updateProfile("N", "e@x", "99", photo.fileName())).success());
-        QCOMPARE(server().requests().constLast().json().value("photo_base64").toString(),
-                 QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(QByteArray("JPEGBYTES").toBase64()));
-        QVERIFY(QCoro::waitFor(ApiService::updateProfile("N", "e@x", "99", QStringLiteral("/no/such/file.jpg"))).success());
+        QVERIFY(QCoro::waitFor(ApiService::saveProfile(ProfileUpdateDraft{"N", "e@x", "99", photo})).done());
+        QCOMPARE(server().requests().constLast().json().value("photo_base64").toString(), photo);
+        QVERIFY(QCoro::waitFor(ApiService::saveProfile(ProfileUpdateDraft{"N", "e@x", "99", std::nullopt})).done());
         QVERIFY(!server().requests().constLast().json().contains("photo_base64"));
 
         server().onJson("POST", "/api/profile/password", 422, QJsonObject{{"message", QJsonValue::Null}});
-        QCOMPARE(QCoro::waitFor(ApiService::updatePassword("a", "b", "b")).message(), QStringLiteral("Failed to update password"));
+        const WriteOutcome password = QCoro::waitFor(ApiService::changePassword(PasswordChangeDraft{"a", "b", "b"}));
+        QVERIFY(password.refused());
+        QCOMPARE(password.refusalText(QStringLiteral("Failed to update password")), QStringLiteral("Failed to update password (HTTP 422)"));
         QCOMPARE(server().requests().constLast().json(),
                  (QJsonObject{{"current_password", "a"}, {"new_password", "b"}, {"new_password_confirmation", "b"},
                               {"password", "b"}, {"password_confirmation", "b"}}));

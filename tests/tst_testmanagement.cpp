@@ -108,6 +108,34 @@ class TestTestManagement : public SignedInCase {
     }
 
 private Q_SLOTS:
+    // A master, profile or sample type the server sent without an id is never named in a
+    // test's body: a new test opens on the first that has one, and a pick without one goes
+    // as null (department_id, test_package_id) or is left out (sample_type_ids), never as 0.
+    void testBodyNamesOnlyRecordsWithIds()
+    {
+        TestPackageModel nameless;
+        nameless.name = QStringLiteral("Liver Profile");
+        TestPackageModel profile;
+        profile.id = 12;
+        profile.name = QStringLiteral("Lipid Profile");
+        TestEditorDraft added = TestEditorDraft::forNew({DepartmentModel{0, QStringLiteral("Unnumbered"), std::nullopt, 0, 0, {}},
+                                                         DepartmentModel{4, QStringLiteral("Biochemistry"), std::nullopt, 0, 0, {}}},
+                                                        {nameless, profile});
+        added.name = QStringLiteral("Serum Iron");
+        QJsonObject body = added.toBody();
+        QCOMPARE(body.value("department_id"), QJsonValue(4));
+        QCOMPARE(body.value("test_package_id"), QJsonValue(12));
+
+        added.departmentId = 0;
+        added.packageId = -1;
+        added.setSampleTypes({0, 3});
+        body = added.toBody();
+        QCOMPARE(body.value("department_id"), QJsonValue(QJsonValue::Null));
+        QCOMPARE(body.value("test_package_id"), QJsonValue(QJsonValue::Null));
+        QCOMPARE(body.value("sample_type_ids"), QJsonValue(QJsonArray{3}));
+        QCOMPARE(body.value("sample_type_id"), QJsonValue(3));
+    }
+
     // The tests list asks the server for the search, master and sample type that are set,
     // never the profile.
     void testsQueryKeys_data()

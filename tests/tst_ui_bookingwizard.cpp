@@ -437,6 +437,30 @@ private Q_SLOTS:
         QCOMPARE(doctorAccess->child(0)->childCount(), 2);
     }
 
+    // Only a doctor the server gave an id is offered: one sent with id 0, a negative
+    // (temporary) id or none at all would go out as doctor_id 0, -1 or null.
+    void doctorsWithoutAnIdAreNotOffered()
+    {
+        QJsonObject data = wizardData();
+        QJsonObject inner = data.value("data").toObject();
+        inner.insert("doctors", QJsonArray{QJsonObject{{"id", 0}, {"name", "Dr. Zero"}},
+                                           QJsonObject{{"id", 7}, {"name", "Dr. Rao"}, {"specialization", "Physician"}},
+                                           QJsonObject{{"id", -1}, {"name", "Dr. Pending"}},
+                                           QJsonObject{{"name", "Dr. Nobody"}}});
+        data.insert("data", inner);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, data);
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        auto *doctor = wizard->findChild<QComboBox *>("referringDoctor");
+        QTRY_COMPARE(doctor->count(), 2);
+        QCOMPARE(doctor->itemText(1), "Dr. Rao (Physician)");
+        doctor->setCurrentIndex(1);
+        Q_EMIT doctor->activated(1);
+        QVERIFY(wizard->state().doctor);
+        QCOMPARE(wizard->state().doctor->id, 7);
+    }
+
     void mixedSelectionIsSentAsPriced()
     {
         server().onJson("POST", "/api/pathology/bookings", 201,

@@ -683,6 +683,36 @@ private Q_SLOTS:
         }
     }
 
+    // A profile holding a test the server sent without an id cannot have its order saved:
+    // a list without that test would drop it from the profile, one with 0 would name none.
+    void orderOfAProfileWithATestWithoutAnId_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::newRow("id 0") << QJsonValue(0);
+        QTest::newRow("no id") << QJsonValue(QJsonValue::Undefined);
+    }
+    void orderOfAProfileWithATestWithoutAnId()
+    {
+        QFETCH(QJsonValue, id);
+        QJsonObject nameless{{"name", "Bilirubin Total"}, {"price", 100}};
+        if (!id.isUndefined())
+            nameless.insert("id", id);
+        server().onJson("GET", "/api/pathology/test-packages", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 5}, {"name", "Liver Profile"}, {"price", 600},
+                                                  {"tests", QJsonArray{QJsonObject{{"id", 7}, {"name", "Albumin"}, {"price", 90}}, nameless}}}}));
+        server().onJson("POST", "/api/pathology/test-packages/5/reorder-tests", 200, QJsonObject{{"success", true}});
+        CatalogDeskProvider desk;
+        ProfilesView *view = nullptr;
+        auto window = host(desk, &view);
+        view->list()->setCurrentId(5);
+        view->list()->findChild<QPushButton *>("rowAction_order")->click();
+        QVERIFY(!inOverlay<ReorderForm>(window.get()));
+        QVERIFY(sawMessage(window.get(), QStringLiteral("A test in \"Liver Profile\" has no id the server can take, so its order "
+                                                        "cannot be saved; reload the list and try again.")));
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", "/api/pathology/test-packages/5/reorder-tests").size(), 0);
+    }
+
     // The order dialog from the keyboard: Alt+Down moves the current row; the body sent
     // holds the ids in the new order.
     void reorderFromTheKeyboard()
@@ -700,7 +730,7 @@ private Q_SLOTS:
         QCOMPARE(list->currentIndex().row(), 0);
         QVERIFY(!form->findChild<QPushButton *>("moveUp")->isEnabled());
         QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(form->model()->ids(), (QList<qint64>{8, 7}));
+        QCOMPARE(form->model()->ids(), *RecordId::allOf({8, 7}));
         QVERIFY(!form->findChild<QPushButton *>("moveDown")->isEnabled());
         inOverlay<QPushButton>(window.get(), "dialogPrimary")->click();
         QTRY_COMPARE(server().requests("POST", "/api/pathology/test-packages/5/reorder-tests").size(), 1);

@@ -18,6 +18,7 @@
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
 #include "LabFixture.h"
+#include "SettledPayment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -372,6 +373,21 @@ private Q_SLOTS:
         QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
     }
 
+    // A report listed without an id names no route: its detail is not asked for (never
+    // /reports/0), and the page says why beside the listed record.
+    void aReportWithoutAnIdAsksForNothing()
+    {
+        ReportModel report = listed();
+        report.id = 0;
+        server().onJson("GET", "/api/pathology/reports/0", 200, obj(R"({"success": true, "report": {"id": 0}})"));
+        auto screen = openPage(report);
+        QVERIFY(screen);
+        QCOMPARE(screen->state().state().error().value_or(QString()),
+                 QStringLiteral("The server sent this report without an id, so it cannot be opened here."));
+        QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
+        QCOMPARE(server().requests("GET", "/api/pathology/reports/0").size(), 0);
+    }
+
     void theLaboratorySettingsFillWhatTheBrandingLacks()
     {
         // No "pathology" beside the report: the booking's own branding, then the settings.
@@ -426,7 +442,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, letterhead);
         QFETCH(QString, format);
-        const QUrl route = ApiService::reportPdfRoutes(7, format, QStringLiteral("a4")).first();
+        const QUrl route = ApiService::reportPdfRoutes(*RecordId::of(7), format, QStringLiteral("a4")).first();
         server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
         auto screen = openPage();
         QVERIFY(screen);
@@ -451,7 +467,7 @@ private Q_SLOTS:
 
     void printSpoolsTheReport()
     {
-        const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+        const QUrl route = ApiService::reportPdfRoutes(*RecordId::of(7), "with_header_footer", "a4").first();
         server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
         auto screen = openPage();
         QVERIFY(screen);
@@ -467,7 +483,7 @@ private Q_SLOTS:
     // are laid out again only when a new detail came.
     void busyOutputsLeaveTheRowsAlone()
     {
-        const QUrl route = ApiService::reportPdfRoutes(7, "with_header_footer", "a4").first();
+        const QUrl route = ApiService::reportPdfRoutes(*RecordId::of(7), "with_header_footer", "a4").first();
         server().on("GET", route.path(), FakeResponse::raw(200, samplePdf(), "application/pdf"));
         auto screen = openPage();
         QVERIFY(screen);
@@ -493,13 +509,13 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("invoiceId");   // 0: none
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("invoice id") << true << qint64(301) << ApiService::invoicePdfRoutes(301, "x", false, "a5").first().path()
+        QTest::newRow("invoice id") << true << qint64(301) << ApiService::invoicePdfRoutes(*RecordId::of(301), "x", false, "a5").first().path()
                                     << "Invoice_BK-1042_a5_with_header_footer.pdf";
         QTest::newRow("booking id stands in") << true << qint64(0)
-                                              << ApiService::invoicePdfRoutes(41, "x", true, "a5").first().path()
+                                              << ApiService::invoicePdfRoutes(*RecordId::of(41), "x", true, "a5").first().path()
                                               << "Invoice_BK-1042_a5_with_header_footer.pdf";
         QTest::newRow("no booking: the report id") << false << qint64(0)
-                                                   << ApiService::invoicePdfRoutes(7, "x", true, "a5").first().path()
+                                                   << ApiService::invoicePdfRoutes(*RecordId::of(7), "x", true, "a5").first().path()
                                                    << "Invoice_BK-41_a5_with_header_footer.pdf";
     }
     void theInvoiceIsAskedForByTheRightId()
@@ -805,7 +821,7 @@ private Q_SLOTS:
                                                                 QString(), {400.0, 600.0});
         QVERIFY(Unconfirmed::beginSending(first));
         ApiLimits::defaultMs = 300;
-        QVERIFY(QCoro::waitFor(ApiService::payAndSettle(first)).unknown());
+        QVERIFY(payAndSettle(first).unknown());
         ApiLimits::defaultMs = 10000;
 
         auto screen = openPage();

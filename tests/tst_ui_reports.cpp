@@ -614,7 +614,7 @@ private Q_SLOTS:
     {
         const QJsonObject listed = report(201, "approved");
         auto screen = showScreen({listed});
-        for (const QUrl &url : ApiService::reportPdfRoutes(201, "without_header_footer", "a4"))
+        for (const QUrl &url : ApiService::reportPdfRoutes(*RecordId::of(201), "without_header_footer", "a4"))
             server().on("GET", url.path(), FakeResponse::raw(200, pdf(), "application/pdf"));
         dialogs.answer = saveDir.filePath("report.pdf");
         QCoro::waitFor(ReportOutputActions::printReportPdf(screen.get(), *ReportModel::fromJson(listed), "without_header_footer"));

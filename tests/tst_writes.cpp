@@ -6,6 +6,7 @@
 #include "models/TestEditorDraft.h"
 #include "models/ReportPaymentChanges.h"
 #include "models/ReportResultsDraft.h"
+#include "models/FieldRead.h"
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 #include "providers/AuthProvider.h"
@@ -13,6 +14,7 @@
 #include "services/UnconfirmedPayments.h"
 
 #include "LabFixture.h"
+#include "SettledPayment.h"
 #include "SignedInCase.h"
 
 #include <QCoroTask>
@@ -30,8 +32,9 @@ Q_DECLARE_METATYPE(Write)
 using KeyedWrite = std::function<QCoro::Task<void>(QString)>;
 Q_DECLARE_METATYPE(KeyedWrite)
 Q_DECLARE_METATYPE(WriteOutcome)
-using IdWriteCall = std::function<QCoro::Task<WriteOutcome>(qint64)>;
+using IdWriteCall = std::function<QCoro::Task<WriteOutcome>(RecordId)>;
 Q_DECLARE_METATYPE(IdWriteCall)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -39,7 +42,7 @@ using Kind = WriteOutcome::Kind;
 
 QCoro::Task<WriteOutcome> invoicePayment()
 {
-    co_return (co_await ApiService::recordPayment(7, InvoicePaymentDraft{120.456, QStringLiteral("UPI")})).outcome;
+    co_return (co_await ApiService::recordPayment(*RecordId::of(7), InvoicePaymentDraft{120.456, QStringLiteral("UPI")})).outcome;
 }
 
 // Each write a page sends, with its method and route.
@@ -56,14 +59,14 @@ QList<WriteCase> writes()
     changes.name = QStringLiteral("Asha R");
     return {
         {"booking payment", "POST", "/api/pathology/bookings/41/payment",
-         [] { return ApiService::updateBookingPayment(41, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+         [] { return ApiService::updateBookingPayment(*RecordId::of(41), BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
         {"invoice payment", "POST", "/api/pathology/invoices/7/payment", [] { return invoicePayment(); }},
         {"report payment", "POST", "/api/pathology/reports/8/payment",
-         [] { return ApiService::updateReportPayment(8, ReportPaymentChanges{}); }},
+         [] { return ApiService::updateReportPayment(*RecordId::of(8), ReportPaymentChanges{}); }},
         {"result save", "POST", "/api/pathology/reports/8/results",
-         [] { return ApiService::storeReportResults(8, ReportResultsDraft{{{1, QStringLiteral("13.2")}}}); }},
-        {"approve", "POST", "/api/pathology/reports/8/approve", [] { return ApiService::approveReport(8); }},
-        {"report deletion", "DELETE", "/api/reports/8", [] { return ApiService::deleteReport(8); }},
+         [] { return ApiService::storeReportResults(*RecordId::of(8), ReportResultsDraft{{{1, QStringLiteral("13.2")}}}); }},
+        {"approve", "POST", "/api/pathology/reports/8/approve", [] { return ApiService::approveReport(*RecordId::of(8)); }},
+        {"report deletion", "DELETE", "/api/reports/8", [] { return ApiService::deleteReport(*RecordId::of(8)); }},
         {"patient change", "PUT", "/api/pathology/patients/15",
          [changes] { return ApiService::savePatientChanges(QStringLiteral("15"), changes); }},
         {"patient deletion", "DELETE", "/api/pathology/patients/15", [] { return ApiService::removePatient(QStringLiteral("15")); }},
@@ -71,9 +74,9 @@ QList<WriteCase> writes()
          [] { return ApiService::saveLabSettings(LabSettingsDraft{}); }},
         // Sends answer as the writes do: sent, refused with the server's words, or not known.
         {"report e-mail", "POST", "/api/pathology/reports/8/email",
-         [] { return ApiService::sendReportEmail(8, QStringLiteral("ravi@example.test")); }},
+         [] { return ApiService::sendReportEmail(*RecordId::of(8), QStringLiteral("ravi@example.test")); }},
         {"booking e-mail", "POST", "/api/pathology/bookings/41/email",
-         [] { return ApiService::sendBookingEmail(41, QStringLiteral("ravi@example.test")); }},
+         [] { return ApiService::sendBookingEmail(*RecordId::of(41), QStringLiteral("ravi@example.test")); }},
         {"password reset code", "POST", "/api/password/send-otp",
          [] { return ApiService::sendPasswordResetOtp(QStringLiteral("ravi@example.test")); }},
         {"password reset", "POST", "/api/password/reset",
@@ -85,12 +88,12 @@ QList<WriteCase> writes()
 // Each write that names a record by its id, for an id given.
 using IdWrite = IdWriteCall;
 
-QCoro::Task<WriteOutcome> invoicePaymentTo(qint64 id)
+QCoro::Task<WriteOutcome> invoicePaymentTo(RecordId id)
 {
     co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{120.0, QStringLiteral("UPI")})).outcome;
 }
 
-QCoro::Task<WriteOutcome> doctorSave(qint64 id)
+QCoro::Task<WriteOutcome> doctorSave(RecordId id)
 {
     DoctorDraft draft;
     draft.name = QStringLiteral("Dr. Rao");
@@ -103,35 +106,35 @@ QList<std::pair<const char *, IdWrite>> idWrites()
     using Entry = ApiService::Entry;
     const QJsonObject body{{QStringLiteral("name"), QStringLiteral("X")}};
     return {
-        {"doctor payout", [](qint64 id) { return ApiService::payDoctorCommission(id, QStringLiteral("cash"), 100); }},
+        {"doctor payout", [](RecordId id) { return ApiService::payDoctorCommission(id, QStringLiteral("cash"), 100); }},
         {"doctor update", &doctorSave},
         {"doctor deletion", &ApiService::removeDoctor},
-        {"staff update", [body](qint64 id) { return ApiService::changeStaff(id, body); }},
+        {"staff update", [body](RecordId id) { return ApiService::changeStaff(id, body); }},
         {"staff deletion", &ApiService::removeStaff},
         {"staff status", &ApiService::switchStaffStatus},
-        {"staff password", [](qint64 id) { return ApiService::setStaffPassword(id, QStringLiteral("secret12")); }},
-        {"staff permissions", [](qint64 id) { return ApiService::setStaffPermissions(id, {1, 2}); }},
-        {"stock item update", [body](qint64 id) { return ApiService::changeItem(id, body); }},
+        {"staff password", [](RecordId id) { return ApiService::setStaffPassword(id, QStringLiteral("secret12")); }},
+        {"staff permissions", [](RecordId id) { return ApiService::setStaffPermissions(id, *RecordId::allOf({1, 2})); }},
+        {"stock item update", [body](RecordId id) { return ApiService::changeItem(id, body); }},
         {"stock item deletion", &ApiService::removeItem},
-        {"stock in", [body](qint64 id) { return ApiService::addMovement(id, true, body); }},
+        {"stock in", [body](RecordId id) { return ApiService::addMovement(id, true, body); }},
         {"stock movement deletion", &ApiService::removeMovement},
-        {"test update", [body](qint64 id) { return ApiService::changeTest(id, body); }},
-        {"test save", [](qint64 id) {
+        {"test update", [body](RecordId id) { return ApiService::changeTest(id, body); }},
+        {"test save", [](RecordId id) {
              TestEditorDraft draft;
-             draft.editedId = id;
+             draft.editedId = id.value();
              draft.name = QStringLiteral("Hb");
              return ApiService::saveTest(draft);
          }},
         {"test deletion", &ApiService::removeTest},
-        {"profile update", [body](qint64 id) { return ApiService::saveEntry(Entry::TestProfile, id, body); }},
-        {"master deletion", [](qint64 id) { return ApiService::removeEntry(Entry::TestMaster, id); }},
+        {"profile update", [body](RecordId id) { return ApiService::saveEntry(Entry::TestProfile, id, body); }},
+        {"master deletion", [](RecordId id) { return ApiService::removeEntry(Entry::TestMaster, id); }},
         {"calculation switch", &ApiService::flipCalculation},
-        {"test order", [](qint64 id) { return ApiService::storeTestOrder(id, {3, 4}); }},
-        {"income update", [](qint64 id) { return ApiService::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
-        {"expense deletion", [](qint64 id) { return ApiService::deleteEntry(Ledger::expense, id); }},
-        {"booking payment", [](qint64 id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+        {"test order", [](RecordId id) { return ApiService::storeTestOrder(id, *RecordId::allOf({3, 4})); }},
+        {"income update", [](RecordId id) { return ApiService::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
+        {"expense deletion", [](RecordId id) { return ApiService::deleteEntry(Ledger::expense, id); }},
+        {"booking payment", [](RecordId id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
         {"invoice payment", &invoicePaymentTo},
-        {"report payment", [](qint64 id) { return ApiService::updateReportPayment(id, ReportPaymentChanges{}); }},
+        {"report payment", [](RecordId id) { return ApiService::updateReportPayment(id, ReportPaymentChanges{}); }},
         {"report approval", &ApiService::approveReport},
         {"report deletion", &ApiService::deleteReport},
     };
@@ -151,7 +154,7 @@ struct PaymentWrite {
 QCoro::Task<void> invoicePaymentWith(QString key)
 {
     const InvoicePaymentDraft draft{220, QStringLiteral("upi")};
-    auto sending = ApiService::recordPayment(7, draft, key);
+    auto sending = ApiService::recordPayment(*RecordId::of(7), draft, key);
     co_await std::move(sending);
 }
 
@@ -159,20 +162,20 @@ QCoro::Task<void> reportPaymentWith(QString key)
 {
     ReportPaymentChanges changes;
     changes.addPayment = 220;
-    auto sending = ApiService::updateReportPayment(8, changes, key);
+    auto sending = ApiService::updateReportPayment(*RecordId::of(8), changes, key);
     co_await std::move(sending);
 }
 
 QCoro::Task<void> bookingPayment(QString key)
 {
     const BookingPaymentDraft draft{QStringLiteral("paid"), 500.0, QStringLiteral("Cash")};
-    auto sending = ApiService::updateBookingPayment(41, draft, key);
+    auto sending = ApiService::updateBookingPayment(*RecordId::of(41), draft, key);
     co_await std::move(sending);
 }
 
 QCoro::Task<void> doctorPayout(QString key)
 {
-    auto sending = ApiService::payDoctorCommission(5, QStringLiteral("upi"), 840, key);
+    auto sending = ApiService::payDoctorCommission(*RecordId::of(5), QStringLiteral("upi"), 840, key);
     co_await std::move(sending);
 }
 
@@ -181,7 +184,7 @@ QCoro::Task<void> invoicePaymentByAmount(QString key)
 {
     Q_UNUSED(key);
     const InvoicePaymentDraft draft{220, QStringLiteral("UPI")};
-    auto sending = ApiService::recordPayment(7, draft);
+    auto sending = ApiService::recordPayment(*RecordId::of(7), draft);
     co_await std::move(sending);
 }
 
@@ -287,25 +290,43 @@ private Q_SLOTS:
         QCOMPARE(server().requests(method, path).size(), 1);
     }
 
-    // An id that is not above 0 names no record (or, on a lenient server, another): the
-    // write is refused before anything is sent, whichever page or form asked for it.
-    void aWriteWithoutAUsableIdSendsNothing_data()
+    // An id that is missing, not above 0 or beyond what an id can be names no record (or,
+    // on a lenient server, another): it makes no record id, so no write can be given it.
+    void noRecordIdForWhatIsNoId_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("id");
+        QTest::newRow("0") << std::optional<qint64>(0);
+        QTest::newRow("negative") << std::optional<qint64>(-3);
+        QTest::newRow("a record still being made") << std::optional<qint64>(-1);
+        QTest::newRow("beyond the id limit") << std::optional<qint64>(FieldRead::kIdLimit + 1);
+        QTest::newRow("missing") << std::optional<qint64>();
+    }
+    void noRecordIdForWhatIsNoId()
+    {
+        QFETCH(std::optional<qint64>, id);
+        QVERIFY(!RecordId::of(id));
+        // A list holding it makes no list: sent without it, the list would drop that record.
+        if (id)
+            QVERIFY(!RecordId::allOf({7, *id}));
+    }
+
+    // Each write that names a record puts the id it was given in its route, and only that.
+    void aWriteNamesTheRecordItIsGiven_data()
     {
         QTest::addColumn<IdWrite>("call");
-        QTest::addColumn<qint64>("id");
         for (const auto &[name, call] : idWrites())
-            for (qint64 id : {qint64(0), qint64(-3)})
-                QTest::addRow("%s to %lld", name, qlonglong(id)) << call << id;
+            QTest::newRow(name) << call;
     }
-    void aWriteWithoutAUsableIdSendsNothing()
+    void aWriteNamesTheRecordItIsGiven()
     {
         QFETCH(IdWrite, call);
-        QFETCH(qint64, id);
-        const qsizetype before = server().requests().size();
-        const WriteOutcome outcome = QCoro::waitFor(call(id));
-        QVERIFY(outcome.refused());
-        QCOMPARE(outcome.message, RecordId::kRefusal);
-        QCOMPARE(server().requests().size(), before);
+        for (const char *method : {"POST", "PUT", "DELETE"})
+            server().onJson(method, "/api/*", 200, QJsonObject{{"success", true}});
+        const WriteOutcome outcome = QCoro::waitFor(call(*RecordId::of(4242)));
+        QVERIFY(outcome.done());
+        const QList<RecordedRequest> sent = server().requests();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().path.contains(QStringLiteral("/4242")), qPrintable(sent.first().path));
     }
 
     // A write whose answer never comes may have been made.
@@ -490,7 +511,7 @@ private Q_SLOTS:
         const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
         QCOMPARE(again.key, first.key);
         QVERIFY(Unconfirmed::beginSending(again));
-        QCoro::waitFor(ApiService::payAndSettle(again));
+        payAndSettle(again);
         QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
         Unconfirmed::close();
         QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
@@ -512,7 +533,7 @@ private Q_SLOTS:
         server().onJson("POST", "/api/pathology/invoices/2/payment", status, QJsonObject{{"message", "No"}});
         const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
         QVERIFY(Unconfirmed::beginSending(sent));
-        QVERIFY(QCoro::waitFor(ApiService::payAndSettle(sent)).refused());
+        QVERIFY(payAndSettle(sent).refused());
         QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
     }
 
@@ -544,7 +565,7 @@ private Q_SLOTS:
         const PaymentRoute a = routeOf(first);
         const Unconfirmed::Payment sent = Unconfirmed::prepare(a.route, a.record, a.subject, a.body, 220, "upi", QString(), {300.0, 520.0});
         QVERIFY(Unconfirmed::beginSending(sent));
-        QVERIFY(QCoro::waitFor(ApiService::payAndSettle(sent)).unknown());
+        QVERIFY(payAndSettle(sent).unknown());
         ApiLimits::defaultMs = limit;
 
         const PaymentRoute b = routeOf(then);
@@ -555,7 +576,7 @@ private Q_SLOTS:
         const Unconfirmed::Payment again = Unconfirmed::prepare(b.route, b.record, b.subject, b.body, 220, "upi", QString(), {300.0, 520.0});
         QVERIFY(Unconfirmed::isResend(again));
         QVERIFY(Unconfirmed::beginSending(again));
-        QVERIFY(QCoro::waitFor(ApiService::payAndSettle(again)).done());
+        QVERIFY(payAndSettle(again).done());
 
         const QList<RecordedRequest> tries = server().requests("POST", a.path);
         QCOMPARE(tries.size(), 2);

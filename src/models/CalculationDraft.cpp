@@ -5,8 +5,11 @@
 CalculationDraft CalculationDraft::forAdd(const QList<TestModel> &tests)
 {
     CalculationDraft draft;
-    if (!tests.isEmpty())
-        draft.targetId = tests.first().id;
+    for (const TestModel &test : tests)
+        if (const std::optional<RecordId> id = test.recordId()) {
+            draft.targetId = id->value();
+            break;
+        }
     return draft;
 }
 
@@ -30,8 +33,11 @@ std::optional<CalculationDraft> CalculationDraft::forEdit(const CalculationModel
 
 std::optional<QString> CalculationDraft::problem() const
 {
-    if (name.trimmed().isEmpty() || !targetId || tokens.isEmpty())
+    if (name.trimmed().isEmpty() || !RecordId::of(targetId) || tokens.isEmpty())
         return kIncomplete;
+    // An operand without an id would go out as a test the server cannot find.
+    if (!RecordId::allOf(FormulaStrip::operandIds(tokens)))
+        return RecordId::kRefusal;
     return FormulaStrip::unfinished(tokens);
 }
 
@@ -39,11 +45,12 @@ QJsonObject CalculationDraft::toBody() const
 {
     QJsonArray operands;
     for (qint64 id : FormulaStrip::operandIds(tokens))
-        operands.append(id);
+        if (const std::optional<RecordId> usable = RecordId::of(id))
+            operands.append(usable->json());
     return QJsonObject{
         {QStringLiteral("name"), name.trimmed()},
-        {QStringLiteral("target_test_id"), targetId ? QJsonValue(*targetId) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("test_package_id"), profileId ? QJsonValue(*profileId) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("target_test_id"), RecordId::jsonOrNull(RecordId::of(targetId))},
+        {QStringLiteral("test_package_id"), RecordId::jsonOrNull(RecordId::of(profileId))},
         {QStringLiteral("formula_expression"), FormulaStrip::expression(tokens)},
         {QStringLiteral("formula_human"), FormulaStrip::human(tokens)},
         {QStringLiteral("operand_test_ids"), operands},

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -13,6 +14,7 @@ struct MasterProfile {
     std::optional<double> price;
     std::optional<double> offerPrice;
 
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const MasterProfile &) const = default;
 };
 
@@ -30,5 +32,8 @@ struct DepartmentModel {
     // object.
     static std::optional<DepartmentModel> fromJson(const QJsonObject &json);
 
+    // The id a write names this record by; none for a record the server sent without a
+    // usable one.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const DepartmentModel &) const = default;
 };

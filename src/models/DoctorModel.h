@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -38,5 +39,8 @@ struct DoctorModel {
     static std::optional<DoctorModel> fromListingJson(QJsonObject json);
     QJsonObject toJson() const;
 
+    // The id a write names this record by; none for a record the server sent without a
+    // usable one.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const DoctorModel &) const = default;
 };

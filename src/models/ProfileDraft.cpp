@@ -35,8 +35,9 @@ QString ProfileDraft::amountText(std::optional<double> amount)
 ProfileDraft ProfileDraft::forAdd(const QList<DepartmentModel> &masters)
 {
     ProfileDraft draft;
-    if (!masters.isEmpty())
-        draft.masterId = masters.first().id;
+    for (const DepartmentModel &m : masters)
+        if ((draft.masterId = m.recordId()))
+            break;
     return draft;
 }
 
@@ -51,17 +52,13 @@ ProfileDraft ProfileDraft::forEdit(const TestPackageModel &profile, const QList<
     if (profile.departmentName) {
         for (const DepartmentModel &m : masters)
             if (m.name == *profile.departmentName) {
-                draft.masterId = m.id;
+                draft.masterId = m.recordId();
                 break;
             }
     }
     if (!draft.masterId)
-        draft.masterId = profile.departmentId;
-    QList<qint64> ids;
-    ids.reserve(profile.tests.size());
-    for (const TestModel &t : profile.tests)
-        ids << t.id;
-    draft.testIds = ids;
+        draft.masterId = RecordId::of(profile.departmentId);
+    draft.testIds = RecordId::allOfRecords(profile.tests);
     return draft;
 }
 
@@ -90,7 +87,7 @@ std::optional<QString> ProfileDraft::problem() const
 
 QJsonObject ProfileDraft::toBody() const
 {
-    const QJsonValue master = masterId ? QJsonValue(*masterId) : QJsonValue(QJsonValue::Null);
+    const QJsonValue master = RecordId::jsonOrNull(masterId);
     const std::optional<double> offer = amountOfText(offerText);
     QJsonObject body{
         {QStringLiteral("name"), name.trimmed()},
@@ -99,11 +96,7 @@ QJsonObject ProfileDraft::toBody() const
         {QStringLiteral("test_master_id"), master},
         {QStringLiteral("department_id"), master},
     };
-    if (testIds) {
-        QJsonArray ids;
-        for (qint64 id : *testIds)
-            ids.append(id);
-        body.insert(QStringLiteral("test_ids"), ids);
-    }
+    if (testIds)
+        body.insert(QStringLiteral("test_ids"), RecordId::json(*testIds));
     return body;
 }

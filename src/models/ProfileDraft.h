@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DepartmentModel.h"
+#include "models/RecordId.h"
 #include "models/TestPackageModel.h"
 
 #include <QJsonObject>
@@ -13,13 +14,16 @@ struct ProfileDraft {
     QString name;
     QString priceText;
     QString offerText;
-    std::optional<qint64> masterId;
-    std::optional<QList<qint64>> testIds;   // editing sends the profile's tests back unchanged
+    std::optional<RecordId> masterId;
+    // Editing sends the profile's tests back unchanged; when one of them has no id they
+    // are not sent at all, since a list without it would take that test out.
+    std::optional<QList<RecordId>> testIds;
 
-    // The first test master is chosen; all texts are empty.
+    // The first test master with an id is chosen; all texts are empty.
     static ProfileDraft forAdd(const QList<DepartmentModel> &masters);
     // The profile's values. Its master is the one of that name, else its own master as the
-    // server filed it (shown even when the loaded masters do not hold it), else none.
+    // server filed it (shown even when the loaded masters do not hold it), else none; a
+    // master without an id is none.
     static ProfileDraft forEdit(const TestPackageModel &profile, const QList<DepartmentModel> &masters);
 
     bool editing() const { return id.has_value(); }

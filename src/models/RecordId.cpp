@@ -21,6 +21,24 @@ std::optional<RecordId> RecordId::of(const std::optional<qint64> &id)
     return id ? of(*id) : std::nullopt;
 }
 
+std::optional<QList<RecordId>> RecordId::allOf(const QList<qint64> &ids)
+{
+    QList<RecordId> out;
+    out.reserve(ids.size());
+    for (qint64 id : ids) {
+        const std::optional<RecordId> usable = of(id);
+        if (!usable)
+            return std::nullopt;
+        out.append(*usable);
+    }
+    return out;
+}
+
+QJsonValue RecordId::jsonOrNull(const std::optional<RecordId> &id)
+{
+    return id ? id->json() : QJsonValue(QJsonValue::Null);
+}
+
 QJsonArray RecordId::json(const QList<RecordId> &ids)
 {
     QJsonArray array;

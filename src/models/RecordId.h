@@ -27,6 +27,23 @@ public:
     // The id when it is above 0 and within FieldRead::kIdLimit.
     static std::optional<RecordId> of(qint64 id);
     static std::optional<RecordId> of(const std::optional<qint64> &id);
+    // Every id of the list, in its order, or none when any of them is no id: a list sent
+    // without one of its entries would drop that record.
+    static std::optional<QList<RecordId>> allOf(const QList<qint64> &ids);
+    // The ids of records (each answering recordId()), by the same rule.
+    template <typename Record>
+    static std::optional<QList<RecordId>> allOfRecords(const QList<Record> &records)
+    {
+        QList<RecordId> ids;
+        ids.reserve(records.size());
+        for (const Record &record : records) {
+            const std::optional<RecordId> id = record.recordId();
+            if (!id)
+                return std::nullopt;
+            ids.append(*id);
+        }
+        return ids;
+    }
 
     qint64 value() const { return m_value; }
     // As a route names it: "42".
@@ -34,6 +51,8 @@ public:
     // As a request body carries it: the number 42.
     QJsonValue json() const { return QJsonValue(m_value); }
     static QJsonArray json(const QList<RecordId> &ids);
+    // The number, or null for no id.
+    static QJsonValue jsonOrNull(const std::optional<RecordId> &id);
 
     friend bool operator==(const RecordId &, const RecordId &) = default;
     friend auto operator<=>(const RecordId &, const RecordId &) = default;

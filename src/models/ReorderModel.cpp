@@ -6,9 +6,9 @@
 
 ReorderModel::ReorderModel(QList<Row> rows, QObject *parent) : QAbstractListModel(parent), m_rows(std::move(rows)) {}
 
-QList<qint64> ReorderModel::ids() const
+QList<RecordId> ReorderModel::ids() const
 {
-    QList<qint64> out;
+    QList<RecordId> out;
     out.reserve(m_rows.size());
     for (const Row &r : m_rows)
         out << r.id;
@@ -78,7 +78,7 @@ QMimeData *ReorderModel::mimeData(const QModelIndexList &indexes) const
     if (indexes.isEmpty() || !indexes.first().isValid())
         return nullptr;
     auto *data = new QMimeData();
-    data->setData(kMimeType, QByteArray::number(m_rows[indexes.first().row()].id));
+    data->setData(kMimeType, QByteArray::number(m_rows[indexes.first().row()].id.value()));
     return data;
 }
 
@@ -97,7 +97,7 @@ bool ReorderModel::dropMimeData(const QMimeData *data, Qt::DropAction action, in
         return false;
     int from = -1;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].id == id)
+        if (m_rows[i].id.value() == id)
             from = int(i);
     // Dropped on a row: before it; on the empty space below the rows: at the end.
     int to = row >= 0 ? row : (parent.isValid() ? parent.row() : int(m_rows.size()));

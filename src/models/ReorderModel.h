@@ -1,4 +1,6 @@
 #pragma once
+#include "models/RecordId.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -9,8 +11,10 @@
 class ReorderModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // Only records with an id are ordered: an order stored without one of them would
+    // drop it.
     struct Row {
-        qint64 id = 0;
+        RecordId id;
         QString title;
         QString detail;
     };
@@ -19,7 +23,7 @@ public:
     explicit ReorderModel(QList<Row> rows, QObject *parent = nullptr);
 
     const QList<Row> &rows() const { return m_rows; }
-    QList<qint64> ids() const;
+    QList<RecordId> ids() const;
     // The row at `from` dropped before the slot `to` (slots counted before it is taken out).
     bool drop(int from, int to);
     bool moveBy(int at, int step);

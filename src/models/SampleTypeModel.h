@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -13,5 +14,8 @@ struct SampleTypeModel {
     // nullopt when a field read exactly holds another JSON kind.
     static std::optional<SampleTypeModel> fromJson(const QJsonObject &json);
 
+    // The id a write names this record by; none for a record the server sent without a
+    // usable one.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const SampleTypeModel &) const = default;
 };

@@ -5,16 +5,23 @@
 #include <QJsonArray>
 
 namespace {
-QJsonValue idOrNull(const std::optional<qint64> &id) { return id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null); }
+// A pick the server gave no id for names no record: null, never 0 or a temporary id.
+QJsonValue idOrNull(const std::optional<qint64> &id) { return RecordId::jsonOrNull(RecordId::of(id)); }
 } // namespace
 
 TestEditorDraft TestEditorDraft::forNew(const QList<DepartmentModel> &departments, const QList<TestPackageModel> &packages)
 {
     TestEditorDraft draft;
-    if (!departments.isEmpty())
-        draft.departmentId = departments.first().id;
-    if (!packages.isEmpty())
-        draft.packageId = packages.first().id;
+    for (const DepartmentModel &department : departments)
+        if (const std::optional<RecordId> id = department.recordId()) {
+            draft.departmentId = id->value();
+            break;
+        }
+    for (const TestPackageModel &package : packages)
+        if (const std::optional<RecordId> id = package.recordId()) {
+            draft.packageId = id->value();
+            break;
+        }
     return draft;
 }
 
@@ -98,7 +105,8 @@ QJsonObject TestEditorDraft::toBody() const
     const QString code = shortName.trimmed();
     QJsonArray typeIds;
     for (qint64 id : sampleTypeIds)
-        typeIds.append(id);
+        if (const std::optional<RecordId> usable = RecordId::of(id))
+            typeIds.append(usable->json());
     QJsonArray rules;
     for (const AgeWiseRangeModel &rule : ageWiseRanges)
         rules.append(rule.toJson());
@@ -108,7 +116,7 @@ QJsonObject TestEditorDraft::toBody() const
         {QStringLiteral("short_name"), code},
         {QStringLiteral("print_heading"), printHeading.trimmed()},
         {QStringLiteral("sample_type_ids"), typeIds},
-        {QStringLiteral("sample_type_id"), idOrNull(sampleTypeIds.isEmpty() ? sampleTypeId : sampleTypeIds.first())},
+        {QStringLiteral("sample_type_id"), typeIds.isEmpty() ? idOrNull(sampleTypeId) : typeIds.first()},
         {QStringLiteral("unit"), unit.trimmed()},
         {QStringLiteral("default_value"), defaultValue.trimmed()},
         {QStringLiteral("test_method"), testMethod.trimmed()},

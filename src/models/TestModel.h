@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/AgeWiseRangeModel.h"
 
 #include <QJsonObject>
@@ -64,6 +65,9 @@ struct TestModel {
     // Appends to `ids` each of `more` that it does not hold yet, in order.
     static void addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more);
 
+    // The id a write names this record by; none for a record the server sent without a
+    // usable one.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const TestModel &) const = default;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/Money.h"
+#include "models/RecordId.h"
 #include "models/TestModel.h"
 
 #include <QJsonObject>
@@ -38,5 +39,8 @@ struct TestPackageModel {
     // The standard price rounded to whole rupees; none when it is not known.
     std::optional<qint64> wholePrice() const;
 
+    // The id a write names this record by; none for a record the server sent without a
+    // usable one.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const TestPackageModel &) const = default;
 };

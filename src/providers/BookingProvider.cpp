@@ -187,20 +187,39 @@ QString BookingProvider::collectionDateText(const QDate &date)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("d MMM, yyyy"));
 }
 
+std::optional<QString> BookingProvider::idProblem() const
+{
+    if (m_patientId && !RecordId::of(m_patientId))
+        return kPatientWithoutId;
+    if (m_doctor && !m_doctor->recordId())
+        return kDoctorWithoutId;
+    for (const TestModel &test : m_selectedTests)
+        if (!test.recordId())
+            return testWithoutIdProblem(test);
+    if (!RecordId::allOf(m_packageIds))
+        return kProfileWithoutId;
+    for (auto it = m_packagePrices.cbegin(); it != m_packagePrices.cend(); ++it)
+        if (!RecordId::of(it.key()))
+            return kProfileWithoutId;
+    return std::nullopt;
+}
+
 BookingRequest BookingProvider::request() const
 {
     BookingRequest r;
-    r.patientId = m_patientId;
+    r.patientId = RecordId::of(m_patientId);
     r.patientName = m_patientName;
     r.patientAge = m_patientAge;
     r.patientGender = m_patientGender;
     r.patientPhone = m_patientPhone;
     r.address = m_patientAddress;
     for (const TestModel &test : m_selectedTests)
-        r.testIds.append(test.id);
-    r.packageIds = m_packageIds;
+        if (const std::optional<RecordId> id = test.recordId())
+            r.testIds.append(*id);
+    r.packageIds = RecordId::allOf(m_packageIds).value_or(QList<RecordId>());
     for (auto it = m_packagePrices.cbegin(); it != m_packagePrices.cend(); ++it)
-        r.packagePrices.insert(QString::number(it.key()), it.value());
+        if (const std::optional<RecordId> id = RecordId::of(it.key()))
+            r.packagePrices.insert(id->text(), it.value());
     // submitBooking sends nothing while these are not known. The home visit fee is billed
     // where it is collected: in the total, never in the tests' subtotal.
     r.subtotal = subtotal();
@@ -212,7 +231,7 @@ BookingRequest BookingProvider::request() const
     r.visitType = m_visitType;
     r.collectionDate = collectionDateText(m_collectionDate.date());
     r.collectionTime = m_collectionTime;
-    r.doctorId = m_doctor ? m_doctor->id : std::nullopt;
+    r.doctorId = m_doctor ? m_doctor->recordId() : std::nullopt;
     return r;
 }
 
@@ -224,6 +243,11 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     // and report whatever the server keeps under that id.
     if (std::any_of(m_selectedTests.cbegin(), m_selectedTests.cend(), [](const TestModel &t) { return t.isBuiltIn; })) {
         m_lastError = kBuiltInTests;
+        Q_EMIT changed();
+        co_return false;
+    }
+    if (const std::optional<QString> problem = idProblem()) {
+        m_lastError = problem;
         Q_EMIT changed();
         co_return false;
     }

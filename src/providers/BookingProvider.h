@@ -103,12 +103,17 @@ public:
                     double amountPaid, double subtotal);
 
     // Sends the booking; true when the server took it or it was queued on this computer.
-    // No tests, a built-in sample test, a subtotal that is not known or a submission
-    // already under way: false, nothing sent.
+    // No tests, a built-in sample test, a chosen record without an id (idProblem), a
+    // subtotal that is not known or a submission already under way: false, nothing sent.
     QCoro::Task<bool> submitBooking();
 
-    // What submitBooking sends for the current state.
+    // What submitBooking sends for the current state; only while idProblem() is empty.
     BookingRequest request() const;
+    // Why the chosen patient, doctor, tests or profiles cannot be named in a booking: one
+    // of them has no id the server gave (a record sent without one, or one still being
+    // made). Sent without it, the booking would name another record or drop the one
+    // chosen.
+    std::optional<QString> idProblem() const;
     // "5 Aug, 2026", in English whatever the locale.
     static QString collectionDateText(const QDate &date);
 
@@ -119,6 +124,21 @@ public:
     static inline const QString kNoTests = QStringLiteral("Please select at least 1 diagnostic test or package.");
     static inline const QString kBuiltInTests = QStringLiteral(
         "Built-in sample tests cannot be booked. Reload the test catalogue from the server and choose the tests again.");
+    static inline const QString kDoctorWithoutId = QStringLiteral(
+        "The referring doctor chosen has no id from the server, so the booking cannot name them. Reload the "
+        "doctors and choose again, or book without a referring doctor.");
+    static inline const QString kPatientWithoutId = QStringLiteral(
+        "The patient chosen has no id from the server, so the booking cannot name them. Reload the patients "
+        "and choose again.");
+    static inline const QString kProfileWithoutId = QStringLiteral(
+        "A test profile chosen has no id from the server, so it cannot be booked. Reload the test catalogue "
+        "and choose it again.");
+    static QString testWithoutIdProblem(const TestModel &test)
+    {
+        return QStringLiteral("%1 has no id from the server, so it cannot be booked. Reload the test catalogue "
+                              "and choose it again.")
+            .arg(test.name);
+    }
     // Why a booking with a test of no known price cannot go on; it names the test.
     static QString priceNotKnownProblem(const TestModel &test) { return priceNotKnownProblem(test.name); }
     // The same for a test or profile by its name.

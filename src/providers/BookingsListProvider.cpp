@@ -128,7 +128,7 @@ QCoro::Task<WriteOutcome> BookingsListProvider::sendPayment(UnconfirmedPayments:
 {
     QPointer<BookingsListProvider> self(this);
     const quint64 session = m_session;
-    auto paying = ApiService::sendPayment(payment.route, payment.record, payment.body, payment.key);
+    auto paying = ApiService::sendPayment(payment);
     const WriteOutcome outcome = co_await std::move(paying);
     // An answer from before the session ended belongs to nobody shown now.
     if (self && self->m_session == session)

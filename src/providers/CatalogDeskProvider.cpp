@@ -203,7 +203,10 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::save(CalculationDraft draft)
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::remove(Entry entry, qint64 id)
 {
-    return reloadingAfter(entry, ApiService::removeEntry(entry, id));
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
+    co_return co_await reloadingAfter(entry, ApiService::removeEntry(entry, *usable));
 }
 
 QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList<qint64> ids)
@@ -211,7 +214,10 @@ QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList
     QPointer<CatalogDeskProvider> self(this);
     BulkDeleteReport report;
     for (qint64 id : ids) {
-        const WriteOutcome outcome = co_await ApiService::removeEntry(entry, id);
+        const std::optional<RecordId> usable = RecordId::of(id);
+        WriteOutcome outcome = RecordId::refused();
+        if (usable)
+            outcome = co_await ApiService::removeEntry(entry, *usable);
         if (outcome.done())
             report.deleted << id;
         else if (outcome.refused())
@@ -226,20 +232,23 @@ QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList
 
 QCoro::Task<WriteOutcome> CatalogDeskProvider::flipCalculation(qint64 id)
 {
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
     QPointer<CatalogDeskProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::flipCalculation(id);
+    const WriteOutcome outcome = co_await ApiService::flipCalculation(*usable);
     // The switch shows the stored state: the reload says where it stands whatever came back.
     if (self)
         self->reloadAfter(Entry::Calculation);
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> CatalogDeskProvider::storeTestOrder(qint64 profileId, QList<qint64> testIds)
+QCoro::Task<WriteOutcome> CatalogDeskProvider::storeTestOrder(RecordId profileId, QList<RecordId> testIds)
 {
     return reloadingAfter(Entry::TestProfile, ApiService::storeTestOrder(profileId, std::move(testIds)));
 }
 
-QCoro::Task<WriteOutcome> CatalogDeskProvider::storeProfileOrder(qint64 masterId, QList<qint64> profileIds)
+QCoro::Task<WriteOutcome> CatalogDeskProvider::storeProfileOrder(RecordId masterId, QList<RecordId> profileIds)
 {
     return reloadingAfter(Entry::TestMaster, ApiService::storeProfileOrder(masterId, std::move(profileIds)));
 }

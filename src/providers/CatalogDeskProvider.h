@@ -74,12 +74,13 @@ public:
     QCoro::Task<WriteOutcome> save(SampleTypeDraft draft);
     QCoro::Task<WriteOutcome> save(ProfileDraft draft);
     QCoro::Task<WriteOutcome> save(CalculationDraft draft);
+    // A row's id that is no id is refused, with nothing sent (RecordId).
     QCoro::Task<WriteOutcome> remove(Entry entry, qint64 id);
     // One delete after another, each awaited; one that fails does not stop the others.
     QCoro::Task<BulkDeleteReport> removeMany(Entry entry, QList<qint64> ids);
     QCoro::Task<WriteOutcome> flipCalculation(qint64 id);
-    QCoro::Task<WriteOutcome> storeTestOrder(qint64 profileId, QList<qint64> testIds);
-    QCoro::Task<WriteOutcome> storeProfileOrder(qint64 masterId, QList<qint64> profileIds);
+    QCoro::Task<WriteOutcome> storeTestOrder(RecordId profileId, QList<RecordId> testIds);
+    QCoro::Task<WriteOutcome> storeProfileOrder(RecordId masterId, QList<RecordId> profileIds);
 
     // The name of an entry in the loaded lists, for messages; "#<id>" when not there.
     QString nameOf(Entry entry, qint64 id) const;

@@ -139,6 +139,11 @@ QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString na
         reportFailure(kProvisionalDoctor);
         co_return;
     }
+    const std::optional<RecordId> recordId = RecordId::of(id);
+    if (!recordId) {
+        reportFailure(RecordId::kRefusal);
+        co_return;
+    }
     const qsizetype index = doctorIndex(id);
     if (index < 0)
         co_return;
@@ -157,7 +162,7 @@ QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString na
     Q_EMIT changed();
 
     const std::optional<DoctorModel> updated = co_await ApiService::updateDoctor(
-        id, ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionValue), pickedImagePath);
+        *recordId, ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionValue), pickedImagePath);
     if (!self || generation != m_generation)
         co_return;
     const qsizetype now = doctorIndex(id);
@@ -181,6 +186,10 @@ QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<qint64> id, 
     m_lastError.reset();
     if (id && *id < 0)
         co_return WriteOutcome::refusedWith(kProvisionalDoctor);
+    // A doctor to change that has no id is never sent as a new one.
+    const std::optional<RecordId> recordId = RecordId::of(id);
+    if (id && !recordId)
+        co_return RecordId::refused();
 
     DoctorModel local;
     std::optional<DoctorModel> before;
@@ -214,7 +223,7 @@ QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<qint64> id, 
         m_doctors.edit()[doctorIndex(*id)] = local;
     Q_EMIT changed();
 
-    const ApiService::DoctorWrite write = co_await ApiService::saveDoctor(id, draft);
+    const ApiService::DoctorWrite write = co_await ApiService::saveDoctor(recordId, draft);
     if (!self || generation != m_generation)
         co_return write.outcome;
     QList<DoctorModel> &rows = m_doctors.edit();
@@ -257,6 +266,9 @@ QCoro::Task<WriteOutcome> DoctorsProvider::removeDoctor(qint64 id)
     m_lastError.reset();
     if (id < 0)
         co_return WriteOutcome::refusedWith(kProvisionalDoctor);
+    const std::optional<RecordId> recordId = RecordId::of(id);
+    if (!recordId)
+        co_return RecordId::refused();
     QList<QPair<qsizetype, DoctorModel>> removed;
     QList<DoctorModel> &rows = m_doctors.edit();
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -265,7 +277,7 @@ QCoro::Task<WriteOutcome> DoctorsProvider::removeDoctor(qint64 id)
     rows.removeIf([&](const DoctorModel &d) { return d.id == id; });
     Q_EMIT changed();
 
-    const WriteOutcome outcome = co_await ApiService::removeDoctor(id);
+    const WriteOutcome outcome = co_await ApiService::removeDoctor(*recordId);
     if (!self || generation != m_generation || outcome.done())
         co_return outcome;
     if (outcome.refused()) {
@@ -289,6 +301,9 @@ QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paym
     m_lastError.reset();
     if (id < 0)
         co_return WriteOutcome::refusedWith(kProvisionalDoctor);
+    const std::optional<RecordId> recordId = RecordId::of(id);
+    if (!recordId)
+        co_return RecordId::refused();
     std::optional<DoctorModel> before;
     std::optional<DoctorModel> estimate;
     if (const qsizetype index = doctorIndex(id); index >= 0) {
@@ -303,7 +318,7 @@ QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paym
         Q_EMIT changed();
     }
 
-    const WriteOutcome outcome = co_await ApiService::payDoctorCommission(id, paymentMode, amount, key);
+    const WriteOutcome outcome = co_await ApiService::payDoctorCommission(*recordId, paymentMode, amount, key);
     if (!self || generation != m_generation)
         co_return outcome;
     if (!outcome.done()) {

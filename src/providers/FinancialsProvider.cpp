@@ -41,8 +41,12 @@ void FinancialsProvider::requestReload()
 
 QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft)
 {
+    // An entry to change that has no id is never sent as a new one.
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (id && !usable)
+        co_return RecordId::refused();
     QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::saveEntry(ledger, id, std::move(draft));
+    const WriteOutcome outcome = co_await ApiService::saveEntry(ledger, usable, std::move(draft));
     if (self && !outcome.refused())
         co_await self->fetchFinancials();
     co_return outcome;
@@ -74,8 +78,11 @@ void FinancialsProvider::settleEntries(const FinancialsTotals &totals)
 
 QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, qint64 id)
 {
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
     QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::deleteEntry(ledger, id);
+    const WriteOutcome outcome = co_await ApiService::deleteEntry(ledger, *usable);
     if (self && !outcome.refused())
         co_await self->fetchFinancials();
     co_return outcome;

@@ -50,13 +50,19 @@ QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
     draft.mode = StockItemDraft::Mode::edit;
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
-    WriteOutcome outcome = co_await ApiService::changeItem(draft.itemId, draft.toBody());
+    const std::optional<RecordId> usable = RecordId::of(draft.itemId);
+    if (!usable)
+        co_return RecordId::refused();
+    WriteOutcome outcome = co_await ApiService::changeItem(*usable, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteItem(qint64 id)
 {
-    WriteOutcome outcome = co_await ApiService::removeItem(id);
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
+    WriteOutcome outcome = co_await ApiService::removeItem(*usable);
     co_return co_await settle(std::move(outcome));
 }
 
@@ -65,13 +71,19 @@ QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft d
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
     const bool stockIn = draft.direction == StockMovementDraft::Direction::in;
-    WriteOutcome outcome = co_await ApiService::addMovement(draft.itemId, stockIn, draft.toBody());
+    const std::optional<RecordId> usable = RecordId::of(draft.itemId);
+    if (!usable)
+        co_return RecordId::refused();
+    WriteOutcome outcome = co_await ApiService::addMovement(*usable, stockIn, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteMovement(qint64 id)
 {
-    WriteOutcome outcome = co_await ApiService::removeMovement(id);
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
+    WriteOutcome outcome = co_await ApiService::removeMovement(*usable);
     co_return co_await settle(std::move(outcome));
 }
 

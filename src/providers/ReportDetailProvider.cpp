@@ -17,10 +17,15 @@ QCoro::Task<void> ReportDetailProvider::load()
 
     QPointer<ReportDetailProvider> self(this);
     const std::optional<LabSettingsModel> settings = m_settings.settings();
-    QCoro::Task<ApiAnswer<ReportDetailModel>> loading = ApiService::loadReportDetail(m_listed.id, settings);
-    ApiAnswer<ReportDetailModel> answer = co_await std::move(loading);
-    if (!self)
-        co_return;
+    // A report listed without an id names no route: nothing is asked for it.
+    ApiAnswer<ReportDetailModel> answer =
+        ApiAnswer<ReportDetailModel>::failure(RecordId::reason(QStringLiteral("report"), QStringLiteral("opened")));
+    if (const std::optional<RecordId> id = RecordId::of(m_listed.id)) {
+        QCoro::Task<ApiAnswer<ReportDetailModel>> loading = ApiService::loadReportDetail(*id, settings);
+        answer = co_await std::move(loading);
+        if (!self)
+            co_return;
+    }
     const bool good = answer.ok();
     if (!m_detail.finish(ticket, std::move(answer)))
         co_return;

@@ -43,8 +43,11 @@ QCoro::Task<void> ReportProvider::fetchReports()
 
 QCoro::Task<WriteOutcome> ReportProvider::approveReport(qint64 reportId)
 {
+    const std::optional<RecordId> usable = RecordId::of(reportId);
+    if (!usable)
+        co_return RecordId::refused();
     QPointer<ReportProvider> self(this);
-    WriteOutcome outcome = co_await ApiService::approveReport(reportId);
+    WriteOutcome outcome = co_await ApiService::approveReport(*usable);
     if (self)
         auto load = self->fetchReports();
     co_return outcome;
@@ -52,8 +55,11 @@ QCoro::Task<WriteOutcome> ReportProvider::approveReport(qint64 reportId)
 
 QCoro::Task<WriteOutcome> ReportProvider::deleteReport(qint64 reportId)
 {
+    const std::optional<RecordId> usable = RecordId::of(reportId);
+    if (!usable)
+        co_return RecordId::refused();
     QPointer<ReportProvider> self(this);
-    WriteOutcome outcome = co_await ApiService::deleteReport(reportId);
+    WriteOutcome outcome = co_await ApiService::deleteReport(*usable);
     if (self && !outcome.refused())
         auto load = self->fetchReports();
     co_return outcome;

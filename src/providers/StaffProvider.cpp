@@ -77,20 +77,29 @@ QCoro::Task<WriteOutcome> StaffProvider::createStaff(StaffDraft draft)
 QCoro::Task<WriteOutcome> StaffProvider::updateStaff(qint64 id, StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::edit;
-    WriteOutcome outcome = co_await ApiService::changeStaff(id, draft.toBody());
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
+    WriteOutcome outcome = co_await ApiService::changeStaff(*usable, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::deleteStaff(qint64 id)
 {
-    WriteOutcome outcome = co_await ApiService::removeStaff(id);
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
+    WriteOutcome outcome = co_await ApiService::removeStaff(*usable);
     co_return co_await settle(std::move(outcome));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(qint64 id)
 {
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
     QPointer<StaffProvider> self(this);
-    WriteOutcome outcome = co_await ApiService::switchStaffStatus(id);
+    WriteOutcome outcome = co_await ApiService::switchStaffStatus(*usable);
     if (!self)
         co_return outcome;
     if (outcome.done()) {
@@ -109,12 +118,21 @@ QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(qint64 id)
 QCoro::Task<WriteOutcome> StaffProvider::resetPassword(qint64 id, QString password)
 {
     // Nothing of the list changes, so there is nothing to reload.
-    co_return co_await ApiService::setStaffPassword(id, password);
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
+    co_return co_await ApiService::setStaffPassword(*usable, password);
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::updatePermissions(qint64 id, QList<qint64> permissionIds)
 {
-    WriteOutcome outcome = co_await ApiService::setStaffPermissions(id, permissionIds);
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
+    const std::optional<QList<RecordId>> permissions = RecordId::allOf(permissionIds);
+    if (!permissions)
+        co_return RecordId::refused();
+    WriteOutcome outcome = co_await ApiService::setStaffPermissions(*usable, *permissions);
     co_return co_await settle(std::move(outcome));
 }
 

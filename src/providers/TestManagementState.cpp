@@ -186,11 +186,12 @@ QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTe
             continue;
         }
         // Never sent: the delete would name no test, or another one.
-        if (!RecordId::usable(test.id)) {
+        const std::optional<RecordId> id = test.recordId();
+        if (!id) {
             result.refused.append(test.name + QStringLiteral(": ") + TestsTableModel::noIdReason());
             continue;
         }
-        auto deleting = ApiService::removeTest(test.id);
+        auto deleting = ApiService::removeTest(*id);
         const WriteOutcome outcome = co_await std::move(deleting);
         if (outcome.done())
             ++result.deleted;
@@ -212,8 +213,11 @@ QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
     // The examples' ids belong to the laboratory's real tests on the server.
     if (showsBuiltInTests())
         co_return WriteOutcome::refusedWith(kBuiltInRefusal);
+    const std::optional<RecordId> usable = RecordId::of(id);
+    if (!usable)
+        co_return RecordId::refused();
     QPointer<TestManagementState> self(this);
-    auto deleting = ApiService::removeTest(id);
+    auto deleting = ApiService::removeTest(*usable);
     const WriteOutcome outcome = co_await std::move(deleting);
     if (self)
         reloadAfter(outcome);

@@ -51,23 +51,18 @@ public:
     // Sign-in, profile, password, settings, bookings.
     using ApiSessionCalls::login; using ApiSessionCalls::signIn; using ApiSessionCalls::sendPasswordResetOtp;
     using ApiSessionCalls::resetPasswordWithOtp; using ApiSessionCalls::getProfile;
-    using ApiSessionCalls::updateProfile; using ApiSessionCalls::updatePassword;
     using ApiSessionCalls::loadProfile; using ApiSessionCalls::saveProfile;
     using ApiSessionCalls::changePassword; using ApiSessionCalls::createBooking;
     using ApiSessionCalls::paymentStatusFor; using ApiSessionCalls::fetchSettings;
-    using ApiSessionCalls::updateSettings; using ApiSessionCalls::loadSettings;
+    using ApiSessionCalls::loadSettings;
     using ApiSessionCalls::saveLabSettings; using ApiSessionCalls::fetchPublicBranding;
     // The test catalogue.
-    using ApiCatalogCalls::fetchSampleTypes; using ApiCatalogCalls::fetchDepartments;
-    using ApiCatalogCalls::fetchCalculations; using ApiCatalogCalls::fetchTestPackages;
-    using ApiCatalogCalls::fetchTestsList; using ApiCatalogCalls::getTests;
+    using ApiCatalogCalls::getTests;
     using ApiCatalogCalls::fetchTests; using ApiCatalogCalls::TestsFetch;
     using ApiCatalogCalls::getTestPackages; using ApiCatalogCalls::getDepartments;
     using ApiCatalogCalls::getDoctors; using ApiCatalogCalls::loadTestPackages;
     using ApiCatalogCalls::getFallbackTests; using ApiCatalogCalls::fetchBookingWizardData;
-    using ApiCatalogCalls::importTests; using ApiCatalogCalls::importTestsFile;
-    using ApiCatalogCalls::fetchFromSuperAdmin; using ApiCatalogCalls::reorderPackageTests;
-    using ApiCatalogCalls::reorderDepartmentProfiles; using ApiCatalogCalls::catalogListItems;
+    using ApiCatalogCalls::catalogListItems;
     using ApiCatalogCalls::readTestsAnswer; using ApiCatalogCalls::readTestsCopy;
     using ApiCatalogCalls::convertCatalogList; using ApiCatalogCalls::catalogListAnswer;
     using ApiCatalogCalls::loadTestsList; using ApiCatalogCalls::loadSampleTypes;
@@ -80,15 +75,15 @@ public:
     using ApiCatalogCalls::flipCalculation; using ApiCatalogCalls::storeTestOrder;
     using ApiCatalogCalls::storeProfileOrder; using ApiCatalogCalls::getBookingWizardData;
     // Bookings, reports and invoices.
-    using ApiRecordCalls::ReportPaymentChanges; using ApiRecordCalls::fetchBookings;
+    using ApiRecordCalls::ReportPaymentChanges;
     using ApiRecordCalls::getBookings; using ApiRecordCalls::readBookingsAnswer;
     using ApiRecordCalls::bookingsOfBody; using ApiRecordCalls::updateBookingPayment;
     using ApiRecordCalls::sendBookingEmail; using ApiRecordCalls::loadBookings;
-    using ApiRecordCalls::fetchReports; using ApiRecordCalls::fetchReportDetail;
+    using ApiRecordCalls::fetchReportDetail;
     using ApiRecordCalls::approveReport; using ApiRecordCalls::storeReportResults;
     using ApiRecordCalls::fetchReportPaymentDetails; using ApiRecordCalls::updateReportPayment;
     using ApiRecordCalls::deleteReport; using ApiRecordCalls::sendReportEmail;
-    using ApiRecordCalls::loadReports; using ApiRecordCalls::fetchInvoices;
+    using ApiRecordCalls::loadReports;
     using ApiRecordCalls::fetchInvoiceDetail; using ApiRecordCalls::loadInvoices;
     using ApiRecordCalls::loadInvoiceDetail;
     // Documents (PDF).
@@ -102,9 +97,6 @@ public:
     using ApiDocumentCalls::temporaryFolder; using ApiDocumentCalls::removeStaleTemporaryFiles;
     using ApiDocumentCalls::temporaryFileLifeMs;
     // Staff, doctors and patients.
-    using ApiPeopleCalls::fetchStaff; using ApiPeopleCalls::createStaff; using ApiPeopleCalls::updateStaff;
-    using ApiPeopleCalls::deleteStaff; using ApiPeopleCalls::toggleStaffStatus;
-    using ApiPeopleCalls::resetStaffPassword; using ApiPeopleCalls::updateStaffPermissions;
     using ApiPeopleCalls::loadStaff; using ApiPeopleCalls::readStaff; using ApiPeopleCalls::addStaff;
     using ApiPeopleCalls::changeStaff; using ApiPeopleCalls::removeStaff;
     using ApiPeopleCalls::switchStaffStatus; using ApiPeopleCalls::setStaffPassword;
@@ -115,31 +107,27 @@ public:
     using ApiPeopleCalls::payoutBody; using ApiPeopleCalls::kPayoutRemarks; using ApiPeopleCalls::DoctorWrite;
     using ApiPeopleCalls::saveDoctor; using ApiPeopleCalls::removeDoctor;
     using ApiPeopleCalls::payDoctorCommission; using ApiPeopleCalls::kPhotoUnreadable;
-    using ApiPeopleCalls::fetchPatients; using ApiPeopleCalls::updatePatient;
-    using ApiPeopleCalls::deletePatient; using ApiPeopleCalls::savePatientChanges;
+    using ApiPeopleCalls::fetchPatients;
+    using ApiPeopleCalls::savePatientChanges;
     using ApiPeopleCalls::removePatient; using ApiPeopleCalls::getPatients;
     using ApiPeopleCalls::readPatientsCopy;
     // Stock.
-    using ApiStockCalls::fetchStock; using ApiStockCalls::createStockItem;
-    using ApiStockCalls::updateStockItem; using ApiStockCalls::recordStockIn;
-    using ApiStockCalls::recordStockOut; using ApiStockCalls::loadStock; using ApiStockCalls::readStock;
+    using ApiStockCalls::loadStock; using ApiStockCalls::readStock;
     using ApiStockCalls::kStockNotLoaded; using ApiStockCalls::addItem; using ApiStockCalls::changeItem;
     using ApiStockCalls::removeItem; using ApiStockCalls::addMovement; using ApiStockCalls::removeMovement;
     // Income and expenses.
-    using ApiFinanceCalls::fetchFinancials; using ApiFinanceCalls::createIncome;
-    using ApiFinanceCalls::updateIncome; using ApiFinanceCalls::createExpense;
-    using ApiFinanceCalls::updateExpense; using ApiFinanceCalls::Ledger;
+    using ApiFinanceCalls::Ledger;
     using ApiFinanceCalls::loadFinancials; using ApiFinanceCalls::readFinancials;
     using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::addEntry; using ApiFinanceCalls::deleteEntry;
     // Analytics and the dashboard.
-    using ApiAnalyticsCalls::getAnalytics; using ApiAnalyticsCalls::loadAnalytics;
+    using ApiAnalyticsCalls::loadAnalytics;
     using ApiAnalyticsCalls::fetchDashboardSummary; using ApiAnalyticsCalls::loadDashboardSummary;
     // Messaging.
     using ApiMessagingCalls::generateWhatsAppQR; using ApiMessagingCalls::getWhatsAppQRStatus;
     using ApiMessagingCalls::loadWhatsAppSession; using ApiMessagingCalls::connectWhatsAppSession;
     using ApiMessagingCalls::disconnectWhatsAppSession; using ApiMessagingCalls::sendBookingWhatsApp;
     using ApiMessagingCalls::sendReportWhatsApp; using ApiMessagingCalls::sendInvoiceWhatsApp;
-    using ApiMessagingCalls::sendWhatsAppViaLocalBridge; using ApiMessagingCalls::deliverViaLocalBridge;
+    using ApiMessagingCalls::deliverViaLocalBridge;
     // Typed report loads.
     using ApiReportCalls::loadReportList; using ApiReportCalls::readReportList;
     using ApiReportCalls::readReportListReply; using ApiReportCalls::loadReportDetail;
@@ -151,5 +139,5 @@ public:
     using ApiInvoiceCalls::readPaymentReply; using ApiInvoiceCalls::ReceiptInvoice;
     using ApiInvoiceCalls::loadReceiptInvoice; using ApiInvoiceCalls::readReceiptInvoice;
     // Payments with their key.
-    using ApiPaymentCalls::sendPayment; using ApiPaymentCalls::payAndSettle;
+    using ApiPaymentCalls::sendPayment;
 };

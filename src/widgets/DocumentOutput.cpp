@@ -112,17 +112,35 @@ ModalOverlay *sendByEmail(QWidget *context, EmailWording wording, QString addres
     return FormSheet::openInDialog(context, new EmailForm(std::move(wording), address, std::move(send)), options);
 }
 
+namespace {
+// A document of a record listed without an id names no route: nothing is fetched, and
+// the page says why.
+void documentOutputNoId(const QPointer<QWidget> &context, const Document &document)
+{
+    if (context)
+        MessageBar::show(context,
+                         RecordId::reason(document.kind == Document::Kind::invoice ? QStringLiteral("invoice")
+                                                                                     : QStringLiteral("report"),
+                                          QStringLiteral("printed or saved")),
+                         MessageBar::Kind::failure);
+}
+} // namespace
+
 QCoro::Task<std::optional<QString>> save(QPointer<QWidget> context, Document document, Wording wording)
 {
+    const std::optional<RecordId> id = RecordId::of(document.id);
+    if (!id) {
+        documentOutputNoId(context, document);
+        co_return std::nullopt;
+    }
     if (wording.busySaving)
         wording.busySaving(true);
     if (canSay(context, wording) && !wording.saving.isEmpty())
         MessageBar::show(context, wording.saving, MessageBar::Kind::plain, 3000);
     // Named tasks, no co_await inside a conditional: GCC 12 frees its temporaries twice.
     QCoro::Task<std::optional<QString>> saving = document.kind == Document::Kind::invoice
-        ? ApiService::saveInvoicePdfWithPicker(document.id, document.fileName, document.format, document.isReportId,
-                                                     document.paper)
-        : ApiService::saveReportPdfWithPicker(document.id, document.fileName, document.format, document.paper);
+        ? ApiService::saveInvoicePdfWithPicker(*id, document.fileName, document.format, document.isReportId, document.paper)
+        : ApiService::saveReportPdfWithPicker(*id, document.fileName, document.format, document.paper);
     std::optional<QString> path = co_await saving;
     if (wording.busySaving && context)
         wording.busySaving(false);
@@ -140,11 +158,16 @@ QCoro::Task<std::optional<QString>> save(QPointer<QWidget> context, Document doc
 
 QCoro::Task<void> print(QPointer<QWidget> context, Document document, Wording wording)
 {
+    const std::optional<RecordId> id = RecordId::of(document.id);
+    if (!id) {
+        documentOutputNoId(context, document);
+        co_return;
+    }
     if (canSay(context, wording) && !wording.printing.isEmpty())
         MessageBar::show(context, wording.printing, MessageBar::Kind::plain, 2000);
     QCoro::Task<ApiService::PrintOutcome> printing = document.kind == Document::Kind::invoice
-        ? ApiService::printInvoicePdf(document.id, document.fileName, document.format, document.isReportId, document.paper)
-        : ApiService::printReportPdf(document.id, document.fileName, document.format, document.paper);
+        ? ApiService::printInvoicePdf(*id, document.fileName, document.format, document.isReportId, document.paper)
+        : ApiService::printReportPdf(*id, document.fileName, document.format, document.paper);
     const ApiService::PrintOutcome outcome = co_await printing;
     if (!canSay(context, wording))
         co_return;

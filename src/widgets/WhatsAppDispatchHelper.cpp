@@ -103,6 +103,17 @@ struct DocumentSend {
     bool stopIfGone;
 };
 
+// The server's send of a document; a record without an id is never named: the server is not
+// asked, as when it fails.
+QCoro::Task<ApiResult> sendNamed(qint64 id, QCoro::Task<ApiResult> (*send)(RecordId, QString, QString), QString clean,
+                                 QString key)
+{
+    const std::optional<RecordId> named = RecordId::of(id);
+    if (!named)
+        co_return ApiResult::failure(RecordId::kRefusal);
+    co_return co_await send(*named, clean, key);
+}
+
 // A document (a report, an invoice) to a WhatsApp number: the server's send first, then
 // what every flow does after it.
 QCoro::Task<> sendDocument(QPointer<QWidget> screen, QString phone, QString format, DocumentSend document)
@@ -153,7 +164,10 @@ QCoro::Task<> WhatsAppDispatchHelper::handleBookingWhatsApp(QWidget *context, qi
         co_return;
     MessageBar::show(screen, QStringLiteral("Preparing booking confirmation for %1...").arg(display),
                      MessageBar::Kind::plain, kProgressMs);
-    const ApiResult answer = co_await ApiService::sendBookingWhatsApp(bookingId, clean);
+    // A record without an id is never named: the server is not asked, as when it fails.
+    ApiResult answer = ApiResult::failure(RecordId::kRefusal);
+    if (const std::optional<RecordId> id = RecordId::of(bookingId))
+        answer = co_await ApiService::sendBookingWhatsApp(*id, clean);
     if (!screen)
         co_return;
     const FlowBars bars{
@@ -172,7 +186,7 @@ QCoro::Task<> WhatsAppDispatchHelper::handleReportWhatsApp(QWidget *context, qin
     return sendDocument(
         context, phone, format,
         {QStringLiteral("Sending WhatsApp report (%1) to %2..."), &WhatsAppMessageRules::reportFormatLabel,
-         [reportId](QString clean, QString key) { return ApiService::sendReportWhatsApp(reportId, clean, key); },
+         [reportId](QString clean, QString key) { return sendNamed(reportId, &ApiService::sendReportWhatsApp, clean, key); },
          [reportId](const QString &key) { return WhatsAppMessageRules::reportPdfUrl(reportId, key); },
          [reportId, patientName, bookingNumber](const QString &label, const QString &pdf, const QString &key) {
              return WhatsAppMessageRules::reportTemplate(patientName, bookingNumber.value_or(QString()), label, pdf,
@@ -190,7 +204,7 @@ QCoro::Task<> WhatsAppDispatchHelper::handleInvoiceWhatsApp(QWidget *context, qi
     return sendDocument(
         context, phone, format,
         {QStringLiteral("Preparing invoice (%1) for %2..."), &WhatsAppMessageRules::invoiceFormatLabel,
-         [invoiceId](QString clean, QString key) { return ApiService::sendInvoiceWhatsApp(invoiceId, clean, key); },
+         [invoiceId](QString clean, QString key) { return sendNamed(invoiceId, &ApiService::sendInvoiceWhatsApp, clean, key); },
          [invoiceId](const QString &key) { return WhatsAppMessageRules::invoicePdfUrl(invoiceId, key); },
          [invoiceNumber, patientName](const QString &label, const QString &pdf, const QString &) {
              return WhatsAppMessageRules::invoiceTemplate(patientName, invoiceNumber, label, pdf);

@@ -142,7 +142,7 @@ PatientStep::PatientStep(BookingWizardState &state, DoctorsProvider &doctors, Pa
     });
     connect(m_doctor, &QComboBox::activated, this, [this](int index) {
         const qsizetype doctorIndex = index - 1;
-        const QList<DoctorModel> &doctors = m_doctors.doctors();
+        const QList<DoctorModel> &doctors = m_offeredDoctors;
         m_state.doctor = doctorIndex >= 0 && doctorIndex < doctors.size() ? std::optional<DoctorModel>(doctors.at(doctorIndex))
                                                                            : std::nullopt;
         m_state.notify();
@@ -166,8 +166,14 @@ QString PatientStep::doctorEntry(const QString &name, const QString &specializat
 
 void PatientStep::fillDoctors()
 {
-    QStringList entries{kWalkIn};
+    // Only a doctor the server gave an id can be named in the booking: one sent without
+    // an id, or still being added, is not offered.
+    m_offeredDoctors.clear();
     for (const DoctorModel &d : m_doctors.doctors())
+        if (d.recordId())
+            m_offeredDoctors.append(d);
+    QStringList entries{kWalkIn};
+    for (const DoctorModel &d : m_offeredDoctors)
         entries.append(doctorEntry(d.name, d.specialization));
     QStringList shown;
     for (int i = 0; i < m_doctor->count(); ++i)
@@ -178,7 +184,7 @@ void PatientStep::fillDoctors()
     }
     int current = 0;
     if (m_state.doctor) {
-        const QList<DoctorModel> &doctors = m_doctors.doctors();
+        const QList<DoctorModel> &doctors = m_offeredDoctors;
         for (qsizetype i = 0; i < doctors.size(); ++i) {
             if (doctors.at(i).id == m_state.doctor->id && doctors.at(i).name == m_state.doctor->name)
                 current = int(i) + 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/DoctorModel.h"
 #include "models/PatientItem.h"
 #include "widgets/ModalOverlay.h"
 
@@ -47,6 +48,7 @@ private:
 
     BookingWizardState &m_state;
     DoctorsProvider &m_doctors;
+    QList<DoctorModel> m_offeredDoctors;   // as the doctor box lists them, after walk-in
     PatientsProvider &m_patients;
     QPushButton *m_clear = nullptr;
     QPushButton *m_picker = nullptr;

@@ -168,6 +168,14 @@ QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option,
     }
 }
 
+// The booking's mail, when it has an id to name; refused with nothing sent otherwise.
+QCoro::Task<WriteOutcome> bookingDispatchEmailSend(std::optional<RecordId> bookingId, QString address)
+{
+    if (!bookingId)
+        co_return RecordId::refused();
+    co_return co_await ApiService::sendBookingEmail(*bookingId, address);
+}
+
 ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
 {
     DocumentOutput::EmailWording wording;
@@ -178,9 +186,9 @@ ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
     wording.button = QStringLiteral("Send Report Now");
     wording.sent = QStringLiteral("Booking email dispatched successfully!");
     wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail configuration.");
-    const qint64 bookingId = booking.id;
+    const std::optional<RecordId> bookingId = RecordId::of(booking.id);
     return DocumentOutput::sendByEmail(context, wording, booking.patient ? booking.patient->email : QString(),
-                                       [bookingId](QString address) { return ApiService::sendBookingEmail(bookingId, address); });
+                                       [bookingId](QString address) { return bookingDispatchEmailSend(bookingId, address); });
 }
 
 } // namespace BookingDispatch

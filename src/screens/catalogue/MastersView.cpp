@@ -96,9 +96,16 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
         MessageBar::show(this, QStringLiteral("No test profiles mapped under %1 yet.").arg(master.name));
         return;
     }
+    const std::optional<RecordId> id = master.recordId();
+    if (!id) {
+        MessageBar::show(this, RecordId::reason(QStringLiteral("test master"), QStringLiteral("reordered")),
+                         MessageBar::Kind::failure);
+        return;
+    }
     QList<ReorderModel::Row> rows;
     for (const MasterProfile &p : master.profiles) {
-        if (!p.id) {
+        const std::optional<RecordId> profileId = p.recordId();
+        if (!profileId) {
             // Saving an order without this row would leave it out of the stored sequence.
             MessageBar::show(this, QStringLiteral("A profile under %1 has no id the server can take; reload the list and try again.")
                                        .arg(master.name),
@@ -108,12 +115,11 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
         QString detail = p.price ? CatalogRules::rupees(*p.price) : CatalogRules::kPriceNotKnown;
         if (p.offerPrice && *p.offerPrice > 0)
             detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*p.offerPrice);
-        rows << ReorderModel::Row{*p.id, p.name, detail};
+        rows << ReorderModel::Row{*profileId, p.name, detail};
     }
     CatalogDeskProvider *desk = &m_desk;
-    const qint64 id = master.id;
     ReorderForm::open(this, QStringLiteral("Reorder Profiles under %1").arg(master.name), CountText::of(rows.size(), QStringLiteral("Profile"), QStringLiteral("Profiles")),
                       rows, QStringLiteral("Drag or use Move Up / Move Down to set the display sequence for profiles."),
-                      [desk, id](QList<qint64> ids) { return desk->storeProfileOrder(id, std::move(ids)); },
+                      [desk, id = *id](QList<RecordId> ids) { return desk->storeProfileOrder(id, std::move(ids)); },
                       QStringLiteral("Profiles sequence updated successfully!"), QStringLiteral("Failed to save profile sequence."));
 }

@@ -43,13 +43,17 @@ ProfileForm::ProfileForm(CatalogDeskProvider &desk, ProfileDraft draft, QWidget 
     m_master->setPlaceholderText(QStringLiteral("-- Select Test Master --"));
     bool known = !m_start.masterId;
     for (const DepartmentModel &m : m_desk.masters().value()) {
-        m_master->addItem(m.name, m.id);
-        known = known || m.id == *m_start.masterId;
+        // A master without an id cannot be named in the profile's body.
+        const std::optional<RecordId> id = m.recordId();
+        if (!id)
+            continue;
+        m_master->addItem(m.name, id->value());
+        known = known || *id == *m_start.masterId;
     }
     // The profile's own master stays chosen even when the loaded masters lack it.
     if (!known)
-        m_master->addItem(QStringLiteral("Current test master (#%1)").arg(*m_start.masterId), *m_start.masterId);
-    m_master->setCurrentIndex(m_start.masterId ? m_master->findData(*m_start.masterId) : -1);
+        m_master->addItem(QStringLiteral("Current test master (#%1)").arg(m_start.masterId->text()), m_start.masterId->value());
+    m_master->setCurrentIndex(m_start.masterId ? m_master->findData(m_start.masterId->value()) : -1);
     addBusyControl(m_master);
     addField(column, QStringLiteral("Select Test Master *"), m_master);
     column->addWidget(errorBox());
@@ -66,7 +70,7 @@ ProfileDraft ProfileForm::draft() const
     d.priceText = m_price->text();
     d.offerText = m_offer->text();
     const QVariant master = m_master->currentData();
-    d.masterId = master.isValid() ? std::optional<qint64>(master.toLongLong()) : std::nullopt;
+    d.masterId = master.isValid() ? RecordId::of(master.toLongLong()) : std::nullopt;
     return d;
 }
 

@@ -257,20 +257,34 @@ void ProfilesView::openOrder(const TestPackageModel &profile)
         MessageBar::show(this, QStringLiteral("No test parameters included in profile \"%1\".").arg(profile.name));
         return;
     }
+    const std::optional<RecordId> id = profile.recordId();
+    if (!id) {
+        MessageBar::show(this, RecordId::reason(QStringLiteral("test profile"), QStringLiteral("reordered")),
+                         MessageBar::Kind::failure);
+        return;
+    }
     QList<ReorderModel::Row> rows;
     for (const TestModel &t : profile.tests) {
+        const std::optional<RecordId> testId = t.recordId();
+        if (!testId) {
+            // Saving an order without this test would leave it out of the stored sequence.
+            MessageBar::show(this, QStringLiteral("A test in \"%1\" has no id the server can take, so its order "
+                                                  "cannot be saved; reload the list and try again.")
+                                       .arg(profile.name),
+                             MessageBar::Kind::failure);
+            return;
+        }
         const QString range = t.normalRange.value_or(QString());
         const QString unit = t.unit.value_or(QString());
         const QString detail = range.isEmpty() && unit.isEmpty()
                                    ? QString()
                                    : QStringLiteral("Range: %1 %2").arg(range.isEmpty() ? QStringLiteral("-") : range, unit).trimmed();
-        rows << ReorderModel::Row{t.id, t.name, detail};
+        rows << ReorderModel::Row{*testId, t.name, detail};
     }
     CatalogDeskProvider *desk = &m_desk;
-    const qint64 id = profile.id;
     ReorderForm::open(this, QStringLiteral("Reorder Tests: %1").arg(profile.name),
                       QStringLiteral("%1 test parameters").arg(profile.tests.size()), rows,
                       QStringLiteral("Drag items or use arrow buttons to arrange test order for bookings & reports."),
-                      [desk, id](QList<qint64> ids) { return desk->storeTestOrder(id, std::move(ids)); },
+                      [desk, id = *id](QList<RecordId> ids) { return desk->storeTestOrder(id, std::move(ids)); },
                       QStringLiteral("Test parameters reordered successfully!"), QStringLiteral("Failed to save test order"));
 }

@@ -14,7 +14,7 @@ class QPushButton;
 class ReorderForm : public CatalogueForm {
     Q_OBJECT
 public:
-    using Store = std::function<QCoro::Task<WriteOutcome>(QList<qint64>)>;
+    using Store = std::function<QCoro::Task<WriteOutcome>(QList<RecordId>)>;
 
     ReorderForm(QList<ReorderModel::Row> rows, const QString &info, Store store, QString successText, QString failureText,
                 QWidget *page, QWidget *parent = nullptr);

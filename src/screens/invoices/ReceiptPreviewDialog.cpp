@@ -690,8 +690,12 @@ QString ReceiptPreviewDialog::storedCopyText()
 
 QCoro::Task<void> ReceiptPreviewDialog::_fetchFreshDetail()
 {
+    // An invoice listed without an id names no route: the receipt shows what was listed.
+    const std::optional<RecordId> id = RecordId::of(m_inv.id);
+    if (!id)
+        co_return;
     QPointer<ReceiptPreviewDialog> self(this);
-    ApiAnswer<ApiService::ReceiptInvoice> answer = co_await ApiService::loadReceiptInvoice(m_inv.id);
+    ApiAnswer<ApiService::ReceiptInvoice> answer = co_await ApiService::loadReceiptInvoice(*id);
     if (!self || !answer.ok())
         co_return;
     self->m_inv = answer.value().invoice;

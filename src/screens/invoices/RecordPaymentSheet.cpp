@@ -68,7 +68,7 @@ private:
 // payment), whether or not the sheet is still open.
 QCoro::Task<WriteOutcome> payAndReload(UnconfirmedPayments::Payment payment, std::function<void()> reload)
 {
-    const WriteOutcome outcome = co_await ApiService::sendPayment(payment.route, payment.record, payment.body, payment.key);
+    const WriteOutcome outcome = co_await ApiService::sendPayment(payment);
     if (!outcome.refused() && reload)
         reload();
     co_return outcome;

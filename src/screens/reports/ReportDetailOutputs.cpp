@@ -11,6 +11,14 @@ namespace ReportDetailOutputs {
 
 namespace {
 
+// The report mailed, when it has an id to name; refused with nothing sent otherwise.
+QCoro::Task<WriteOutcome> detailEmailSend(std::optional<RecordId> reportId, QString address)
+{
+    if (!reportId)
+        co_return RecordId::refused();
+    co_return co_await ApiService::sendReportEmail(*reportId, address);
+}
+
 QString detailTr(const char *text)
 {
     return QCoreApplication::translate("ReportDetailScreen", text);
@@ -150,9 +158,9 @@ void sendEmail(QWidget *context, const Subject &subject)
     words.button = detailTr("Send Email");
     words.sent = detailTr("Email report sent successfully!");
     words.failed = detailTr("Could not deliver email. Please verify laboratory SMTP settings and patient email address.");
-    const qint64 reportId = subject.listed.id;
+    const std::optional<RecordId> reportId = RecordId::of(subject.listed.id);
     DocumentOutput::sendByEmail(context, words, subject.patientEmail.value_or(QString()),
-                                [reportId](QString address) { return ApiService::sendReportEmail(reportId, address); });
+                                [reportId](QString address) { return detailEmailSend(reportId, address); });
 }
 
 QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, Subject subject, QString format)

@@ -20,6 +20,14 @@ namespace ReportOutputActions {
 
 namespace {
 
+// The report mailed, when it has an id to name; refused with nothing sent otherwise.
+QCoro::Task<WriteOutcome> reportOutputEmailSend(std::optional<RecordId> reportId, QString address)
+{
+    if (!reportId)
+        co_return RecordId::refused();
+    co_return co_await ApiService::sendReportEmail(*reportId, address);
+}
+
 const QString withHF = QStringLiteral("with_header_footer");
 const QString withoutHF = QStringLiteral("without_header_footer");
 
@@ -149,9 +157,9 @@ void handleEmail(QWidget *list, const ReportModel &report)
     wording.button = QStringLiteral("Send Email");
     wording.sent = QStringLiteral("Email sent successfully!");
     wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail settings in server configuration.");
-    const qint64 reportId = report.id;
+    const std::optional<RecordId> reportId = RecordId::of(report.id);
     DocumentOutput::sendByEmail(list, wording, QString(),
-                                [reportId](QString address) { return ApiService::sendReportEmail(reportId, address); });
+                                [reportId](QString address) { return reportOutputEmailSend(reportId, address); });
 }
 
 QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)

@@ -60,7 +60,7 @@ void clearLayout(QLayout *layout)
 // still open.
 QCoro::Task<WriteOutcome> saveAndReload(UnconfirmedPayments::Payment payment, std::function<void()> onUpdated)
 {
-    const WriteOutcome outcome = co_await ApiService::sendPayment(payment.route, payment.record, payment.body, payment.key);
+    const WriteOutcome outcome = co_await ApiService::sendPayment(payment);
     if (!outcome.refused() && onUpdated)
         onUpdated();
     co_return outcome;
@@ -313,9 +313,14 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
     m_loadError.reset();
     showForm();
     QPointer<ReportPaymentEditorSheet> self(this);
-    ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(m_reportId);
-    if (!self || self->isClosed())
-        co_return;
+    // A report listed without an id names no route: nothing is asked for it.
+    ApiAnswer<ReportPaymentDetails> answer =
+        ApiAnswer<ReportPaymentDetails>::failure(RecordId::reason(QStringLiteral("report"), QStringLiteral("paid")));
+    if (const std::optional<RecordId> id = RecordId::of(m_reportId)) {
+        answer = co_await ApiService::loadReportPaymentDetails(*id);
+        if (!self || self->isClosed())
+            co_return;
+    }
     self->m_loading = false;
     if (!answer) {
         self->m_loadError = answer.error();

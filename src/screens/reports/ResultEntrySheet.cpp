@@ -25,7 +25,10 @@ namespace {
 // still open.
 QCoro::Task<WriteOutcome> saveAndReload(qint64 reportId, ReportResultsDraft draft, std::function<void()> onSaved)
 {
-    const WriteOutcome outcome = co_await ApiService::storeReportResults(reportId, draft);
+    const std::optional<RecordId> id = RecordId::of(reportId);
+    if (!id)
+        co_return RecordId::refused();
+    const WriteOutcome outcome = co_await ApiService::storeReportResults(*id, draft);
     if (outcome.done() && onSaved)
         onSaved();
     co_return outcome;
@@ -123,9 +126,14 @@ QCoro::Task<void> ResultEntrySheet::load()
     QPointer<ResultEntrySheet> self(this);
     const std::optional<QString> gender = m_report.booking ? m_report.booking->gender : std::nullopt;
     const std::optional<qint64> age = m_report.booking ? m_report.booking->age : std::nullopt;
-    ApiAnswer<ResultEntryModel> answer = co_await ApiService::loadResultEntry(m_report.id, gender, age);
-    if (!self || self->isClosed())
-        co_return;
+    // A report listed without an id names no route: nothing is asked for it.
+    ApiAnswer<ResultEntryModel> answer =
+        ApiAnswer<ResultEntryModel>::failure(RecordId::reason(QStringLiteral("report"), QStringLiteral("opened")));
+    if (const std::optional<RecordId> id = RecordId::of(m_report.id)) {
+        answer = co_await ApiService::loadResultEntry(*id, gender, age);
+        if (!self || self->isClosed())
+            co_return;
+    }
     m_loading = false;
     if (answer.ok()) {
         m_loaded = true;

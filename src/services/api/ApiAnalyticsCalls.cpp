@@ -26,12 +26,6 @@ ApiResult analyticsResult(const HttpReply &reply)
 
 } // namespace
 
-QCoro::Task<ApiResult> ApiAnalyticsCalls::getAnalytics(QString startDate, QString endDate)
-{
-    const HttpReply reply = co_await requestAnalytics(startDate, endDate);
-    co_return analyticsResult(reply);
-}
-
 QCoro::Task<ApiAnswer<AnalyticsDataModel>> ApiAnalyticsCalls::loadAnalytics(QString startDate, QString endDate)
 {
     using Answer = ApiAnswer<AnalyticsDataModel>;

@@ -10,15 +10,11 @@ public:
     ApiAnalyticsCalls() = delete;
 
     // The analytics of a date range ("yyyy-MM-dd" texts; an empty one is left out of the
-    // query). Status 200: the body, a JSON object, unchanged (its "data" holds the
-    // figures); another status: "Failed to load analytics: HTTP <status>"; no answer in
-    // time or a body that is not a JSON object: the network-error result.
-    static QCoro::Task<ApiResult> getAnalytics(QString startDate, QString endDate);
-
-    // getAnalytics read into the record, with the trend labels in the server's order; a
-    // failure answers getAnalytics' message ("Failed to load analytics." when it has
-    // none). An answer without readable figures is a failure, never a record of zeros.
-    // The record carries the two dates it was asked for.
+    // query) read into the record, with the trend labels in the server's order. A failure
+    // says why: another status than 200 "Failed to load analytics: HTTP <status>", no
+    // answer in time or a body that is not a JSON object the network error ("Failed to
+    // load analytics." when there is no message). An answer without readable figures is
+    // a failure, never a record of zeros. The record carries the two dates it was asked for.
     static QCoro::Task<ApiAnswer<AnalyticsDataModel>> loadAnalytics(QString startDate, QString endDate);
 
     // The dashboard's figures for a period ("today", "month", "all"). Success:

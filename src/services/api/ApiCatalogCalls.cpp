@@ -14,15 +14,9 @@ Q_LOGGING_CATEGORY(lcCatalog, "quillon.api.catalog")
 
 namespace {
 
-QString itemPath(const char *resource, qint64 id)
+QString itemPath(const char *resource, RecordId id)
 {
-    return QLatin1String(resource) + QLatin1Char('/') + QString::number(id);
-}
-
-QCoro::Task<ApiResult> readBody(QString path)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(path));
-    co_return ApiRequest::bodyResult(reply, {200});
+    return QLatin1String(resource) + QLatin1Char('/') + id.text();
 }
 
 template <typename Record>
@@ -39,14 +33,6 @@ QCoro::Task<QList<Record>> typedList(QString path)
     co_return QList<Record>();
 }
 
-QJsonArray idArray(const QList<qint64> &ids)
-{
-    QJsonArray array;
-    for (qint64 id : ids)
-        array.append(id);
-    return array;
-}
-
 // The name goes into the part's Content-Disposition header: keep only the last path
 // component and nothing that could end the quoted value or the header line.
 QByteArray safeFileName(const QString &name)
@@ -59,40 +45,6 @@ QByteArray safeFileName(const QString &name)
         if (c == QLatin1Char('"') || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     return base.toUtf8();
-}
-
-ApiResult failureWith(const QString &message) { return ApiResult::failure(message); }
-
-const QString kUnconfirmedOrder = QStringLiteral("The server did not confirm the new order; please reload and check it.");
-
-// A 2xx answer to a reorder with an empty or plain-text body is the server saying yes; a
-// JSON object is taken at its word, and only its boolean "success": true is a yes.
-bool isAcceptedStatus(const HttpReply &reply) { return reply.answered && reply.status >= 200 && reply.status < 300; }
-
-ApiResult reorderAcceptedAnswer(const HttpReply &reply, const QString &successText)
-{
-    const auto decoded = ApiRequest::safeJsonDecode(reply.body);
-    if (!decoded || !decoded->isObject())
-        return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("message"), successText}});
-    QJsonObject body = decoded->toObject();
-    const QJsonValue success = body.value(QLatin1String("success"));
-    const bool saved = success == QJsonValue(true);
-    body.insert(QStringLiteral("success"), saved);
-    if (FieldRead::isMissing(body.value(QLatin1String("message"))))
-        body.insert(QStringLiteral("message"), saved ? successText : kUnconfirmedOrder);
-    return ApiResult(body);
-}
-
-// The server's own "message" of a refused reorder, when it sent one.
-std::optional<QString> refusalMessage(const HttpReply &reply)
-{
-    const auto decoded = ApiRequest::safeJsonDecode(reply.body);
-    if (!decoded || !decoded->isObject())
-        return std::nullopt;
-    const QJsonValue message = decoded->toObject().value(QLatin1String("message"));
-    if (FieldRead::isMissing(message))
-        return std::nullopt;
-    return FieldRead::textOf(message);
 }
 
 // The server's own words in a write's answer ("message", else "error").
@@ -127,38 +79,6 @@ WriteOutcome confirmedWriteOutcome(const HttpReply &reply, bool emptyIsDone)
 }
 
 } // namespace
-
-// Reading calls.
-
-QCoro::Task<ApiResult> ApiCatalogCalls::fetchSampleTypes()
-{
-    co_return co_await readBody(QStringLiteral("/pathology/sample-types"));
-}
-QCoro::Task<ApiResult> ApiCatalogCalls::fetchDepartments()
-{
-    co_return co_await readBody(QStringLiteral("/pathology/departments"));
-}
-QCoro::Task<ApiResult> ApiCatalogCalls::fetchCalculations()
-{
-    co_return co_await readBody(QStringLiteral("/pathology/calculations"));
-}
-QCoro::Task<ApiResult> ApiCatalogCalls::fetchTestPackages()
-{
-    co_return co_await readBody(QStringLiteral("/pathology/test-packages"));
-}
-
-QCoro::Task<ApiResult> ApiCatalogCalls::fetchTestsList(QString search, std::optional<qint64> departmentId,
-                                                       std::optional<qint64> sampleTypeId)
-{
-    QueryList query{{QStringLiteral("search"), search}};
-    if (departmentId)
-        query.append({QStringLiteral("department_id"), QString::number(*departmentId)});
-    if (sampleTypeId)
-        query.append({QStringLiteral("sample_type_id"), QString::number(*sampleTypeId)});
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/tests"), query);
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
-    co_return ApiRequest::bodyResult(reply, {200});
-}
 
 // Typed getters.
 
@@ -345,140 +265,6 @@ QCoro::Task<ApiResult> ApiCatalogCalls::fetchBookingWizardData()
 
 // Import, master pull and ordering.
 
-QCoro::Task<ApiResult> ApiCatalogCalls::importTests(QJsonArray rows)
-{
-    const QJsonObject payload{{QStringLiteral("tests"), rows}};
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-json")), payload);
-    const auto body = reply.statusIn({200, 201}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
-    if (body)
-        co_return ApiResult(*body);
-    co_return failureWith(QStringLiteral("Failed to import tests into catalog."));
-}
-
-QCoro::Task<ApiResult> ApiCatalogCalls::importTestsFile(QByteArray bytes, QString fileName, QString filePath)
-{
-    HeaderList headers = co_await ApiRequest::_getHeaders();
-    headers.removeIf([](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
-
-    QList<FormPart> form;
-    const auto filePart = [&](const QString &name) {
-        return FormPart{{{"Content-Type", "application/octet-stream"},
-                         {"Content-Disposition", "form-data; name=\"file\"; filename=\"" + safeFileName(name) + '"'}},
-                        {},
-                        nullptr};
-    };
-    if (!bytes.isEmpty()) {
-        FormPart part = filePart(fileName);
-        part.body = bytes;
-        form.append(part);
-    } else if (!filePath.isEmpty()) {
-        auto file = std::make_shared<QFile>(filePath);
-        QString problem;
-        if (!QFileInfo(filePath).isFile())
-            problem = QStringLiteral("the chosen file is not a readable file");
-        else if (!file->open(QIODevice::ReadOnly))
-            problem = QStringLiteral("the chosen file cannot be read (%1)").arg(file->errorString());
-        if (!problem.isEmpty())
-            co_return failureWith(QStringLiteral("Upload error: ") + problem);
-        FormPart part = filePart(fileName.isEmpty() ? QFileInfo(filePath).fileName() : fileName);
-        part.device = std::move(file);
-        form.append(part);
-    }
-
-    const HttpReply reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/import-excel")),
-                                                      headers, QByteArray(), ApiLimits::longMs, std::move(form),
-                                                      ApiRequest::LimitUntil::Headers);
-    if (!reply.answered)
-        co_return failureWith(QStringLiteral("Upload error: ") + reply.errorText);
-    QString decodeError;
-    const auto body = ApiRequest::decodeObject(reply.body, &decodeError);
-    if (reply.statusIn({200, 201})) {
-        if (body)
-            co_return ApiResult(*body);
-        co_return failureWith(QStringLiteral("Upload error: ") + decodeError);
-    }
-    if (!body)
-        co_return failureWith(QStringLiteral("Import failed (%1)").arg(reply.status));
-    const QJsonValue message = body->value(QLatin1String("message"));
-    if (!FieldRead::isMissing(message))
-        co_return failureWith(FieldRead::textOf(message));
-    co_return failureWith(QStringLiteral("Import failed with status %1").arg(reply.status));
-}
-
-QCoro::Task<ApiResult> ApiCatalogCalls::fetchFromSuperAdmin()
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/tests/fetch-from-super-admin")), std::nullopt,
-        ApiLimits::longMs);
-    if (!reply.answered)
-        co_return failureWith(QStringLiteral("Connection error: ") + reply.errorText);
-    QString decodeError;
-    const auto body = ApiRequest::decodeObject(reply.body, &decodeError);
-    if (reply.status == 200) {
-        if (body)
-            co_return ApiResult(*body);
-        co_return failureWith(QStringLiteral("Connection error: ") + decodeError);
-    }
-    if (body) {
-        const QJsonValue message = body->value(QLatin1String("message"));
-        if (!FieldRead::isMissing(message))
-            co_return failureWith(FieldRead::textOf(message));
-    }
-    if (reply.status == 404)
-        co_return failureWith(QStringLiteral(
-            "Server route not updated. Please upload routes/api and ApiController to your server."));
-    co_return failureWith(QStringLiteral("Failed to sync with Super Admin master catalog."));
-}
-
-QCoro::Task<ApiResult> ApiCatalogCalls::reorderPackageTests(qint64 packageId, QList<qint64> testIds)
-{
-    if (!RecordId::usable(packageId))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const QString id = QString::number(packageId);
-    const QStringList routes{
-        QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
-        QStringLiteral("/test-packages/%1/reorder-tests").arg(id),
-        QStringLiteral("/test-profile/%1/reorder-tests").arg(id),
-        QStringLiteral("/pathology/test-profile/%1/reorder-tests").arg(id),
-    };
-    const QJsonObject payload{{QStringLiteral("test_ids"), idArray(testIds)}};
-    for (const QString &route : routes) {
-        const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(route), payload);
-        // Only a route the server does not know, or no answer at all, moves on.
-        if (!reply.answered || reply.status == 404)
-            continue;
-        if (isAcceptedStatus(reply))
-            co_return reorderAcceptedAnswer(reply, QStringLiteral("Test parameters reordered successfully!"));
-        if (const auto message = refusalMessage(reply))
-            co_return failureWith(*message);
-        if (reply.status == 403)
-            co_return failureWith(QStringLiteral(
-                "Permission denied (403): Staff or unauthorized user cannot modify test sequence."));
-        co_return failureWith(QStringLiteral("Failed to save test order (%1)").arg(reply.status));
-    }
-    co_return failureWith(QStringLiteral("Failed to save test order across endpoints."));
-}
-
-QCoro::Task<ApiResult> ApiCatalogCalls::reorderDepartmentProfiles(qint64 departmentId, QList<qint64> profileIds)
-{
-    if (!RecordId::usable(departmentId))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
-    if (!reply.answered)
-        co_return failureWith(QStringLiteral("Connection error: ") + reply.errorText);
-    if (isAcceptedStatus(reply))
-        co_return reorderAcceptedAnswer(reply, QStringLiteral("Profiles reordered successfully!"));
-    if (const auto message = refusalMessage(reply))
-        co_return failureWith(*message);
-    if (reply.status == 403)
-        co_return failureWith(QStringLiteral(
-            "Permission denied (403): Staff or unauthorized user cannot modify profile sequence."));
-    co_return failureWith(QStringLiteral("Failed to reorder test profiles (%1)").arg(reply.status));
-}
-
 // Typed loads.
 
 QCoro::Task<ApiAnswer<BookingWizardData>> ApiCatalogCalls::getBookingWizardData()
@@ -509,66 +295,73 @@ QString entryPath(ApiCatalogCalls::Entry entry)
 }
 } // namespace
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body)
+QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<RecordId> id, QJsonObject body)
 {
-    if (id && !RecordId::usable(*id))
-        co_return RecordId::refused();
-    const QString path = id ? entryPath(entry) + QLatin1Char('/') + QString::number(*id) : entryPath(entry);
+    const QString path = id ? entryPath(entry) + QLatin1Char('/') + id->text() : entryPath(entry);
     const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-// Not coroutines: the body is built before the call returns, so the draft may go.
+namespace {
+// A draft's save: an add without an id, a change of the record it edits with one; a draft
+// editing a record that has no id sends nothing. Not a coroutine: the body is built before
+// the call returns, so the draft may go.
+QCoro::Task<WriteOutcome> catalogDraftSave(ApiCatalogCalls::Entry entry, const std::optional<qint64> &edited,
+                                           const QJsonObject &body)
+{
+    if (!edited)
+        return ApiCatalogCalls::saveEntry(entry, std::nullopt, body);
+    const std::optional<RecordId> id = RecordId::of(*edited);
+    if (!id)
+        return []() -> QCoro::Task<WriteOutcome> { co_return RecordId::refused(); }();
+    return ApiCatalogCalls::saveEntry(entry, id, body);
+}
+} // namespace
+
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const MasterDraft &draft)
 {
-    return saveEntry(Entry::TestMaster, draft.id, draft.toBody());
+    return catalogDraftSave(Entry::TestMaster, draft.id, draft.toBody());
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const SampleTypeDraft &draft)
 {
-    return saveEntry(Entry::SampleType, draft.id, draft.toBody());
+    return catalogDraftSave(Entry::SampleType, draft.id, draft.toBody());
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const ProfileDraft &draft)
 {
-    return saveEntry(Entry::TestProfile, draft.id, draft.toBody());
+    return catalogDraftSave(Entry::TestProfile, draft.id, draft.toBody());
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const CalculationDraft &draft)
 {
-    return saveEntry(Entry::Calculation, draft.id, draft.toBody());
+    return catalogDraftSave(Entry::Calculation, draft.id, draft.toBody());
 }
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, qint64 id)
+QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
-    const QString path = entryPath(entry) + QLatin1Char('/') + QString::number(id);
+    const QString path = entryPath(entry) + QLatin1Char('/') + id.text();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(qint64 id)
+QCoro::Task<WriteOutcome> ApiCatalogCalls::flipCalculation(RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const QUrl url = ApiRequest::apiUrl(itemPath("/pathology/calculations", id) + QStringLiteral("/toggle"));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QList<qint64> testIds)
+QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(RecordId packageId, QList<RecordId> testIds)
 {
-    if (!RecordId::usable(packageId))
-        co_return RecordId::refused();
-    const QString id = QString::number(packageId);
+    const QString id = packageId.text();
     const QStringList routes{
         QStringLiteral("/pathology/test-packages/%1/reorder-tests").arg(id),
         QStringLiteral("/test-packages/%1/reorder-tests").arg(id),
         QStringLiteral("/test-profile/%1/reorder-tests").arg(id),
         QStringLiteral("/pathology/test-profile/%1/reorder-tests").arg(id),
     };
-    const QJsonObject payload{{QStringLiteral("test_ids"), idArray(testIds)}};
+    const QJsonObject payload{{QStringLiteral("test_ids"), RecordId::json(testIds)}};
     WriteOutcome outcome = WriteOutcome::refusedWith(QStringLiteral("The server offers no route to store a test order."), 404);
     for (const QString &route : routes) {
         const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(route), payload);
@@ -580,12 +373,10 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::storeTestOrder(qint64 packageId, QLis
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(qint64 departmentId, QList<qint64> profileIds)
+QCoro::Task<WriteOutcome> ApiCatalogCalls::storeProfileOrder(RecordId departmentId, QList<RecordId> profileIds)
 {
-    if (!RecordId::usable(departmentId))
-        co_return RecordId::refused();
-    const QJsonObject payload{{QStringLiteral("profile_ids"), idArray(profileIds)}};
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId));
+    const QJsonObject payload{{QStringLiteral("profile_ids"), RecordId::json(profileIds)}};
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/departments/%1/reorder-profiles").arg(departmentId.text()));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, payload);
     co_return confirmedWriteOutcome(reply, true);
 }
@@ -635,18 +426,14 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::addTest(QJsonObject payload)
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::changeTest(qint64 id, QJsonObject payload)
+QCoro::Task<WriteOutcome> ApiCatalogCalls::changeTest(RecordId id, QJsonObject payload)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath("/pathology/tests", id)), payload);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiCatalogCalls::removeTest(qint64 id)
+QCoro::Task<WriteOutcome> ApiCatalogCalls::removeTest(RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath("/pathology/tests", id)));
     co_return ApiRequest::writeOutcome(reply);
 }
@@ -687,8 +474,12 @@ QCoro::Task<ApiCatalogCalls::MasterPullAnswer> ApiCatalogCalls::pullMasterCatalo
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveTest(TestEditorDraft draft)
 {
     const QJsonObject body = draft.toBody();
-    if (draft.editedId)
-        co_return co_await changeTest(*draft.editedId, body);
+    if (draft.editedId) {
+        const std::optional<RecordId> id = RecordId::of(*draft.editedId);
+        if (!id)
+            co_return RecordId::refused();
+        co_return co_await changeTest(*id, body);
+    }
     co_return co_await addTest(body);
 }
 

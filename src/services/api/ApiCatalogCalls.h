@@ -6,6 +6,7 @@
 #include "models/DoctorModel.h"
 #include "models/MasterDraft.h"
 #include "models/MasterPullSummary.h"
+#include "models/RecordId.h"
 #include "models/ProfileDraft.h"
 #include "models/SampleTypeDraft.h"
 #include "models/SampleTypeModel.h"
@@ -30,16 +31,6 @@ class ApiCatalogCalls {
 public:
     ApiCatalogCalls() = delete;
 
-    // Reading calls: the body of a 200 answer that is a JSON object, else {"success": false}.
-    static QCoro::Task<ApiResult> fetchSampleTypes();
-    static QCoro::Task<ApiResult> fetchDepartments();
-    static QCoro::Task<ApiResult> fetchCalculations();
-    static QCoro::Task<ApiResult> fetchTestPackages();
-    // The tests list narrowed on the server; an empty search and absent ids are not sent.
-    static QCoro::Task<ApiResult> fetchTestsList(QString search = QString(),
-                                                 std::optional<qint64> departmentId = std::nullopt,
-                                                 std::optional<qint64> sampleTypeId = std::nullopt);
-
     // Typed getters; they never fail. A list with any unreadable element is not used at all.
     // getTests keeps a local copy of the last good list ("cached_tests") and answers it
     // when the server gives none; without a copy it answers the built-in tests.
@@ -63,17 +54,6 @@ public:
     // {"success": true, "data": the body's "data", else the whole body} for a 200 answer
     // that is a JSON object; {"success": false} otherwise.
     static QCoro::Task<ApiResult> fetchBookingWizardData();
-
-    // Import of many tests, as rows built by the import dialog.
-    static QCoro::Task<ApiResult> importTests(QJsonArray rows);
-    // Uploads the spreadsheet the user picked: its bytes when not empty, else the file at
-    // filePath. Only what the caller hands in is ever read or sent.
-    static QCoro::Task<ApiResult> importTestsFile(QByteArray bytes, QString fileName, QString filePath);
-    // Copies the platform's master catalogue into the laboratory's own.
-    static QCoro::Task<ApiResult> fetchFromSuperAdmin();
-    // Stores the order of a profile's tests, trying the server's four routes in turn.
-    static QCoro::Task<ApiResult> reorderPackageTests(qint64 packageId, QList<qint64> testIds);
-    static QCoro::Task<ApiResult> reorderDepartmentProfiles(qint64 departmentId, QList<qint64> profileIds);
 
     // The items of a list answer (200, "success" true, and "data" or, when the server pages
     // its answer, "data"."data" holding an array); nullopt when the answer holds no list.
@@ -138,10 +118,11 @@ public:
     // Writes of the test management page, read as WriteOutcome: done, refused with the
     // server's words, or not known.
     static QCoro::Task<WriteOutcome> addTest(QJsonObject payload);
-    static QCoro::Task<WriteOutcome> changeTest(qint64 id, QJsonObject payload);
-    // The editor's test: added, or changed when the draft names the test it edits.
+    static QCoro::Task<WriteOutcome> changeTest(RecordId id, QJsonObject payload);
+    // The editor's test: added, or changed when the draft names the test it edits (refused,
+    // with nothing sent, when that test has no id).
     static QCoro::Task<WriteOutcome> saveTest(TestEditorDraft draft);
-    static QCoro::Task<WriteOutcome> removeTest(qint64 id);
+    static QCoro::Task<WriteOutcome> removeTest(RecordId id);
     // {"tests": rows} to the JSON import route.
     static QCoro::Task<WriteOutcome> importTestRows(QJsonArray rows);
     static QCoro::Task<WriteOutcome> importTestRows(QList<TestCatalogCsv::ImportRow> rows);
@@ -161,20 +142,21 @@ public:
     enum class Entry { TestProfile, TestMaster, SampleType, Calculation };
     // Typed writes: done, refused with the server's words, or not known (WriteOutcome).
     // Without an id the entry is created, with one it is changed.
-    static QCoro::Task<WriteOutcome> saveEntry(Entry entry, std::optional<qint64> id, QJsonObject body);
-    // The same for each entry's draft, which builds the body.
+    static QCoro::Task<WriteOutcome> saveEntry(Entry entry, std::optional<RecordId> id, QJsonObject body);
+    // The same for each entry's draft, which builds the body. A draft that edits a record
+    // without an id is refused, with nothing sent.
     static QCoro::Task<WriteOutcome> saveEntry(const MasterDraft &draft);
     static QCoro::Task<WriteOutcome> saveEntry(const SampleTypeDraft &draft);
     static QCoro::Task<WriteOutcome> saveEntry(const ProfileDraft &draft);
     static QCoro::Task<WriteOutcome> saveEntry(const CalculationDraft &draft);
-    static QCoro::Task<WriteOutcome> removeEntry(Entry entry, qint64 id);
-    static QCoro::Task<WriteOutcome> flipCalculation(qint64 id);
+    static QCoro::Task<WriteOutcome> removeEntry(Entry entry, RecordId id);
+    static QCoro::Task<WriteOutcome> flipCalculation(RecordId id);
     // The profile's tests in their new order. The next route is tried only when the server
     // does not know one (404); any other answer is the outcome. A 2xx JSON object is done
     // only with "success": true (refused with its words otherwise); an empty 2xx is done,
     // another body that is no JSON object is not known.
-    static QCoro::Task<WriteOutcome> storeTestOrder(qint64 packageId, QList<qint64> testIds);
-    static QCoro::Task<WriteOutcome> storeProfileOrder(qint64 departmentId, QList<qint64> profileIds);
+    static QCoro::Task<WriteOutcome> storeTestOrder(RecordId packageId, QList<RecordId> testIds);
+    static QCoro::Task<WriteOutcome> storeProfileOrder(RecordId departmentId, QList<RecordId> profileIds);
 
     // The wizard's four lists read into records (BookingWizardData's rules); a failure
     // when the server gave no wizard data at all.

@@ -86,14 +86,14 @@ struct Fetched {
     }
 };
 
-QCoro::Task<Fetched> fetchDocument(Kind kind, qint64 id, QString format, QString paper)
+QCoro::Task<Fetched> fetchDocument(Kind kind, RecordId id, QString format, QString paper)
 {
     const QList<QUrl> routes = kind == Kind::Report
         ? ApiDocumentCalls::reportPdfRoutes(id, format, paper)
         : ApiDocumentCalls::invoicePdfRoutes(id, format, kind == Kind::InvoiceByReportId, paper);
     Fetched fetched;
     fetched.kind = kind;
-    fetched.id = id;
+    fetched.id = id.value();
     fetched.variant = format + QLatin1Char('-') + paper;
     const HeaderList headers = co_await documentHeaders();
 
@@ -110,13 +110,13 @@ QCoro::Task<Fetched> fetchDocument(Kind kind, qint64 id, QString format, QString
         co_return fetched;
     }
 
-    fetched.bytes = readCopy(kind, id, fetched.variant);
+    fetched.bytes = readCopy(kind, id.value(), fetched.variant);
     if (!fetched.bytes)
-        fetched.bytes = readCopy(kind, id, format);
+        fetched.bytes = readCopy(kind, id.value(), format);
     co_return fetched;
 }
 
-QCoro::Task<std::optional<QByteArray>> fetchAndKeep(Kind kind, qint64 id, QString format, QString paper)
+QCoro::Task<std::optional<QByteArray>> fetchAndKeep(Kind kind, RecordId id, QString format, QString paper)
 {
     Fetched fetched = co_await fetchDocument(kind, id, format, paper);
     fetched.keepCopy();
@@ -126,7 +126,7 @@ QCoro::Task<std::optional<QByteArray>> fetchAndKeep(Kind kind, qint64 id, QStrin
 // The document written where `write` puts it (a temporary file, the user's choice), and
 // then its fresh copy stored.
 template <typename Write>
-QCoro::Task<std::optional<QString>> fetchWriteAndKeep(Kind kind, qint64 id, QString format, QString paper, Write write)
+QCoro::Task<std::optional<QString>> fetchWriteAndKeep(Kind kind, RecordId id, QString format, QString paper, Write write)
 {
     Fetched fetched = co_await fetchDocument(kind, id, format, paper);
     std::optional<QString> path = co_await write(fetched.bytes);
@@ -208,19 +208,19 @@ Kind invoiceKind(bool isReportId) { return isReportId ? Kind::InvoiceByReportId 
 
 // ---- Routes and checks ---------------------------------------------------------------
 
-QList<QUrl> ApiDocumentCalls::reportPdfRoutes(qint64 reportId, const QString &format, const QString &paper)
+QList<QUrl> ApiDocumentCalls::reportPdfRoutes(RecordId reportId, const QString &format, const QString &paper)
 {
     const QueryList query = variantQuery(format, paper);
-    const QString id = QString::number(reportId);
+    const QString id = reportId.text();
     return {ApiRequest::rootUrl(QStringLiteral("/public/reports/%1/pdf").arg(id), query),
             ApiRequest::apiUrl(QStringLiteral("/pathology/reports/%1/pdf").arg(id), query),
             ApiRequest::rootUrl(QStringLiteral("/public/reports/%1/download").arg(id), query)};
 }
 
-QList<QUrl> ApiDocumentCalls::invoicePdfRoutes(qint64 id, const QString &format, bool isReportId, const QString &paper)
+QList<QUrl> ApiDocumentCalls::invoicePdfRoutes(RecordId id, const QString &format, bool isReportId, const QString &paper)
 {
     const QueryList query = variantQuery(format, paper);
-    const QString n = QString::number(id);
+    const QString n = id.text();
     if (isReportId) {
         // Only routes that look the invoice up through the report: asking the invoice
         // route with a report's number would fetch whichever invoice has that number.
@@ -255,12 +255,12 @@ QString ApiDocumentCalls::cleanPdfFileName(const QString &fileName)
 
 // ---- Fetching -------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchReportPdfBytes(qint64 reportId, QString format, QString paper)
+QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchReportPdfBytes(RecordId reportId, QString format, QString paper)
 {
     return fetchAndKeep(Kind::Report, reportId, format, paper);
 }
 
-QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchInvoicePdfBytes(qint64 id, QString format, bool isReportId,
+QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchInvoicePdfBytes(RecordId id, QString format, bool isReportId,
                                                                               QString paper)
 {
     return fetchAndKeep(invoiceKind(isReportId), id, format, paper);
@@ -284,14 +284,14 @@ void ApiDocumentCalls::removeStaleTemporaryFiles()
     }
 }
 
-QCoro::Task<std::optional<QString>> ApiDocumentCalls::getReportPdfTempFile(qint64 reportId, QString fileName,
+QCoro::Task<std::optional<QString>> ApiDocumentCalls::getReportPdfTempFile(RecordId reportId, QString fileName,
                                                                            QString format, QString paper)
 {
     return fetchWriteAndKeep(Kind::Report, reportId, format, paper,
                              [fileName](std::optional<QByteArray> bytes) { return writeTemporary(std::move(bytes), fileName); });
 }
 
-QCoro::Task<std::optional<QString>> ApiDocumentCalls::getInvoicePdfTempFile(qint64 id, QString fileName, QString format,
+QCoro::Task<std::optional<QString>> ApiDocumentCalls::getInvoicePdfTempFile(RecordId id, QString fileName, QString format,
                                                                             bool isReportId, QString paper)
 {
     return fetchWriteAndKeep(invoiceKind(isReportId), id, format, paper,
@@ -300,7 +300,7 @@ QCoro::Task<std::optional<QString>> ApiDocumentCalls::getInvoicePdfTempFile(qint
 
 // ---- Save dialog ----------------------------------------------------------------------
 
-QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveReportPdfWithPicker(qint64 reportId, QString fileName,
+QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveReportPdfWithPicker(RecordId reportId, QString fileName,
                                                                               QString format, QString paper)
 {
     return fetchWriteAndKeep(Kind::Report, reportId, format, paper, [fileName](std::optional<QByteArray> bytes) {
@@ -308,7 +308,7 @@ QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveReportPdfWithPicker(qi
     });
 }
 
-QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveInvoicePdfWithPicker(qint64 id, QString fileName, QString format,
+QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveInvoicePdfWithPicker(RecordId id, QString fileName, QString format,
                                                                                bool isReportId, QString paper)
 {
     return fetchWriteAndKeep(invoiceKind(isReportId), id, format, paper, [fileName](std::optional<QByteArray> bytes) {
@@ -318,14 +318,14 @@ QCoro::Task<std::optional<QString>> ApiDocumentCalls::saveInvoicePdfWithPicker(q
 
 // ---- Printing -------------------------------------------------------------------------
 
-QCoro::Task<ApiDocumentCalls::PrintOutcome> ApiDocumentCalls::printReportPdf(qint64 reportId, QString fileName,
+QCoro::Task<ApiDocumentCalls::PrintOutcome> ApiDocumentCalls::printReportPdf(RecordId reportId, QString fileName,
                                                                              QString format, QString paper)
 {
     auto path = co_await getReportPdfTempFile(reportId, fileName, format, paper);
     co_return co_await printTemporary(std::move(path));
 }
 
-QCoro::Task<ApiDocumentCalls::PrintOutcome> ApiDocumentCalls::printInvoicePdf(qint64 id, QString fileName,
+QCoro::Task<ApiDocumentCalls::PrintOutcome> ApiDocumentCalls::printInvoicePdf(RecordId id, QString fileName,
                                                                               QString format, bool isReportId,
                                                                               QString paper)
 {

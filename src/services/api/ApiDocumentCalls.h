@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "services/api/ApiRequest.h"
 
 #include <QByteArray>
@@ -21,39 +22,39 @@ public:
     // not print it and opened it instead, so the user has to print it from there.
     enum class PrintOutcome { Printed, Opened, Failed };
 
-    static QCoro::Task<std::optional<QByteArray>> fetchReportPdfBytes(qint64 reportId, QString format,
+    static QCoro::Task<std::optional<QByteArray>> fetchReportPdfBytes(RecordId reportId, QString format,
                                                                       QString paper = QStringLiteral("a4"));
     // With `isReportId` the invoice is asked for by the id of its booking's report.
-    static QCoro::Task<std::optional<QByteArray>> fetchInvoicePdfBytes(qint64 id, QString format, bool isReportId = false,
+    static QCoro::Task<std::optional<QByteArray>> fetchInvoicePdfBytes(RecordId id, QString format, bool isReportId = false,
                                                                        QString paper = QStringLiteral("a4"));
 
     // The document written to a file of its own in our temporary folder; the path, or
     // none. The file is removed by a later cleanup (removeStaleTemporaryFiles).
-    static QCoro::Task<std::optional<QString>> getReportPdfTempFile(qint64 reportId, QString fileName, QString format,
+    static QCoro::Task<std::optional<QString>> getReportPdfTempFile(RecordId reportId, QString fileName, QString format,
                                                                     QString paper = QStringLiteral("a4"));
-    static QCoro::Task<std::optional<QString>> getInvoicePdfTempFile(qint64 id, QString fileName, QString format,
+    static QCoro::Task<std::optional<QString>> getInvoicePdfTempFile(RecordId id, QString fileName, QString format,
                                                                      bool isReportId = false,
                                                                      QString paper = QStringLiteral("a4"));
 
     // The document written where the user chooses in the save dialog; the saved path, or
     // none (no document, dialog cancelled, write failed). No dialog opens without a
     // document to save.
-    static QCoro::Task<std::optional<QString>> saveReportPdfWithPicker(qint64 reportId, QString fileName, QString format,
+    static QCoro::Task<std::optional<QString>> saveReportPdfWithPicker(RecordId reportId, QString fileName, QString format,
                                                                        QString paper = QStringLiteral("a4"));
-    static QCoro::Task<std::optional<QString>> saveInvoicePdfWithPicker(qint64 id, QString fileName, QString format,
+    static QCoro::Task<std::optional<QString>> saveInvoicePdfWithPicker(RecordId id, QString fileName, QString format,
                                                                         bool isReportId = false,
                                                                         QString paper = QStringLiteral("a4"));
 
-    static QCoro::Task<PrintOutcome> printReportPdf(qint64 reportId, QString fileName, QString format,
+    static QCoro::Task<PrintOutcome> printReportPdf(RecordId reportId, QString fileName, QString format,
                                                     QString paper = QStringLiteral("a4"));
-    static QCoro::Task<PrintOutcome> printInvoicePdf(qint64 id, QString fileName, QString format, bool isReportId = false,
+    static QCoro::Task<PrintOutcome> printInvoicePdf(RecordId id, QString fileName, QString format, bool isReportId = false,
                                                      QString paper = QStringLiteral("a4"));
     // Prints through the system; when that fails, opens the file for the user instead.
     static QCoro::Task<PrintOutcome> printPdfFile(QString path);
 
     // The route list of a document, in the order tried.
-    static QList<QUrl> reportPdfRoutes(qint64 reportId, const QString &format, const QString &paper);
-    static QList<QUrl> invoicePdfRoutes(qint64 id, const QString &format, bool isReportId, const QString &paper);
+    static QList<QUrl> reportPdfRoutes(RecordId reportId, const QString &format, const QString &paper);
+    static QList<QUrl> invoicePdfRoutes(RecordId id, const QString &format, bool isReportId, const QString &paper);
 
     // A body taken as the document: more than 200 bytes that begin with "%PDF-".
     static bool isPdfDocument(const QByteArray &bytes);

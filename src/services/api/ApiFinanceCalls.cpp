@@ -5,47 +5,11 @@
 #include "models/ListTextRead.h"
 
 namespace {
-QString entryPath(const char *ledger, qint64 id)
+QString entryPath(const char *ledger, RecordId id)
 {
-    return QStringLiteral("/pathology/financials/") + QLatin1String(ledger) + QLatin1Char('/') + QString::number(id);
+    return QStringLiteral("/pathology/financials/") + QLatin1String(ledger) + QLatin1Char('/') + id.text();
 }
 } // namespace
-
-QCoro::Task<ApiResult> ApiFinanceCalls::fetchFinancials()
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/financials")));
-    co_return ApiRequest::bodyResult(reply, {200});
-}
-
-QCoro::Task<ApiResult> ApiFinanceCalls::createIncome(QJsonObject body)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/financials/income")), body);
-    co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to add income"));
-}
-
-QCoro::Task<ApiResult> ApiFinanceCalls::updateIncome(qint64 id, QJsonObject body)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath("income", id)), body);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update income"));
-}
-
-QCoro::Task<ApiResult> ApiFinanceCalls::createExpense(QJsonObject body)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/financials/expense")), body);
-    co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to add expense"));
-}
-
-QCoro::Task<ApiResult> ApiFinanceCalls::updateExpense(qint64 id, QJsonObject body)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath("expense", id)), body);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update expense"));
-}
 
 QCoro::Task<ApiAnswer<FinancialsModel>> ApiFinanceCalls::loadFinancials()
 {
@@ -76,15 +40,13 @@ const char *ledgerName(ApiFinanceCalls::Ledger ledger)
 }
 } // namespace
 
-QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft,
+QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft,
                                                      QString key)
 {
     if (!id) {
         auto adding = addEntry(ledger, draft.toBody(), key);
         co_return co_await std::move(adding);
     }
-    if (!RecordId::usable(*id))
-        co_return RecordId::refused();
     const HttpReply reply =
         co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath(ledgerName(ledger), *id)), draft.toBody());
     co_return ApiRequest::writeOutcome(reply);
@@ -97,10 +59,8 @@ QCoro::Task<WriteOutcome> ApiFinanceCalls::addEntry(Ledger ledger, QJsonObject b
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiFinanceCalls::deleteEntry(Ledger ledger, qint64 id)
+QCoro::Task<WriteOutcome> ApiFinanceCalls::deleteEntry(Ledger ledger, RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath(ledgerName(ledger), id)));
     co_return ApiRequest::writeOutcome(reply);
 }

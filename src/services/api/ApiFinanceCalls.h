@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/FinanceEntryDraft.h"
 #include "models/FinancialsModel.h"
 #include "services/api/ApiAnswer.h"
@@ -12,14 +13,6 @@ class ApiFinanceCalls {
 public:
     ApiFinanceCalls() = delete;
 
-    // Both ledgers with their totals: {"success", "data": {"total_income", ...,
-    // "incomes", "expenses"}}; a failure gives {"success": false}.
-    static QCoro::Task<ApiResult> fetchFinancials();
-    static QCoro::Task<ApiResult> createIncome(QJsonObject body);
-    static QCoro::Task<ApiResult> updateIncome(qint64 id, QJsonObject body);
-    static QCoro::Task<ApiResult> createExpense(QJsonObject body);
-    static QCoro::Task<ApiResult> updateExpense(qint64 id, QJsonObject body);
-
     // ---- Typed forms, for the financials state object and its forms ----------------------
     enum class Ledger { income, expense };
 
@@ -31,9 +24,9 @@ public:
     // 2xx answer is done unless its body says {"success": false}. A new entry moves money
     // and carries `key` as its Idempotency-Key (a new key when empty), so that an entry sent
     // again is recorded once.
-    static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft,
+    static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft,
                                                QString key = {});
     // A new entry's request as sent before (its body as the draft built it), with its key.
     static QCoro::Task<WriteOutcome> addEntry(Ledger ledger, QJsonObject body, QString key);
-    static QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, qint64 id);
+    static QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, RecordId id);
 };

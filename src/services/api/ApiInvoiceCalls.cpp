@@ -37,10 +37,8 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
     return ApiAnswer<InvoiceList>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(qint64 invoiceId, InvoicePaymentDraft draft, QString key)
+QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(RecordId invoiceId, InvoicePaymentDraft draft, QString key)
 {
-    if (!RecordId::usable(invoiceId))
-        co_return PaymentAnswer{RecordId::refused(), 0.0};
     auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::invoice, invoiceId, draft.toBody(), key);
     const WriteOutcome outcome = co_await std::move(sending);
     co_return PaymentAnswer{outcome, draft.amountSent()};
@@ -70,14 +68,14 @@ std::optional<InvoiceModel> invoiceOfDetail(const QJsonObject &body)
 
 } // namespace
 
-QCoro::Task<ApiAnswer<ApiInvoiceCalls::ReceiptInvoice>> ApiInvoiceCalls::loadReceiptInvoice(qint64 invoiceId)
+QCoro::Task<ApiAnswer<ApiInvoiceCalls::ReceiptInvoice>> ApiInvoiceCalls::loadReceiptInvoice(RecordId invoiceId)
 {
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1").arg(invoiceId));
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1").arg(invoiceId.text()));
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
     co_return readReceiptInvoice(reply, invoiceId);
 }
 
-ApiAnswer<ApiInvoiceCalls::ReceiptInvoice> ApiInvoiceCalls::readReceiptInvoice(const HttpReply &reply, qint64 invoiceId)
+ApiAnswer<ApiInvoiceCalls::ReceiptInvoice> ApiInvoiceCalls::readReceiptInvoice(const HttpReply &reply, RecordId invoiceId)
 {
     const QString what = QStringLiteral("the invoice");
     if (const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt) {
@@ -87,10 +85,10 @@ ApiAnswer<ApiInvoiceCalls::ReceiptInvoice> ApiInvoiceCalls::readReceiptInvoice(c
         if (!fresh)
             return ApiAnswer<ReceiptInvoice>::failure(ApiRequest::unreadableAnswerText(what));
         if (body->value(QLatin1String("success")) == QJsonValue(true))
-            StorageService::cacheInvoiceData(invoiceId, *body);
+            StorageService::cacheInvoiceData(invoiceId.value(), *body);
         return ApiAnswer<ReceiptInvoice>::success(ReceiptInvoice{*fresh, false});
     }
-    if (const auto copy = StorageService::getCachedInvoiceData(invoiceId))
+    if (const auto copy = StorageService::getCachedInvoiceData(invoiceId.value()))
         if (const std::optional<InvoiceModel> stored = invoiceOfDetail(*copy))
             return ApiAnswer<ReceiptInvoice>::success(ReceiptInvoice{*stored, true});
     return ApiAnswer<ReceiptInvoice>::failure(ApiRequest::loadFailureText(reply, what));

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/InvoicePaymentDraft.h"
 #include "models/InvoiceRules.h"
 #include "services/api/ApiAnswer.h"
@@ -32,7 +33,7 @@ public:
     // POST /pathology/invoices/{id}/payment with the draft's body and the payment's
     // Idempotency-Key: the first try's key when the same payment is sent again
     // (UnconfirmedPayments), else (empty) a new one.
-    static QCoro::Task<PaymentAnswer> recordPayment(qint64 invoiceId, InvoicePaymentDraft draft, QString key = QString());
+    static QCoro::Task<PaymentAnswer> recordPayment(RecordId invoiceId, InvoicePaymentDraft draft, QString key = QString());
     static PaymentAnswer readPaymentReply(const HttpReply &reply, double amountSent);
 
     // One invoice for the receipt, and whether it is the copy stored at the last good
@@ -45,6 +46,6 @@ public:
     // the laboratory's letterhead of "data"."lab_branding". A good answer is stored; when
     // the route gives none (no answer, another status, no JSON), the stored copy, marked
     // as such. The message to show when neither reads.
-    static QCoro::Task<ApiAnswer<ReceiptInvoice>> loadReceiptInvoice(qint64 invoiceId);
-    static ApiAnswer<ReceiptInvoice> readReceiptInvoice(const HttpReply &reply, qint64 invoiceId);
+    static QCoro::Task<ApiAnswer<ReceiptInvoice>> loadReceiptInvoice(RecordId invoiceId);
+    static ApiAnswer<ReceiptInvoice> readReceiptInvoice(const HttpReply &reply, RecordId invoiceId);
 };

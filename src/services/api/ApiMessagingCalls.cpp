@@ -115,37 +115,31 @@ QCoro::Task<WriteOutcome> ApiMessagingCalls::disconnectWhatsAppSession()
     co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
-QCoro::Task<ApiResult> ApiMessagingCalls::sendBookingWhatsApp(qint64 bookingId, QString phone)
+QCoro::Task<ApiResult> ApiMessagingCalls::sendBookingWhatsApp(RecordId bookingId, QString phone)
 {
-    if (!RecordId::usable(bookingId))
-        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonObject body;
     body.insert(QStringLiteral("phone"), phone);
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/%1/whatsapp").arg(bookingId));
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/%1/whatsapp").arg(bookingId.text()));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, body);
     co_return ApiRequest::passThroughResult(reply);
 }
 
-QCoro::Task<ApiResult> ApiMessagingCalls::sendReportWhatsApp(qint64 reportId, QString phone, QString format)
+QCoro::Task<ApiResult> ApiMessagingCalls::sendReportWhatsApp(RecordId reportId, QString phone, QString format)
 {
-    if (!RecordId::usable(reportId))
-        co_return ApiResult::failure(RecordId::kRefusal);
     QJsonObject body;
     body.insert(QStringLiteral("phone"), phone);
     body.insert(QStringLiteral("format"), format);
-    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports/%1/whatsapp").arg(reportId));
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports/%1/whatsapp").arg(reportId.text()));
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", url, body);
     co_return ApiRequest::passThroughResult(reply);
 }
 
-QCoro::Task<ApiResult> ApiMessagingCalls::sendInvoiceWhatsApp(qint64 invoiceId, QString phone, QString format)
+QCoro::Task<ApiResult> ApiMessagingCalls::sendInvoiceWhatsApp(RecordId invoiceId, QString phone, QString format)
 {
-    if (!RecordId::usable(invoiceId))
-        co_return ApiResult::failure(RecordId::kRefusal);
     const HeaderList headers = co_await ApiRequest::_getHeaders();
     const QByteArray body = ApiRequest::jsonBody(QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("format"), format}});
-    const QStringList routes{QStringLiteral("/pathology/invoices/%1/whatsapp").arg(invoiceId),
-                             QStringLiteral("/invoices/%1/whatsapp").arg(invoiceId)};
+    const QStringList routes{QStringLiteral("/pathology/invoices/%1/whatsapp").arg(invoiceId.text()),
+                             QStringLiteral("/invoices/%1/whatsapp").arg(invoiceId.text())};
     HttpReply reply;
     for (const QString &route : routes) {
         reply = co_await ApiRequest::send("POST", ApiRequest::apiUrl(route), headers, body);
@@ -194,26 +188,3 @@ QCoro::Task<WriteOutcome> ApiMessagingCalls::deliverViaLocalBridge(QString messa
     co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
-QCoro::Task<ApiResult> ApiMessagingCalls::sendWhatsAppViaLocalBridge(QString message, QString phone,
-                                                                     std::optional<QString> mediaUrl)
-{
-    auto sending = bridgeSend(message, phone, mediaUrl);
-    const HttpReply reply = co_await std::move(sending);
-    const ApiResult offline(QJsonObject{{QStringLiteral("success"), false},
-                                        {QStringLiteral("message"), QStringLiteral("Local WhatsApp bridge is offline")},
-                                        {QStringLiteral("is_unreachable"), true}});
-    if (!reply.answered)
-        co_return offline;
-    const auto object = ApiRequest::decodeObject(reply.body);
-    if (reply.status == 200)
-        co_return object ? ApiResult(*object) : offline;
-    const QString returned = QStringLiteral("Bridge returned %1").arg(reply.status);
-    QJsonObject map{{QStringLiteral("success"), false}, {QStringLiteral("message"), returned}};
-    if (object) {
-        if (object->contains(QLatin1String("status")))
-            map.insert(QStringLiteral("status"), object->value(QLatin1String("status")));
-        if (const QJsonValue text = object->value(QLatin1String("message")); !text.isNull() && !text.isUndefined())
-            map.insert(QStringLiteral("message"), text);
-    }
-    co_return ApiResult(map);
-}

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/WhatsAppSessionModel.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
@@ -38,13 +39,11 @@ public:
     // Logs the bridge out first (whatever it answers), then the server.
     static QCoro::Task<WriteOutcome> disconnectWhatsAppSession();
 
-    static QCoro::Task<ApiResult> sendBookingWhatsApp(qint64 bookingId, QString phone);
-    static QCoro::Task<ApiResult> sendReportWhatsApp(qint64 reportId, QString phone, QString format);
+    static QCoro::Task<ApiResult> sendBookingWhatsApp(RecordId bookingId, QString phone);
+    static QCoro::Task<ApiResult> sendReportWhatsApp(RecordId reportId, QString phone, QString format);
     // A second route is tried only when the first answers 404: after any other answer the
     // first may have sent the message already.
-    static QCoro::Task<ApiResult> sendInvoiceWhatsApp(qint64 invoiceId, QString phone, QString format);
-    static QCoro::Task<ApiResult> sendWhatsAppViaLocalBridge(QString message, QString phone,
-                                                             std::optional<QString> mediaUrl = std::nullopt);
+    static QCoro::Task<ApiResult> sendInvoiceWhatsApp(RecordId invoiceId, QString phone, QString format);
     // The same message through the bridge, as a write. A bridge that cannot be reached
     // (nothing listens) sent nothing: refused, "Local WhatsApp bridge is offline"; so did
     // one that answers its own failure (a server error with a JSON object, its words).

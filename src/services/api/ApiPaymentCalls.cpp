@@ -2,14 +2,14 @@
 
 #include "services/api/ApiRequest.h"
 
-QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route route, qint64 record, QJsonObject body,
+QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route route, RecordId record, QJsonObject body,
                                                        QString key)
 {
     using Route = UnconfirmedPayments::Route;
     // One key for every try of this payment, the second payout route's included.
     if (key.isEmpty())
         key = UnconfirmedPayments::newKey();
-    const QString id = QString::number(record);
+    const QString id = record.text();
     switch (route) {
     case Route::invoice: {
         const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/invoices/%1/payment").arg(id)), body, key);
@@ -36,9 +36,11 @@ QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Rout
     co_return ApiRequest::writeOutcome(second);
 }
 
-QCoro::Task<WriteOutcome> ApiPaymentCalls::payAndSettle(UnconfirmedPayments::Payment payment)
+QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Payment payment)
 {
-    const WriteOutcome outcome = co_await sendPayment(payment.route, payment.record, payment.body, payment.key);
-    UnconfirmedPayments::settle(payment, outcome);
-    co_return outcome;
+    // A remembered payment was sent to its record's id once: one that is no id was never sent.
+    const std::optional<RecordId> record = RecordId::of(payment.record);
+    if (!record)
+        co_return RecordId::refused();
+    co_return co_await sendPayment(payment.route, *record, payment.body, payment.key);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/WriteOutcome.h"
 #include "services/UnconfirmedPayments.h"
 
@@ -19,9 +20,9 @@ public:
     // /pathology/bookings/{id}/payment, or /pathology/doctors/{id}/payout, and only when
     // that route does not exist (404), /doctors/{id}/payout with the same key. Done on a
     // 2xx that does not say it failed, refused on a 4xx, else not known.
-    static QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Route route, qint64 record, QJsonObject body,
+    static QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Route route, RecordId record, QJsonObject body,
                                                  QString key = QString());
-    // Sends the payment with its key and settles what is remembered of it by the answer
-    // (UnconfirmedPayments::settle); the caller has begun sending it.
-    static QCoro::Task<WriteOutcome> payAndSettle(UnconfirmedPayments::Payment payment);
+    // The payment as it is remembered: its request to its record, with its key. A record that
+    // is no id is refused without sending.
+    static QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Payment payment);
 };

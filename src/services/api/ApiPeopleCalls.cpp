@@ -18,12 +18,12 @@ Q_LOGGING_CATEGORY(lcPeople, "quillon.api.people")
 
 namespace {
 
-QString staffPath(qint64 id, const QString &tail = QString())
+QString staffPath(RecordId id, const QString &tail = QString())
 {
-    return QStringLiteral("/pathology/staff/") + QString::number(id) + tail;
+    return QStringLiteral("/pathology/staff/") + id.text() + tail;
 }
 
-QString doctorPath(qint64 id) { return QStringLiteral("/pathology/doctors/") + QString::number(id); }
+QString doctorPath(RecordId id) { return QStringLiteral("/pathology/doctors/") + id.text(); }
 
 // The doctor under "data" of a create or change answer; absent for anything else.
 std::optional<DoctorModel> doctorFrom(const HttpReply &reply, std::initializer_list<int> okStatuses)
@@ -75,72 +75,6 @@ std::optional<QString> patientPath(const QString &key)
 } // namespace
 
 // ---- Staff accounts ----------------------------------------------------------------
-
-QCoro::Task<ApiResult> ApiPeopleCalls::fetchStaff()
-{
-    // Reading is harmless to repeat, so any failure of the first route asks the second.
-    const HttpReply first = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")));
-    if (first.statusIn({200})) {
-        if (const auto body = ApiRequest::decodeObject(first.body))
-            co_return ApiResult(*body);
-    }
-    const HttpReply second = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/staff")));
-    co_return ApiRequest::messageResult(second, {200}, QStringLiteral("Failed to load staff list"));
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::createStaff(QJsonObject body)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/staff")), body);
-    co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to create staff account"));
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::updateStaff(qint64 id, QJsonObject body)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update staff account"));
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::deleteStaff(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to delete staff"));
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::toggleStaffStatus(qint64 id)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update status"));
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::resetStaffPassword(qint64 id, QString newPassword)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const QJsonObject payload{{QStringLiteral("password"), newPassword}};
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to reset password"));
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::updateStaffPermissions(qint64 id, QList<qint64> permissionIds)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    QJsonArray ids;
-    for (qint64 permission : permissionIds)
-        ids.append(permission);
-    const QJsonObject payload{{QStringLiteral("permissions"), ids}};
-    const HttpReply reply = co_await ApiRequest::sendStandard(
-        "PUT", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/permissions"))), payload);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update permissions"));
-}
 
 // ---- Referring doctors -------------------------------------------------------------
 
@@ -208,11 +142,9 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::createDoctor(QJsonObject
     co_return doctorFrom(reply, {200, 201});
 }
 
-QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(qint64 id, QJsonObject body,
+QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(RecordId id, QJsonObject body,
                                                                      std::optional<QString> pickedImagePath)
 {
-    if (!RecordId::usable(id))
-        co_return std::nullopt;
     const std::optional<QJsonObject> payload = doctorPayload(body, pickedImagePath);
     if (!payload)
         co_return std::nullopt;
@@ -227,10 +159,8 @@ QJsonObject ApiPeopleCalls::payoutBody(const QString &paymentMode, double amount
                        {QStringLiteral("remarks"), kPayoutRemarks}};
 }
 
-QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<qint64> id, DoctorDraft draft)
+QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<RecordId> id, DoctorDraft draft)
 {
-    if (id && !RecordId::usable(*id))
-        co_return DoctorWrite{RecordId::refused(), std::nullopt};
     const std::optional<QJsonObject> payload = doctorPayload(draft.toBody(), draft.pickedImagePath);
     if (!payload)
         co_return DoctorWrite{WriteOutcome::refusedWith(kPhotoUnreadable), std::nullopt};
@@ -242,18 +172,14 @@ QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optiona
     co_return write;
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(qint64 id)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(doctorPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(qint64 id, QString paymentMode, double amount, QString key)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(RecordId id, QString paymentMode, double amount, QString key)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     auto paying = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::payout, id, payoutBody(paymentMode, amount), key);
     co_return co_await std::move(paying);
 }
@@ -281,26 +207,6 @@ QCoro::Task<ApiResult> ApiPeopleCalls::fetchPatients(std::optional<QString> sear
         co_return ApiResult(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), data}});
     }
     co_return ApiResult::failure();
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::updatePatient(QString key, QJsonObject body)
-{
-    const QString fallback = QStringLiteral("Failed to update patient");
-    const std::optional<QString> path = patientPath(key);
-    if (!path)
-        co_return ApiResult::failure(fallback);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(*path), body);
-    co_return ApiRequest::messageResult(reply, {200}, fallback);
-}
-
-QCoro::Task<ApiResult> ApiPeopleCalls::deletePatient(QString key)
-{
-    const QString fallback = QStringLiteral("Failed to delete patient");
-    const std::optional<QString> path = patientPath(key);
-    if (!path)
-        co_return ApiResult::failure(fallback);
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(*path));
-    co_return ApiRequest::messageResult(reply, {200}, fallback);
 }
 
 QCoro::Task<ApiAnswer<std::optional<PatientList>>> ApiPeopleCalls::getPatients(std::optional<QString> search)
@@ -390,48 +296,35 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::addStaff(QJsonObject body)
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::changeStaff(qint64 id, QJsonObject body)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::changeStaff(RecordId id, QJsonObject body)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(staffPath(id)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::removeStaff(qint64 id)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::removeStaff(RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(staffPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::switchStaffStatus(qint64 id)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::switchStaffStatus(RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/toggle"))));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(qint64 id, QString password)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPassword(RecordId id, QString password)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("password"), password}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "POST", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/reset-password"))), payload);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPermissions(qint64 id, QList<qint64> permissionIds)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::setStaffPermissions(RecordId id, QList<RecordId> permissionIds)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
-    QJsonArray ids;
-    for (qint64 permission : permissionIds)
-        ids.append(permission);
-    const QJsonObject payload{{QStringLiteral("permissions"), ids}};
+    const QJsonObject payload{{QStringLiteral("permissions"), RecordId::json(permissionIds)}};
     const HttpReply reply = co_await ApiRequest::sendStandard(
         "PUT", ApiRequest::apiUrl(staffPath(id, QStringLiteral("/permissions"))), payload);
     co_return ApiRequest::writeOutcome(reply);

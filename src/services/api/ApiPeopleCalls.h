@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/DoctorDraft.h"
 #include "models/DoctorModel.h"
 #include "models/PatientItem.h"
@@ -16,33 +17,25 @@ class ApiPeopleCalls {
 public:
     ApiPeopleCalls() = delete;
 
-    // Staff accounts. The list answers {"success", "data": [accounts], "all_permissions"}.
-    static QCoro::Task<ApiResult> fetchStaff();
-    static QCoro::Task<ApiResult> createStaff(QJsonObject body);
-    static QCoro::Task<ApiResult> updateStaff(qint64 id, QJsonObject body);
-    static QCoro::Task<ApiResult> deleteStaff(qint64 id);
-    static QCoro::Task<ApiResult> toggleStaffStatus(qint64 id);
-    static QCoro::Task<ApiResult> resetStaffPassword(qint64 id, QString newPassword);
-    static QCoro::Task<ApiResult> updateStaffPermissions(qint64 id, QList<qint64> permissionIds);
-
-    // The staff list read into records (fetchStaff's routes), or the message to show.
+    // Staff accounts: the list ({"success", "data": [accounts], "all_permissions"}) read
+    // into records, or the message to show.
     static QCoro::Task<ApiAnswer<StaffDirectory::Answer>> loadStaff();
     static ApiAnswer<StaffDirectory::Answer> readStaff(const HttpReply &reply);
     // The writes of the staff page, each with what became of it. Bodies are the forms'; a
     // password travels only in the body, never in a log line.
     static QCoro::Task<WriteOutcome> addStaff(QJsonObject body);
-    static QCoro::Task<WriteOutcome> changeStaff(qint64 id, QJsonObject body);
-    static QCoro::Task<WriteOutcome> removeStaff(qint64 id);
-    static QCoro::Task<WriteOutcome> switchStaffStatus(qint64 id);
-    static QCoro::Task<WriteOutcome> setStaffPassword(qint64 id, QString password);
-    static QCoro::Task<WriteOutcome> setStaffPermissions(qint64 id, QList<qint64> permissionIds);
+    static QCoro::Task<WriteOutcome> changeStaff(RecordId id, QJsonObject body);
+    static QCoro::Task<WriteOutcome> removeStaff(RecordId id);
+    static QCoro::Task<WriteOutcome> switchStaffStatus(RecordId id);
+    static QCoro::Task<WriteOutcome> setStaffPassword(RecordId id, QString password);
+    static QCoro::Task<WriteOutcome> setStaffPermissions(RecordId id, QList<RecordId> permissionIds);
 
     // Referring doctors. `pickedImagePath` is an image file the user chose in the doctor
     // form; only that file is ever read and uploaded, never a path found in `body`. When
     // it cannot be read nothing is sent and the answer is absent.
     static QCoro::Task<std::optional<DoctorModel>> createDoctor(QJsonObject body,
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
-    static QCoro::Task<std::optional<DoctorModel>> updateDoctor(qint64 id, QJsonObject body,
+    static QCoro::Task<std::optional<DoctorModel>> updateDoctor(RecordId id, QJsonObject body,
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
     // The doctors as the laboratory lists them, each read by DoctorModel::fromListingJson
     // (no stand-in name or specialization; an id that is no whole number reads as absent),
@@ -74,19 +67,17 @@ public:
         std::optional<DoctorModel> doctor;
     };
     // Adds the doctor without an id, else changes the doctor with that id.
-    static QCoro::Task<DoctorWrite> saveDoctor(std::optional<qint64> id, DoctorDraft draft);
-    static QCoro::Task<WriteOutcome> removeDoctor(qint64 id);
+    static QCoro::Task<DoctorWrite> saveDoctor(std::optional<RecordId> id, DoctorDraft draft);
+    static QCoro::Task<WriteOutcome> removeDoctor(RecordId id);
     // Only a route that does not exist (404) sends the payout on to the second route. Sent
     // with the Idempotency-Key given (a payout sent again goes with its first try's), else
     // a new one, the same on both routes.
-    static QCoro::Task<WriteOutcome> payDoctorCommission(qint64 id, QString paymentMode, double amount, QString key = QString());
+    static QCoro::Task<WriteOutcome> payDoctorCommission(RecordId id, QString paymentMode, double amount, QString key = QString());
     static inline const QString kPhotoUnreadable =
         QStringLiteral("The chosen photo could not be read. Choose it again or save without it.");
 
     // Patients. `key` is the server id or, for a patient without one, its patient-id text.
     static QCoro::Task<ApiResult> fetchPatients(std::optional<QString> search = std::nullopt);
-    static QCoro::Task<ApiResult> updatePatient(QString key, QJsonObject body);
-    static QCoro::Task<ApiResult> deletePatient(QString key);
     // The edit form's change and the deletion as writes: done, refused with the server's
     // words (also when the key names no route, and then nothing is sent), or not known.
     static QCoro::Task<WriteOutcome> savePatientChanges(QString key, PatientChanges changes);

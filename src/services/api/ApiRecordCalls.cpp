@@ -14,6 +14,7 @@
 namespace {
 
 QString path(const char *format, qint64 id) { return QString::fromLatin1(format).arg(id); }
+QString path(const char *format, RecordId id) { return QString::fromLatin1(format).arg(id.text()); }
 
 // A status of "all" asks for every record, which the server reads as no filter at all.
 QueryList listQuery(const QString &search, const QString &status)
@@ -74,14 +75,6 @@ ApiAnswer<Record> detailAnswer(const ApiResult &result, std::initializer_list<co
     return ApiAnswer<Record>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-ApiResult withStatsObject(ApiResult result)
-{
-    // A null "stats" would make every screen test for it; an empty object reads the same.
-    if (result.value(QStringLiteral("stats")).isNull())
-        result.map().insert(QStringLiteral("stats"), QJsonObject());
-    return result;
-}
-
 using CacheWrite = void (*)(qint64, QByteArray);
 using CacheRead = std::optional<QJsonObject> (*)(qint64);
 
@@ -110,12 +103,6 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
 } // namespace
 
 // ---- Bookings -------------------------------------------------------------------------
-
-QCoro::Task<ApiResult> ApiRecordCalls::fetchBookings(QString search)
-{
-    const HttpReply reply = co_await requestBookings(search);
-    co_return ApiRequest::wrappedResult(reply, {200}, false);
-}
 
 QCoro::Task<std::optional<QList<BookingModel>>> ApiRecordCalls::getBookings(QString search)
 {
@@ -173,30 +160,20 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     return rows;
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft, QString key)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(RecordId bookingId, BookingPaymentDraft draft, QString key)
 {
-    if (!RecordId::usable(bookingId))
-        co_return RecordId::refused();
     auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::booking, bookingId, draft.toBody(), key);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(qint64 bookingId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, QString email)
 {
-    if (!RecordId::usable(bookingId))
-        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("email"), email}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/bookings/%1/email", bookingId)), payload);
     co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 // ---- Reports --------------------------------------------------------------------------
-
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReports(QString search, QString status)
-{
-    const HttpReply reply = co_await requestReports(search, status);
-    co_return withStatsObject(ApiRequest::wrappedResult(reply, {200}, true));
-}
 
 QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString search, QString status)
 {
@@ -205,30 +182,26 @@ QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString s
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(qint64 reportId)
+QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(RecordId reportId)
 {
-    return detailWithCopy(path("/pathology/reports/%1", reportId), reportId, &StorageService::cacheReportText,
+    return detailWithCopy(path("/pathology/reports/%1", reportId), reportId.value(), &StorageService::cacheReportText,
                           &StorageService::getCachedReportData, QStringLiteral("the report"), true);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(RecordId reportId)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/approve", reportId)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(qint64 reportId, ReportResultsDraft results)
+QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(RecordId reportId, ReportResultsDraft results)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const QJsonObject body = results.toBody();
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/results", reportId)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId)
+QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(RecordId reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(path("/pathology/reports/%1/payment-details", reportId)));
     const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
@@ -237,38 +210,26 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(qint64 reportId
     co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(qint64 reportId, ReportPaymentChanges changes, QString key)
+QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(RecordId reportId, ReportPaymentChanges changes, QString key)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::report, reportId, changes.toBody(), key);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(RecordId reportId)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path("/reports/%1", reportId)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(qint64 reportId, QString email)
+QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(RecordId reportId, QString email)
 {
-    if (!RecordId::usable(reportId))
-        co_return RecordId::refused();
     const QJsonObject payload{{QStringLiteral("email"), email}, {QStringLiteral("format"), QStringLiteral("with_header_footer")}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/email", reportId)), payload);
     co_return ApiRequest::writeOutcomeWithWords(reply);
 }
 
 // ---- Invoices -------------------------------------------------------------------------
-
-QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoices(QString search, QString status)
-{
-    const HttpReply reply = co_await requestInvoices(search, status);
-    co_return withStatsObject(ApiRequest::wrappedResult(reply, {200}, true));
-}
 
 QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString search, QString status)
 {
@@ -277,13 +238,13 @@ QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(qint64 invoiceId)
+QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(RecordId invoiceId)
 {
-    return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId, &StorageService::cacheInvoiceText,
+    return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId.value(), &StorageService::cacheInvoiceText,
                           &StorageService::getCachedInvoiceData, QStringLiteral("the invoice"));
 }
 
-QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(qint64 invoiceId)
+QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(RecordId invoiceId)
 {
     const ApiResult result = co_await fetchInvoiceDetail(invoiceId);
     co_return detailAnswer<InvoiceModel>(result, {"data", "invoice"}, QStringLiteral("the invoice"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/BookingModel.h"
 #include "models/BookingPaymentDraft.h"
 #include "models/ReportPaymentChanges.h"
@@ -28,7 +29,6 @@ public:
     using ReportPaymentChanges = ::ReportPaymentChanges;
 
     // Bookings.
-    static QCoro::Task<ApiResult> fetchBookings(QString search = QString());
     // The bookings list as records; nullopt when the server gave no list (no answer,
     // another status, no JSON object, no list under "data" nor under its "data",
     // "bookings" or "items" where the server wraps the list once more). Elements that are not
@@ -42,36 +42,34 @@ public:
     // only a 2xx that does not say it failed is done, a 4xx (or {"success": false}) is
     // refused, anything else leaves it not known. Sent with the Idempotency-Key given (a
     // payment sent again goes with its first try's), else a new one.
-    static QCoro::Task<WriteOutcome> updateBookingPayment(qint64 bookingId, BookingPaymentDraft draft, QString key = QString());
+    static QCoro::Task<WriteOutcome> updateBookingPayment(RecordId bookingId, BookingPaymentDraft draft, QString key = QString());
     // Mails the booking's report and receipt to `email`: done with the server's own words.
-    static QCoro::Task<WriteOutcome> sendBookingEmail(qint64 bookingId, QString email);
+    static QCoro::Task<WriteOutcome> sendBookingEmail(RecordId bookingId, QString email);
     // The bookings list as getBookings reads it; a failure says why there is none.
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
     // Reports. A status of "all" means no filter.
-    static QCoro::Task<ApiResult> fetchReports(QString search = QString(), QString status = QString());
-    static QCoro::Task<ApiResult> fetchReportDetail(qint64 reportId);
+    static QCoro::Task<ApiResult> fetchReportDetail(RecordId reportId);
     // Each write answers done, refused with the server's words, or not known.
-    static QCoro::Task<WriteOutcome> approveReport(qint64 reportId);
-    static QCoro::Task<WriteOutcome> storeReportResults(qint64 reportId, ReportResultsDraft results);
-    static QCoro::Task<ApiResult> fetchReportPaymentDetails(qint64 reportId);
+    static QCoro::Task<WriteOutcome> approveReport(RecordId reportId);
+    static QCoro::Task<WriteOutcome> storeReportResults(RecordId reportId, ReportResultsDraft results);
+    static QCoro::Task<ApiResult> fetchReportPaymentDetails(RecordId reportId);
     // Moves money: done (with the server's message when it gave one), refused with the
     // server's words, or not known (no answer, a time-out, a server error, a body that
     // cannot be read), when the payment may stand. Sent with the Idempotency-Key given (a
     // payment sent again goes with its first try's), else a new one.
-    static QCoro::Task<WriteOutcome> updateReportPayment(qint64 reportId, ReportPaymentChanges changes,
+    static QCoro::Task<WriteOutcome> updateReportPayment(RecordId reportId, ReportPaymentChanges changes,
                                                          QString key = QString());
-    static QCoro::Task<WriteOutcome> deleteReport(qint64 reportId);
+    static QCoro::Task<WriteOutcome> deleteReport(RecordId reportId);
     // Mails the report to `email`: done with the server's own words.
-    static QCoro::Task<WriteOutcome> sendReportEmail(qint64 reportId, QString email);
+    static QCoro::Task<WriteOutcome> sendReportEmail(RecordId reportId, QString email);
     // The reports list: the objects under "data" of a 200 answer, those that are not
     // readable reports left out. No list there is a failure.
     static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());
 
     // Invoices.
-    static QCoro::Task<ApiResult> fetchInvoices(QString search = QString(), QString status = QString());
-    static QCoro::Task<ApiResult> fetchInvoiceDetail(qint64 invoiceId);
+    static QCoro::Task<ApiResult> fetchInvoiceDetail(RecordId invoiceId);
     // As loadReports and loadReportDetail ("data", else "invoice").
     static QCoro::Task<ApiAnswer<QList<InvoiceModel>>> loadInvoices(QString search = QString(), QString status = QString());
-    static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(qint64 invoiceId);
+    static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(RecordId invoiceId);
 };

@@ -87,7 +87,7 @@ QCoro::Task<ApiAnswer<ReportListPage>> ApiReportCalls::loadReportList(QString se
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(qint64 reportId, std::optional<QString> gender,
+QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(RecordId reportId, std::optional<QString> gender,
                                                                          std::optional<qint64> age)
 {
     const QString what = QStringLiteral("the report's tests");
@@ -99,7 +99,7 @@ QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(qint64 
     co_return ApiAnswer<ResultEntryModel>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-QCoro::Task<ApiAnswer<ReportDetailModel>> ApiReportCalls::loadReportDetail(qint64 reportId, std::optional<LabSettingsModel> settings)
+QCoro::Task<ApiAnswer<ReportDetailModel>> ApiReportCalls::loadReportDetail(RecordId reportId, std::optional<LabSettingsModel> settings)
 {
     const ApiResult result = co_await ApiRecordCalls::fetchReportDetail(reportId);
     co_return readReportDetail(result, settings);
@@ -115,7 +115,7 @@ ApiAnswer<ReportDetailModel> ApiReportCalls::readReportDetail(const ApiResult &r
     return ApiAnswer<ReportDetailModel>::failure(ApiRequest::unreadableAnswerText(what));
 }
 
-QCoro::Task<ApiAnswer<ReportPaymentDetails>> ApiReportCalls::loadReportPaymentDetails(qint64 reportId)
+QCoro::Task<ApiAnswer<ReportPaymentDetails>> ApiReportCalls::loadReportPaymentDetails(RecordId reportId)
 {
     const ApiResult answer = co_await ApiRecordCalls::fetchReportPaymentDetails(reportId);
     if (!answer.success() || !answer.data().isObject())

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/LabSettingsModel.h"
+#include "models/RecordId.h"
 #include "models/ReportDetailModel.h"
 #include "models/ReportModel.h"
 #include "models/ReportPaymentDraft.h"
@@ -27,7 +28,8 @@ class ApiReportCalls {
 public:
     ApiReportCalls() = delete;
 
-    // fetchReports read into records: the list under "data" (or, when "data" is an object,
+    // The reports list (GET /pathology/reports with the search and the status when given,
+    // "all" sending none) read into records: the list under "data" (or, when "data" is an object,
     // its "data" or "reports" list). Items that are not readable reports are left out. A
     // failed request, or an answer without a list, is a failure with the text to show.
     static QCoro::Task<ApiAnswer<ReportListPage>> loadReportList(QString search = QString(), QString status = QString());
@@ -39,15 +41,15 @@ public:
     // One report's detail (fetchReportDetail, the stored copy included, marked as such),
     // its letterhead merged with the laboratory's settings; the message to show when
     // there is none or it cannot be read.
-    static QCoro::Task<ApiAnswer<ReportDetailModel>> loadReportDetail(qint64 reportId,
+    static QCoro::Task<ApiAnswer<ReportDetailModel>> loadReportDetail(RecordId reportId,
                                                                       std::optional<LabSettingsModel> settings = std::nullopt);
     static ApiAnswer<ReportDetailModel> readReportDetail(const ApiResult &result, const std::optional<LabSettingsModel> &settings);
 
     // The billing of a report for the payment editor, or the message to show.
-    static QCoro::Task<ApiAnswer<ReportPaymentDetails>> loadReportPaymentDetails(qint64 reportId);
+    static QCoro::Task<ApiAnswer<ReportPaymentDetails>> loadReportPaymentDetails(RecordId reportId);
 
     // The booked tests and stored values of a report, with each test's reference range
     // for the patient of the report's booking.
-    static QCoro::Task<ApiAnswer<ResultEntryModel>> loadResultEntry(qint64 reportId, std::optional<QString> gender,
+    static QCoro::Task<ApiAnswer<ResultEntryModel>> loadResultEntry(RecordId reportId, std::optional<QString> gender,
                                                                      std::optional<qint64> age);
 };

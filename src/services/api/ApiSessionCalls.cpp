@@ -172,15 +172,9 @@ qint64 sessionHoursFrom(const QJsonValue &value)
 
 QJsonObject BookingRequest::toPayload() const
 {
-    QJsonArray tests;
-    for (qint64 id : testIds)
-        tests.append(id);
-    QJsonArray packages;
-    for (qint64 id : packageIds)
-        packages.append(id);
     QJsonObject p;
     if (patientId)
-        p.insert(QStringLiteral("patient_id"), *patientId);
+        p.insert(QStringLiteral("patient_id"), patientId->json());
     p.insert(QStringLiteral("patient_name"), patientName);
     if (patientAge)
         p.insert(QStringLiteral("patient_age"), *patientAge);
@@ -188,8 +182,8 @@ QJsonObject BookingRequest::toPayload() const
         p.insert(QStringLiteral("patient_gender"), patientGender);
     p.insert(QStringLiteral("patient_phone"), patientPhone);
     p.insert(QStringLiteral("address"), address);
-    p.insert(QStringLiteral("test_ids"), tests);
-    p.insert(QStringLiteral("package_ids"), packages);
+    p.insert(QStringLiteral("test_ids"), RecordId::json(testIds));
+    p.insert(QStringLiteral("package_ids"), RecordId::json(packageIds));
     p.insert(QStringLiteral("package_prices"), packagePrices);
     p.insert(QStringLiteral("total_amount"), totalAmount.json());
     p.insert(QStringLiteral("subtotal"), subtotal.json());
@@ -200,7 +194,7 @@ QJsonObject BookingRequest::toPayload() const
     p.insert(QStringLiteral("visit_type"), visitType);
     p.insert(QStringLiteral("collection_date"), collectionDate);
     p.insert(QStringLiteral("collection_time"), collectionTime);
-    p.insert(QStringLiteral("doctor_id"), doctorId ? QJsonValue(*doctorId) : QJsonValue(QJsonValue::Null));
+    p.insert(QStringLiteral("doctor_id"), RecordId::jsonOrNull(doctorId));
     return p;
 }
 
@@ -316,34 +310,6 @@ QCoro::Task<ApiResult> ApiSessionCalls::getProfile()
     co_return ApiResult(*body);
 }
 
-QCoro::Task<ApiResult> ApiSessionCalls::updateProfile(QString name, QString email, QString phone,
-                                                      std::optional<QString> photoPath)
-{
-    QJsonObject payload{{QStringLiteral("name"), name}, {QStringLiteral("email"), email}, {QStringLiteral("phone"), phone}};
-    if (photoPath && !photoPath->isEmpty() && QFile::exists(*photoPath)) {
-        QFile file(*photoPath);
-        if (!file.open(QIODevice::ReadOnly))
-            co_return ApiResult::networkError(QStringLiteral("the photo could not be read (%1)").arg(file.errorString()));
-        payload.insert(QStringLiteral("photo_base64"),
-                       QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(file.readAll().toBase64()));
-    }
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/update")), payload);
-    if (!reply.statusIn({200, 201}))
-        co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to update profile"));
-    QString error;
-    const auto body = ApiRequest::decodeObject(reply.body, &error);
-    if (!body)
-        co_return ApiResult::networkError(error);
-    const QJsonValue userJson = body->value(QLatin1String("user"));
-    if (!FieldRead::isMissing(userJson)) {
-        const auto user = userJson.isObject() ? UserModel::fromJson(userJson.toObject()) : std::nullopt;
-        if (!user)
-            co_return ApiResult::networkError(QStringLiteral("the profile's user could not be read"));
-        StorageService::saveUser(*user);
-    }
-    co_return ApiResult(*body);
-}
-
 QCoro::Task<ApiAnswer<ProfileSnapshot>> ApiSessionCalls::loadProfile()
 {
     const ApiResult result = co_await getProfile();
@@ -370,19 +336,6 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::changePassword(PasswordChangeDraft dr
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/password")), draft.toBody());
     co_return ApiRequest::writeOutcome(reply);
-}
-
-QCoro::Task<ApiResult> ApiSessionCalls::updatePassword(QString current, QString newPassword, QString confirmation)
-{
-    const QJsonObject payload{
-        {QStringLiteral("current_password"), current},
-        {QStringLiteral("new_password"), newPassword},
-        {QStringLiteral("new_password_confirmation"), confirmation},
-        {QStringLiteral("password"), newPassword},
-        {QStringLiteral("password_confirmation"), confirmation},
-    };
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/profile/password")), payload);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update password"));
 }
 
 QString ApiSessionCalls::paymentStatusFor(double total, double paid)
@@ -524,12 +477,6 @@ QCoro::Task<ApiResult> ApiSessionCalls::fetchSettings()
         co_return ApiResult::networkError(error);
     const QJsonValue message = body->value(QLatin1String("message"));
     co_return ApiResult::failure(FieldRead::isMissing(message) ? QStringLiteral("Failed to load settings") : FieldRead::textOf(message));
-}
-
-QCoro::Task<ApiResult> ApiSessionCalls::updateSettings(QJsonObject settings)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/settings")), settings);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update lab settings"));
 }
 
 QCoro::Task<WriteOutcome> ApiSessionCalls::saveLabSettings(LabSettingsDraft draft)

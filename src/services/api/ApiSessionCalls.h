@@ -2,6 +2,7 @@
 #include "models/LabSettingsDraft.h"
 #include "models/Money.h"
 #include "models/PlatformBrandingModel.h"
+#include "models/RecordId.h"
 #include "services/api/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "services/api/BookingOutcome.h"
@@ -20,17 +21,19 @@ struct UserModel;
 struct WriteOutcome;
 
 // What the booking wizard hands over to create a booking.
+// Every record it names goes by the id the server gave (RecordId): a patient, test, profile
+// or doctor without one cannot be put into it.
 struct BookingRequest {
-    std::optional<qint64> patientId;
+    std::optional<RecordId> patientId;
     QString patientName;
     // Left out of the body when not given (none, or empty).
     std::optional<qint64> patientAge;
     QString patientGender;
     QString patientPhone;
     QString address;
-    QList<qint64> testIds;
-    QList<qint64> packageIds;
-    QJsonObject packagePrices;
+    QList<RecordId> testIds;
+    QList<RecordId> packageIds;
+    QJsonObject packagePrices;   // by profile id
     // What the tests and profiles add up to, and what the booking bills before its
     // discount (the subtotal and a home visit fee). Only known amounts are sent.
     Money subtotal;
@@ -41,7 +44,8 @@ struct BookingRequest {
     QString visitType;
     QString collectionDate;
     QString collectionTime;
-    std::optional<qint64> doctorId;
+    // None: no referring doctor (walk-in), sent as null.
+    std::optional<RecordId> doctorId;
 
     QJsonObject toPayload() const;
 };
@@ -63,10 +67,6 @@ public:
     static QCoro::Task<WriteOutcome> resetPasswordWithOtp(QString email, QString otp, QString password,
                                                           QString confirmation);
     static QCoro::Task<ApiResult> getProfile();
-    // photoPath: a file the user picked in the profile form, or none.
-    static QCoro::Task<ApiResult> updateProfile(QString name, QString email, QString phone,
-                                                std::optional<QString> photoPath);
-    static QCoro::Task<ApiResult> updatePassword(QString current, QString newPassword, QString confirmation);
     // getProfile read into what the profile page shows; a failure's message otherwise.
     static QCoro::Task<ApiAnswer<ProfileSnapshot>> loadProfile();
     // The signed-in user's own details. A done answer's user (when it sent one) is stored
@@ -83,7 +83,6 @@ public:
     static QString paymentStatusFor(double total, double paid);
 
     static QCoro::Task<ApiResult> fetchSettings();
-    static QCoro::Task<ApiResult> updateSettings(QJsonObject settings);
     // fetchSettings read into the record: its "data" when it succeeded and sent one,
     // else its message ("Failed to load lab settings" when it has none).
     static QCoro::Task<ApiAnswer<LabSettingsModel>> loadSettings();

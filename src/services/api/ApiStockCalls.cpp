@@ -6,63 +6,11 @@
 #include <cmath>
 
 namespace {
-QString itemPath(qint64 id, const QString &tail = QString())
+QString itemPath(RecordId id, const QString &tail = QString())
 {
-    return QStringLiteral("/pathology/stock/") + QString::number(id) + tail;
+    return QStringLiteral("/pathology/stock/") + id.text() + tail;
 }
 } // namespace
-
-QCoro::Task<ApiResult> ApiStockCalls::fetchStock()
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/stock")));
-    if (reply.statusIn({200})) {
-        if (const auto body = ApiRequest::decodeObject(reply.body))
-            co_return ApiResult(*body);
-    }
-    co_return ApiResult(QJsonObject{{QStringLiteral("success"), false},
-                                    {QStringLiteral("data"), QJsonArray()},
-                                    {QStringLiteral("recent_movements"), QJsonArray()}});
-}
-
-QCoro::Task<ApiResult> ApiStockCalls::createStockItem(QJsonObject body)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/stock")), body);
-    co_return ApiRequest::messageResult(reply, {200, 201}, QStringLiteral("Failed to add item"));
-}
-
-QCoro::Task<ApiResult> ApiStockCalls::updateStockItem(qint64 id, QJsonObject body)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update item"));
-}
-
-QCoro::Task<ApiResult> ApiStockCalls::recordStockIn(qint64 id, qint64 quantity, QString reason,
-                                                    std::optional<double> unitPrice)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    QJsonObject payload{{QStringLiteral("quantity"), quantity}};
-    // A price that is no finite number would go out as null: it is left out instead.
-    if (unitPrice && std::isfinite(*unitPrice))
-        payload.insert(QStringLiteral("unit_price"), *unitPrice);
-    if (!reason.isEmpty())
-        payload.insert(QStringLiteral("reason"), reason);
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(id, QStringLiteral("/in"))), payload);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to record stock in"));
-}
-
-QCoro::Task<ApiResult> ApiStockCalls::recordStockOut(qint64 id, qint64 quantity, QString reason)
-{
-    if (!RecordId::usable(id))
-        co_return ApiResult::failure(RecordId::kRefusal);
-    QJsonObject payload{{QStringLiteral("quantity"), quantity}};
-    if (!reason.isEmpty())
-        payload.insert(QStringLiteral("reason"), reason);
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(id, QStringLiteral("/out"))), payload);
-    co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to record stock out"));
-}
 
 
 QCoro::Task<ApiAnswer<StockSnapshot>> ApiStockCalls::loadStock()
@@ -91,36 +39,28 @@ QCoro::Task<WriteOutcome> ApiStockCalls::addItem(QJsonObject body)
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiStockCalls::changeItem(qint64 id, QJsonObject body)
+QCoro::Task<WriteOutcome> ApiStockCalls::changeItem(RecordId id, QJsonObject body)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiStockCalls::removeItem(qint64 id)
+QCoro::Task<WriteOutcome> ApiStockCalls::removeItem(RecordId id)
 {
-    if (!RecordId::usable(id))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(qint64 itemId, bool stockIn, QJsonObject body)
+QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(RecordId itemId, bool stockIn, QJsonObject body)
 {
-    if (!RecordId::usable(itemId))
-        co_return RecordId::refused();
     const QString tail = stockIn ? QStringLiteral("/in") : QStringLiteral("/out");
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(itemId, tail)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiStockCalls::removeMovement(qint64 movementId)
+QCoro::Task<WriteOutcome> ApiStockCalls::removeMovement(RecordId movementId)
 {
-    if (!RecordId::usable(movementId))
-        co_return RecordId::refused();
     const HttpReply reply = co_await ApiRequest::sendStandard(
-        "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + QString::number(movementId)));
+        "DELETE", ApiRequest::apiUrl(QStringLiteral("/pathology/stock/movements/") + movementId.text()));
     co_return ApiRequest::writeOutcome(reply);
 }

@@ -798,7 +798,7 @@ std::map<QString, Renderer> registry()
         auto *root = static_cast<QuillonApp *>(w);
         std::optional<ReportModel> report;
         auto fetch = [](std::optional<ReportModel> *out) -> QCoro::Task<void> {
-            ApiAnswer<ReportDetailModel> answer = co_await ApiService::loadReportDetail(201);
+            ApiAnswer<ReportDetailModel> answer = co_await ApiService::loadReportDetail(*RecordId::of(201));
             if (answer)
                 *out = answer.value().report;
         };
@@ -858,7 +858,7 @@ std::map<QString, Renderer> registry()
         auto *page = w->findChild<ReportDetailScreen *>();
         std::optional<ReportPaymentDetails> details;
         auto fetch = [](std::optional<ReportPaymentDetails> *out) -> QCoro::Task<void> {
-            ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(201);
+            ApiAnswer<ReportPaymentDetails> answer = co_await ApiService::loadReportPaymentDetails(*RecordId::of(201));
             if (answer)
                 *out = answer.value();
         };
