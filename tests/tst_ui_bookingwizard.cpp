@@ -1235,19 +1235,26 @@ private Q_SLOTS:
     void valuesNobodyGaveAreLeftOut_data()
     {
         QTest::addColumn<bool>("registered");
-        QTest::newRow("a new patient with the age left empty") << false;
-        QTest::newRow("a registered patient whose record has no age") << true;
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("gender");   // empty: left out
+        QTest::newRow("a new patient with the age left empty") << false << QJsonObject() << "Male";
+        QTest::newRow("a registered patient whose record has no age")
+            << true << QJsonObject{{"id", 41}, {"name", "Asha Rao"}, {"gender", "Female"}, {"phone", "9845012345"}}
+            << "Female";
+        QTest::newRow("a registered patient whose record has no gender")
+            << true << QJsonObject{{"id", 41}, {"name", "Asha Rao"}, {"phone", "9845012345"}} << "";
     }
     void valuesNobodyGaveAreLeftOut()
     {
         QFETCH(bool, registered);
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, gender);
         bookingAccepted(server());
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
         if (registered)
-            wizard->patientStep()->pick(*PatientItem::fromJson(
-                QJsonObject{{"id", 41}, {"name", "Asha Rao"}, {"gender", "Female"}, {"phone", "9845012345"}}));
+            wizard->patientStep()->pick(*PatientItem::fromJson(record));
         else
             fillPatient(wizard, "Meera Iyer", "9845098450");
         buttonNamed(wizard, "Next Step")->click();
@@ -1259,7 +1266,10 @@ private Q_SLOTS:
         QTRY_COMPARE(bookingsSent().size(), 1);
         const QJsonObject body = bookingsSent().first().json();
         QVERIFY2(!body.contains("patient_age"), qPrintable(QString::number(body.value("patient_age").toDouble())));
-        QCOMPARE(body.value("patient_gender").toString(), registered ? "Female" : "Male");
+        if (gender.isEmpty())
+            QVERIFY2(!body.contains("patient_gender"), qPrintable(body.value("patient_gender").toString()));
+        else
+            QCOMPARE(body.value("patient_gender").toString(), gender);
         QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
     }
 

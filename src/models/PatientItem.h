@@ -14,7 +14,7 @@ struct PatientItem {
     QString patientIdStr = QStringLiteral("PAT-0001");
     QString name = QStringLiteral("Unknown Patient");
     std::optional<qint64> age;           // none when the server gave no whole number
-    QString gender = QStringLiteral("Other");
+    QString gender;                      // empty when the server gave none
     QString phone;
     std::optional<QString> email;
     std::optional<QString> bloodGroup;   // none when the server gave none

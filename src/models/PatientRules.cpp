@@ -59,7 +59,12 @@ QString registeredOn(const std::optional<QString> &createdAt)
 QString ageGender(const PatientItem &patient)
 {
     return (patient.age ? QString::number(*patient.age) + QStringLiteral(" Yrs") : QStringLiteral("---"))
-         + QStringLiteral(" / ") + patient.gender;
+         + QStringLiteral(" / ") + genderText(patient);
+}
+
+QString genderText(const PatientItem &patient)
+{
+    return patient.gender.trimmed().isEmpty() ? QStringLiteral("---") : patient.gender;
 }
 
 QString ageText(const PatientItem &patient)

@@ -30,6 +30,8 @@ QString countLine(int rowCount, int shownPage, int pageCount);
 QString registeredOn(const std::optional<QString> &createdAt);
 
 QString ageGender(const PatientItem &patient);       // "35 Yrs / Female", "--- / Female"
+// The gender as the server gave it; "---" when it gave none.
+QString genderText(const PatientItem &patient);
 QString ageText(const PatientItem &patient);         // "35 yrs", "---" when not known
 QString addressText(const PatientItem &patient);     // the address, "---" when none
 QString visitsPill(const PatientItem &patient);      // "4 Bookings"

@@ -68,7 +68,7 @@ void PatientCard::setPatient(const PatientItem &patient, const QModelIndex &row)
     setAccessibleName(patient.name);
     m_name->setText(patient.name);
     m_line->setText(patient.patientIdStr + QStringLiteral(" \u2022 ") + PatientRules::ageText(patient) + QStringLiteral(" \u2022 ")
-                    + patient.gender);
+                    + PatientRules::genderText(patient));
     m_visits->setText(PatientRules::visitsCard(patient));
     m_phone->setText(patient.phone.isEmpty() ? QStringLiteral("No Phone Recorded") : patient.phone);
     m_address->setText(PatientRules::addressText(patient));
