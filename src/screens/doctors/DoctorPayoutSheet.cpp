@@ -125,7 +125,7 @@ void DoctorPayoutSheet::startFromUnconfirmed()
 namespace {
 
 // The payout and what must follow its outcome whether or not the sheet is still open.
-QCoro::Task<WriteOutcome> payAndSettle(DoctorsProvider &doctors, UnconfirmedPayments::Payment payment)
+QCoro::Task<WriteOutcome> payDoctorAndSettle(DoctorsProvider &doctors, UnconfirmedPayments::Payment payment)
 {
     auto paying = doctors.payCommission(payment.record, payment.mode, payment.amount, payment.key);
     const WriteOutcome outcome = co_await std::move(paying);
@@ -185,7 +185,7 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
         co_return;
     }
     const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
-    auto paying = payAndSettle(m_doctors, payment);
+    auto paying = payDoctorAndSettle(m_doctors, payment);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(paying), words);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && !outcome->refused())

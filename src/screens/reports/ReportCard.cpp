@@ -26,9 +26,9 @@ StatusPill *pill(const QString &objectName, QWidget *parent)
     return label;
 }
 
-constexpr int cardButtonHeight = 36;
+constexpr int reportButtonHeight = 36;
 
-QFrame *rule(QWidget *parent)
+QFrame *reportRule(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
@@ -88,7 +88,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     m_status = pill(QStringLiteral("statusPill"), body);
     top->addWidget(m_status);
     column->addLayout(top);
-    column->addWidget(rule(body));
+    column->addWidget(reportRule(body));
 
     auto *patient = new QHBoxLayout();
     patient->setSpacing(10);
@@ -115,7 +115,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     m_tags->setSpacing(10);
     column->addLayout(m_tags);
 
-    column->addWidget(rule(body));
+    column->addWidget(reportRule(body));
     auto *buttons = m_buttonFlow = new ChipFlow(8, 8, body);
     buttons->setObjectName(QStringLiteral("cardButtons"));
     // In the card's order; the actions the card does not offer are the table's.
@@ -125,7 +125,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
             continue;
         // The outlined variant's border would make it taller than the filled one: one
         // height for every action, so that a row shares its top and its baseline.
-        b->setFixedHeight(cardButtonHeight);
+        b->setFixedHeight(reportButtonHeight);
         AppStyle::setStyleProperty(b, "variant", which == results || which == approve ? QStringLiteral("primary") : QStringLiteral("outline"));
         buttons->addChip(b);
         m_buttons << b;

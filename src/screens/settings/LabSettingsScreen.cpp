@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int maxContentWidth = 1400;
+constexpr int settingsMaxWidth = 1400;
 constexpr int pairFromWidth = 640;
 using F = LabSettingsForm;
 
@@ -69,7 +69,7 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     auto *centre = new QHBoxLayout(page);
     centre->setContentsMargins(16, 16, 16, 16);
     auto *content = new QWidget(page);
-    content->setMaximumWidth(maxContentWidth);
+    content->setMaximumWidth(settingsMaxWidth);
     centre->addStretch(0);
     centre->addWidget(content, 1, Qt::AlignTop);
     centre->addStretch(0);
@@ -139,7 +139,7 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     auto *footerCentre = new QHBoxLayout(m_footer);
     footerCentre->setContentsMargins(16, 10, 16, 10);
     auto *footerContent = new QWidget(m_footer);
-    footerContent->setMaximumWidth(maxContentWidth);
+    footerContent->setMaximumWidth(settingsMaxWidth);
     footerCentre->addWidget(footerContent);
     auto *saveRow = new QHBoxLayout(footerContent);
     saveRow->setContentsMargins(0, 0, 0, 0);

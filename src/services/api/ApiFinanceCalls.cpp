@@ -5,7 +5,7 @@
 #include "models/ListTextRead.h"
 
 namespace {
-QString entryPath(const char *ledger, qint64 id)
+QString ledgerEntryPath(const char *ledger, qint64 id)
 {
     return QStringLiteral("/pathology/financials/") + QLatin1String(ledger) + QLatin1Char('/') + QString::number(id);
 }
@@ -28,7 +28,7 @@ QCoro::Task<ApiResult> ApiFinanceCalls::updateIncome(qint64 id, QJsonObject body
 {
     if (!RecordId::usable(id))
         co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath("income", id)), body);
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(ledgerEntryPath("income", id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update income"));
 }
 
@@ -43,7 +43,7 @@ QCoro::Task<ApiResult> ApiFinanceCalls::updateExpense(qint64 id, QJsonObject bod
 {
     if (!RecordId::usable(id))
         co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath("expense", id)), body);
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(ledgerEntryPath("expense", id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update expense"));
 }
 
@@ -81,7 +81,7 @@ QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optiona
     if (id && !RecordId::usable(*id))
         co_return RecordId::refused();
     const QJsonObject body = draft.toBody();
-    const QString path = id ? entryPath(ledgerName(ledger), *id)
+    const QString path = id ? ledgerEntryPath(ledgerName(ledger), *id)
                             : QStringLiteral("/pathology/financials/") + QLatin1String(ledgerName(ledger));
     const HttpReply reply = co_await ApiRequest::sendStandard(id ? "PUT" : "POST", ApiRequest::apiUrl(path), body);
     co_return ApiRequest::writeOutcome(reply);
@@ -91,6 +91,6 @@ QCoro::Task<WriteOutcome> ApiFinanceCalls::deleteEntry(Ledger ledger, qint64 id)
 {
     if (!RecordId::usable(id))
         co_return RecordId::refused();
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath(ledgerName(ledger), id)));
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(ledgerEntryPath(ledgerName(ledger), id)));
     co_return ApiRequest::writeOutcome(reply);
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace {
-QString itemPath(qint64 id, const QString &tail = QString())
+QString stockItemPath(qint64 id, const QString &tail = QString())
 {
     return QStringLiteral("/pathology/stock/") + QString::number(id) + tail;
 }
@@ -34,7 +34,7 @@ QCoro::Task<ApiResult> ApiStockCalls::updateStockItem(qint64 id, QJsonObject bod
 {
     if (!RecordId::usable(id))
         co_return ApiResult::failure(RecordId::kRefusal);
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(stockItemPath(id)), body);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to update item"));
 }
 
@@ -49,7 +49,7 @@ QCoro::Task<ApiResult> ApiStockCalls::recordStockIn(qint64 id, qint64 quantity, 
         payload.insert(QStringLiteral("unit_price"), *unitPrice);
     if (!reason.isEmpty())
         payload.insert(QStringLiteral("reason"), reason);
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(id, QStringLiteral("/in"))), payload);
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(stockItemPath(id, QStringLiteral("/in"))), payload);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to record stock in"));
 }
 
@@ -60,7 +60,7 @@ QCoro::Task<ApiResult> ApiStockCalls::recordStockOut(qint64 id, qint64 quantity,
     QJsonObject payload{{QStringLiteral("quantity"), quantity}};
     if (!reason.isEmpty())
         payload.insert(QStringLiteral("reason"), reason);
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(id, QStringLiteral("/out"))), payload);
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(stockItemPath(id, QStringLiteral("/out"))), payload);
     co_return ApiRequest::messageResult(reply, {200}, QStringLiteral("Failed to record stock out"));
 }
 
@@ -95,7 +95,7 @@ QCoro::Task<WriteOutcome> ApiStockCalls::changeItem(qint64 id, QJsonObject body)
 {
     if (!RecordId::usable(id))
         co_return RecordId::refused();
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(stockItemPath(id)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
@@ -103,7 +103,7 @@ QCoro::Task<WriteOutcome> ApiStockCalls::removeItem(qint64 id)
 {
     if (!RecordId::usable(id))
         co_return RecordId::refused();
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(stockItemPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
@@ -112,7 +112,7 @@ QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(qint64 itemId, bool stockIn
     if (!RecordId::usable(itemId))
         co_return RecordId::refused();
     const QString tail = stockIn ? QStringLiteral("/in") : QStringLiteral("/out");
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(itemId, tail)), body);
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(stockItemPath(itemId, tail)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
