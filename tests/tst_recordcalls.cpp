@@ -5,7 +5,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -44,11 +44,10 @@ QCoro::Task<QStringList> loadList(QString kind, QString search, QString status)
 
 } // namespace
 
-class TestRecordCalls : public QObject {
+class TestRecordCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("tok-9"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}); }
 
     RecordedRequest last() const { return server().requests().constLast(); }
 
@@ -56,14 +55,6 @@ class TestRecordCalls : public QObject {
     void goOnline() { ApiConfig::setBaseUrlForTesting(server().apiBase()); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("tok-9"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
-    }
-    void cleanup() { lab.reset(); }
-
     void listQueries_data()
     {
         QTest::addColumn<ListCall>("call");

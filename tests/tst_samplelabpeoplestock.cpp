@@ -6,7 +6,7 @@
 #include "models/StockMovementModel.h"
 #include "services/ApiService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "SampleLab.h"
 
 #include <QCoroTask>
@@ -14,11 +14,16 @@
 
 // The sample laboratory answers the staff, doctor, patient, stock and ledger calls the way
 // the client reads them, and keeps what they change.
-class TestSampleLabPeopleStock : public QObject {
+class TestSampleLabPeopleStock : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void prepare() override
+    {
+        SampleLab::Options options;
+        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
+        sample = std::make_unique<SampleLab>(server(), options);
+    }
+    void finish() override { sample.reset(); }
     std::unique_ptr<SampleLab> sample;
 
     QList<StaffModel> staff()
@@ -45,20 +50,6 @@ class TestSampleLabPeopleStock : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        SampleLab::Options options;
-        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
-        sample = std::make_unique<SampleLab>(server(), options);
-    }
-    void cleanup()
-    {
-        sample.reset();
-        lab.reset();
-    }
-
     void staffAccounts()
     {
         const ApiResult list = QCoro::waitFor(ApiService::fetchStaff());

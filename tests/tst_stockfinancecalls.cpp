@@ -3,7 +3,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -20,11 +20,10 @@ const QByteArray kHtml = "<!DOCTYPE html><html><body>Server Error</body></html>"
 const QJsonObject kEntry{{"category", "Reagents"}, {"amount", 2450.75}, {"description", "CBC reagent pack"}};
 } // namespace
 
-class TestStockFinanceCalls : public QObject {
+class TestStockFinanceCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("lab-token"), {{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}}); }
 
     QList<RecordedRequest> sent() const { return server().requests(); }
 
@@ -67,14 +66,6 @@ class TestStockFinanceCalls : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("lab-token"), {{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}}));
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Stock --------------------------------------------------------------------
 
     void fetchStock_data()

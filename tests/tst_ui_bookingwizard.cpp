@@ -26,7 +26,8 @@
 
 #include "models/PatientItem.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
+#include "UiProbes.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -102,19 +103,19 @@ QAbstractButton *buttonNamed(QWidget *root, const QString &name)
     return nullptr;
 }
 
-QString messageShown(QWidget *anyWidget)
-{
-    MessageBar *bar = MessageBar::forWindow(anyWidget, false);
-    return bar ? bar->currentText() : QString();
-}
-
 } // namespace
 
-class TestUiBookingWizard : public QObject {
+class TestUiBookingWizard : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, wizardData());
+        server().onJson("GET", "/api/pathology/patients", 200, patientsBody());
+        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}});
+        MessageBar::gapMs = 0;
+    }
+    void finish() override { FinancialsReload::setHandler({}); }
 
     BookingWizardScreen::Sources sources()
     {
@@ -210,21 +211,6 @@ class TestUiBookingWizard : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, wizardData());
-        server().onJson("GET", "/api/pathology/patients", 200, patientsBody());
-        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}});
-        MessageBar::gapMs = 0;
-    }
-    void cleanup()
-    {
-        FinancialsReload::setHandler({});
-        lab.reset();
-    }
 
     void patientStepChecksNameThenPhone_data()
     {
@@ -249,7 +235,7 @@ private Q_SLOTS:
         fillPatient(wizard, name, phone);
         // Enter in a field is the main button.
         QTest::keyClick(wizard->findChild<QLineEdit *>("patientPhone"), Qt::Key_Return);
-        QCOMPARE(messageShown(wizard), message);
+        QCOMPARE(barText(wizard), message);
         QCOMPARE(wizard->currentStep(), message.isEmpty() ? 1 : 0);
         if (message.isEmpty())
             QTRY_VERIFY(wizard->testStep()->searchField()->hasFocus());
@@ -287,7 +273,7 @@ private Q_SLOTS:
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
         buttonNamed(wizard, "3. Billing")->click();
-        QCOMPARE(messageShown(wizard), "Please enter patient name.");
+        QCOMPARE(barText(wizard), "Please enter patient name.");
         QCOMPARE(wizard->currentStep(), 0);
 
         fillPatient(wizard, "Asha", "9845012345");
@@ -458,7 +444,7 @@ private Q_SLOTS:
         price->selectAll();
         QTest::keyClicks(price, "-5");
         QTest::keyClick(price, Qt::Key_Return);
-        QCOMPARE(messageShown(wizard), "Please enter a valid price.");
+        QCOMPARE(barText(wizard), "Please enter a valid price.");
         QVERIFY(step->priceDialog());
         price->setText("250");
         QTest::keyClick(price, Qt::Key_Return);
@@ -555,7 +541,7 @@ private Q_SLOTS:
         wizard->billingStep()->discountField()->setText(discount);
         QCOMPARE(wizard->findChild<QLabel *>("discountError")->text(), message);
         QTest::keyClick(wizard->billingStep()->discountField(), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(messageShown(wizard), message);
+        QCOMPARE(barText(wizard), message);
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
         QCOMPARE(wizard->currentStep(), 2);
@@ -581,7 +567,7 @@ private Q_SLOTS:
         list->setCurrentIndex(list->model()->index(0, 0));
         QTest::keyClick(list, Qt::Key_Space);
         buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(messageShown(wizard), BookingProvider::kBuiltInTests);
+        QCOMPARE(barText(wizard), BookingProvider::kBuiltInTests);
         QCOMPARE(wizard->currentStep(), 1);
     }
 
@@ -639,7 +625,7 @@ private Q_SLOTS:
             QCOMPARE(wizard->currentStep(), 2);
             return;
         }
-        QCOMPARE(messageShown(wizard), "The price of Ferritin is not known. The booking cannot be confirmed until the test "
+        QCOMPARE(barText(wizard), "The price of Ferritin is not known. The booking cannot be confirmed until the test "
                                        "catalogue gives its price.");
         QCOMPARE(wizard->currentStep(), 1);
         QTest::qWait(50);
@@ -930,7 +916,7 @@ private Q_SLOTS:
         }
 
         // The frame gives way to the sign-in screen: the words stay in the window's bar.
-        QTRY_COMPARE(messageShown(&stack), BookingProvider::kKeptUntilSignIn);
+        QTRY_COMPARE(barText(&stack), BookingProvider::kKeptUntilSignIn);
         QTRY_VERIFY(!auth.user());
         QCOMPARE(auth.signInReason(), AuthProvider::SignInReason::sessionRefused);
         QCOMPARE(StorageService::getSyncQueue().size(), 1);
