@@ -17,6 +17,7 @@
 #include "widgets/StateView.h"
 #include "widgets/TestCategoryCard.h"
 
+#include "ListAnswers.h"
 #include "SignedInCase.h"
 
 #include <QLabel>
@@ -38,8 +39,6 @@ QJsonObject profile(qint64 id, const QString &name, double price, const QJsonArr
     return QJsonObject{{"id", id}, {"name", name}, {"price", price}, {"offer_price", offer}, {"tests", tests},
                        {"tests_count", tests.size()}, {"department", QJsonObject{{"id", 1}, {"name", "Haematology"}}}};
 }
-
-QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
 
 QJsonArray fiveProfiles()
 {

@@ -28,6 +28,7 @@
 #include "UiProbes.h"
 
 #include "SignedInCase.h"
+#include "ListAnswers.h"
 #include "RowsInView.h"
 #include "RowActionProbe.h"
 
@@ -61,8 +62,6 @@ QJsonObject invoiceJson(qint64 id, double total, double paid, double due, const 
                        {"created_at", "2025-03-05T15:07:00"},
                        {"patient", QJsonObject{{"name", name}, {"phone", "9876543210"}}}};
 }
-
-QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
 
 const QJsonArray twoInvoices{invoiceJson(1, 100, 40, 60, "partial", "Asha Rao"), invoiceJson(2, 300, 0, 300, "due", "Ravi Kumar")};
 

@@ -20,6 +20,7 @@
 
 #include "FakeFileDialogs.h"
 #include "SignedInCase.h"
+#include "ListAnswers.h"
 #include "RowsInView.h"
 #include "UiProbes.h"
 
@@ -43,8 +44,6 @@
 namespace {
 
 const QString testsPath = QStringLiteral("/api/pathology/tests");
-
-QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
 
 const QJsonArray threeTests{QJsonObject{{"id", 11}, {"name", "ESR"}, {"short_name", "ESR"}},
                             QJsonObject{{"id", 12}, {"name", "CRP"}, {"short_name", "CRP"}},
