@@ -7,6 +7,7 @@
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "widgets/AppStyle.h"
+#include "widgets/DynamicAppLogo.h"
 #include "widgets/Icons.h"
 #include "widgets/RemotePhoto.h"
 
