@@ -3,8 +3,10 @@
 # out of its folder (`#include "../screens/…"`) is found from the file's own folder and
 # would pass them, and where the file system makes no links every layer sees the whole tree.
 # So: no include path climbs with "..", and none names a layer above the file's own.
-# Nor does a file name a call class past ApiService, the one door to the server (OneDoor.cmake).
-#   cmake -DLAYER=<name> -DSOURCE_DIR=<src> -DSTAMP=<file> -P CheckLayerIncludes.cmake
+# Nor does a file name a call class past ApiService, the one door to the server (OneDoor.cmake),
+# nor do two files that the layer compiles in batches define one file-local name
+# (FileLocalNames.cmake); EXCLUDE is a regex of the files compiled apart from the batches.
+#   cmake -DLAYER=<name> -DSOURCE_DIR=<src> -DSTAMP=<file> [-DEXCLUDE=<regex>] -P CheckLayerIncludes.cmake
 set(order config models services providers widgets frame screens app)
 list(FIND order "${LAYER}" own)
 if(own LESS 0)
@@ -39,5 +41,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/OneDoor.cmake)
 quillon_calls_past_the_door(past "${SOURCE_DIR}/.." ${files})
 if(past)
   message(FATAL_ERROR "Calls named past ApiService, the one door to the server:\n${past}")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/FileLocalNames.cmake)
+set(batched ${files})
+if(EXCLUDE)
+  list(FILTER batched EXCLUDE REGEX "${EXCLUDE}")
+endif()
+quillon_file_local_clashes(clashes "${SOURCE_DIR}/.." ${batched})
+if(clashes)
+  message(FATAL_ERROR "File-local names defined in more than one file of the ${LAYER} layer: the "
+    "files are compiled in batches, so each needs a name of its own (after its file's subject), "
+    "or one shared helper in a layer's header:\n${clashes}")
 endif()
 file(WRITE "${STAMP}" "")

@@ -1,6 +1,6 @@
 #include "providers/AnalyticsProvider.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,21 +16,12 @@ QJsonObject answer(double revenue)
 }
 } // namespace
 
-class TestAnalyticsProvider : public QObject {
+class TestAnalyticsProvider : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    LabFixture::Options options() const override { return LabFixture::Options{.quietSync = true, .manualClock = true}; }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace(LabFixture::Options{.quietSync = true, .manualClock = true});
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
-
     // Nothing loads on its own; the default period is the thirty days before it was made,
     // and stays so when the clock moves on.
     void startsWithThirtyDaysAndLoadsNothing()

@@ -7,7 +7,7 @@
 #include "models/WriteOutcome.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QDeadlineTimer>
@@ -85,11 +85,8 @@ QString loaded(const ApiAnswer<QList<Record>> &answer, QList<Record> &rows)
 
 } // namespace
 
-class TestApiRequest : public QObject {
+class TestApiRequest : public LabCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     HttpReply get(const QString &path)
     {
@@ -97,13 +94,6 @@ class TestApiRequest : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     void standardHeaders_data()
     {
         QTest::addColumn<bool>("storeToken");

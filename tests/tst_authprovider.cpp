@@ -6,7 +6,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -15,11 +15,10 @@
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestAuthProvider : public QObject {
+class TestAuthProvider : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    LabFixture::Options options() const override { return LabFixture::Options{.manualClock = true}; }
     TestEnvironment &env() const { return lab->env(); }
 
     void storeSession(qint64 hours, qint64 loginAgoMs)
@@ -61,13 +60,6 @@ class TestAuthProvider : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace(LabFixture::Options{.manualClock = true});
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     void startUpRead_data()
     {
         QTest::addColumn<qint64>("agoMs");

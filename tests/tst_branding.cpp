@@ -3,28 +3,18 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QTest>
 
-class TestBranding : public QObject {
+class TestBranding : public LabCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     static QJsonObject obj(const char *json) { return QJsonDocument::fromJson(json).object(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     void labSettingsNumbers_data()
     {
         QTest::addColumn<QJsonValue>("height");

@@ -4,7 +4,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -51,11 +51,15 @@ QList<qint64> idsOf(const QList<TestModel> &tests)
 }
 } // namespace
 
-class TestCatalogCalls : public QObject {
+class TestCatalogCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}}); }
+    void signedIn() override
+    {
+        ApiLimits::defaultMs = 1500;
+        ApiLimits::longMs = 1500;
+    }
     TestEnvironment &env() const { return lab->env(); }
 
     void storeCopy(const QByteArray &json)
@@ -64,16 +68,6 @@ class TestCatalogCalls : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("tok-9"), {{"id", 3}, {"name", "Asha"}, {"pathology_id", 7}}));
-        ApiLimits::defaultMs = 1500;
-        ApiLimits::longMs = 1500;
-    }
-    void cleanup() { lab.reset(); }
-
     // Changing calls: verb, route, body and what each status makes of the write.
     void changingCalls_data()
     {

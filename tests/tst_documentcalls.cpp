@@ -6,7 +6,7 @@
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -40,11 +40,22 @@ QByteArray htmlPage(int size)
 using Fetch = std::function<QCoro::Task<std::optional<QByteArray>>(RecordId)>;
 Q_DECLARE_METATYPE(Fetch)
 
-class TestDocumentCalls : public QObject {
+class TestDocumentCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("tok-doc"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}); }
+    void signedIn() override
+    {
+        dialogs = FakeFileDialogs();
+        handler = FakeDocumentHandler();
+        FileDialogs::setInstance(&dialogs);
+        DocumentHandler::setInstance(&handler);
+    }
+    void finish() override
+    {
+        FileDialogs::setInstance(nullptr);
+        DocumentHandler::setInstance(nullptr);
+    }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;
     QTemporaryDir saveDir;
@@ -53,23 +64,6 @@ class TestDocumentCalls : public QObject {
     void goOffline() { ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api")); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("tok-doc"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
-        dialogs = FakeFileDialogs();
-        handler = FakeDocumentHandler();
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
-    }
-    void cleanup()
-    {
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
-        lab.reset();
-    }
-
     void routeOrder_data()
     {
         QTest::addColumn<Fetch>("fetch");

@@ -1,6 +1,6 @@
 #include "services/ImageLoader.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -22,26 +22,14 @@ QByteArray png(const QSize &size, const QColor &colour)
 
 } // namespace
 
-class TestImageLoader : public QObject {
+class TestImageLoader : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void finish() override { ImageLoader::timeLimitMs = 12000; }
 
     QUrl url(const QString &path) const { return QUrl(server().rootUrl() + path); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup()
-    {
-        ImageLoader::timeLimitMs = 12000;
-        lab.reset();
-    }
-
     // Two users of one address wait on one request; a third is answered from the cache.
     void usersOfOneAddressShareOneRequest()
     {

@@ -2,7 +2,7 @@
 #include "services/WhatsAppBridgeService.h"
 
 #include "FakeBridge.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -18,31 +18,24 @@ const QJsonObject kNotLinked{{"success", true}, {"status", "disconnected"}, {"co
 const QString kBridgeQr = "data:image/png;base64,QlJJREdF";
 } // namespace
 
-class TestMessagingCalls : public QObject {
+class TestMessagingCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
+    void signedIn() override
+    {
+        bridge.emplace();
+        QVERIFY(bridge->isRunning());
+    }
+    void finish() override
+    {
+        bridge.reset();
+        BridgeLimits::reset();
+    }
     std::optional<FakeBridge> bridge;
-    FakeLabServer &server() const { return lab->server(); }
 
     static ApiResult run(QCoro::Task<ApiResult> task) { return QCoro::waitFor(std::move(task)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        bridge.emplace();
-        QVERIFY(bridge->isRunning());
-    }
-    void cleanup()
-    {
-        bridge.reset();
-        lab.reset();
-        BridgeLimits::reset();
-    }
-
     void statusBelievesALinkedBridge()
     {
         bridge->setLinked("919876543210");

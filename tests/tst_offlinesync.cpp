@@ -4,7 +4,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QSignalSpy>
@@ -12,11 +12,12 @@
 #include <atomic>
 #include <memory>
 
-class TestOfflineSync : public QObject {
+class TestOfflineSync : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    // The probe goes straight to /public/stats.
+    LabFixture::Options options() const override { return LabFixture::Options{.manualClock = true}; }
+    void prepare() override { server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}}); }
     TestEnvironment &env() const { return lab->env(); }
 
     static BookingRequest booking(const QString &name = "Ravi Kumar", double total = 1250, double paid = 500)
@@ -67,13 +68,6 @@ class TestOfflineSync : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace(LabFixture::Options{.manualClock = true}); // the probe goes straight to /public/stats
-        QVERIFY(lab->isRunning());
-        server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
-    }
-    void cleanup() { lab.reset(); }
 
     void bookingPayload()
     {

@@ -6,7 +6,7 @@
 #include "providers/StateRegistry.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -37,11 +37,8 @@ QByteArray arrayText(const QJsonArray &items) { return QJsonDocument(items).toJs
 
 } // namespace
 
-class TestPatientsProvider : public QObject {
+class TestPatientsProvider : public LabCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     void serveNoPatients()
     {
@@ -59,13 +56,6 @@ class TestPatientsProvider : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- The record ------------------------------------------------------------------
 
     void readsAPatient_data()

@@ -3,7 +3,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -22,23 +22,14 @@ RecordId staffId(qint64 id) { return *RecordId::of(id); }
 const QJsonArray kPatients{QJsonObject{{"id", 41}, {"name", "Anil Kumar"}, {"patient_id_str", "PAT-0041"}}};
 } // namespace
 
-class TestPeopleCalls : public QObject {
+class TestPeopleCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("staff-token"), {{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}}); }
 
     QList<RecordedRequest> sent() const { return server().requests(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("staff-token"), {{"id", 1}, {"name", "Admin"}, {"pathology_id", 4}}));
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Staff --------------------------------------------------------------------
 
     void staffRequests_data()

@@ -5,7 +5,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -53,11 +53,10 @@ bool loaded(QCoro::Task<ApiAnswer<T>> load)
 }
 } // namespace
 
-class TestRecordCalls : public QObject {
+class TestRecordCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("tok-9"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}); }
 
     RecordedRequest last() const { return server().requests().constLast(); }
 
@@ -65,14 +64,6 @@ class TestRecordCalls : public QObject {
     void goOnline() { ApiConfig::setBaseUrlForTesting(server().apiBase()); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("tok-9"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}));
-    }
-    void cleanup() { lab.reset(); }
-
     // The list routes as the pages load them: the search encoded, "all" and an empty search
     // left out of the query.
     void listQueries_data()

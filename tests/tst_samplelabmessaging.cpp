@@ -1,7 +1,7 @@
 #include "services/ApiService.h"
 #include "services/WhatsAppMessageRules.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "SampleLab.h"
 
 #include <QCoroTask>
@@ -9,31 +9,22 @@
 
 // The sample laboratory keeps its messaging session: pairing links it, unlinking ends it,
 // and a QR code waits while nothing is linked. Its message routes agree without delivering.
-class TestSampleLabMessaging : public QObject {
+class TestSampleLabMessaging : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-    std::unique_ptr<SampleLab> sample;
-
-    static ApiResult run(QCoro::Task<ApiResult> task) { return QCoro::waitFor(std::move(task)); }
-
-private Q_SLOTS:
-    void init()
+    void prepare() override
     {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
         SampleLab::Options options;
         options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
         sample = std::make_unique<SampleLab>(server(), options);
         QVERIFY(lab->signIn());
     }
-    void cleanup()
-    {
-        sample.reset();
-        lab.reset();
-    }
+    void finish() override { sample.reset(); }
+    std::unique_ptr<SampleLab> sample;
 
+    static ApiResult run(QCoro::Task<ApiResult> task) { return QCoro::waitFor(std::move(task)); }
+
+private Q_SLOTS:
     void sessionFollowsPairingAndUnlinking()
     {
         const ApiResult first = run(ApiService::getWhatsAppQRStatus());

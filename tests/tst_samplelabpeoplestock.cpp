@@ -12,7 +12,7 @@
 #include "services/ApiService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "SampleLab.h"
 
 #include <QCoroTask>
@@ -20,11 +20,16 @@
 
 // The sample laboratory answers the staff, doctor, patient, stock and ledger calls the way
 // the client reads them, and keeps what they change.
-class TestSampleLabPeopleStock : public QObject {
+class TestSampleLabPeopleStock : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void prepare() override
+    {
+        SampleLab::Options options;
+        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
+        sample = std::make_unique<SampleLab>(server(), options);
+    }
+    void finish() override { sample.reset(); }
     std::unique_ptr<SampleLab> sample;
 
     QList<StaffModel> staff()
@@ -56,20 +61,6 @@ class TestSampleLabPeopleStock : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        SampleLab::Options options;
-        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
-        sample = std::make_unique<SampleLab>(server(), options);
-    }
-    void cleanup()
-    {
-        sample.reset();
-        lab.reset();
-    }
-
     void staffAccounts()
     {
         const ApiAnswer<StaffDirectory::Answer> list = waitForAnswer(ApiService::loadStaff());

@@ -4,7 +4,7 @@
 #include "services/ApiService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "SampleLab.h"
 
 #include <QCoroTask>
@@ -12,11 +12,16 @@
 
 // The sample laboratory holds pending reports whose results can be entered, read back,
 // approved and fetched as a PDF: the road a new user takes on the reports page.
-class TestSampleLabReports : public QObject {
+class TestSampleLabReports : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void prepare() override
+    {
+        SampleLab::Options options;
+        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
+        sample = std::make_unique<SampleLab>(server(), options);
+    }
+    void finish() override { sample.reset(); }
     std::unique_ptr<SampleLab> sample;
 
     std::optional<ReportModel> firstWithStatus(const QString &status)
@@ -28,20 +33,6 @@ class TestSampleLabReports : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        SampleLab::Options options;
-        options.fixturesDir = QStringLiteral(QUILLON_FIXTURES_DIR);
-        sample = std::make_unique<SampleLab>(server(), options);
-    }
-    void cleanup()
-    {
-        sample.reset();
-        lab.reset();
-    }
-
     void pendingReportThroughToItsPdf()
     {
         ApiAnswer<ReportListPage> all = waitForAnswer(ApiService::loadReportList());

@@ -3,29 +3,21 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QTemporaryFile>
 #include <QTest>
 
-class TestSession : public QObject {
+class TestSession : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    LabFixture::Options options() const override { return LabFixture::Options{.manualClock = true}; }
     TestEnvironment &env() const { return lab->env(); }
 
     void loginAnswers(int status, const QByteArray &body) { server().on("POST", "/api/login", FakeResponse::raw(status, body, "application/json")); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace(LabFixture::Options{.manualClock = true});
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     void signInStoresLengthTokenAndUser()
     {
         loginAnswers(200, R"({"success":true,"token":"tk-1","session_timeout_hours":"8","user":{"id":2,"name":"Asha","pathology_id":4}})");

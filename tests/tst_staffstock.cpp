@@ -6,7 +6,7 @@
 #include "providers/InventoryProvider.h"
 #include "providers/StaffProvider.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -40,26 +40,19 @@ void captureMessage(QtMsgType, const QMessageLogContext &, const QString &text)
 
 } // namespace
 
-class TestStaffStock : public QObject {
+class TestStaffStock : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        server().onJson("GET", "/api/pathology/staff", 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
+        server().onJson("GET", "/api/pathology/stock", 200, stockBody({}));
+    }
 
     template <typename T>
     static T wait(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().onJson("GET", "/api/pathology/staff", 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
-        server().onJson("GET", "/api/pathology/stock", 200, stockBody({}));
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Staff questions ----------------------------------------------------------
 
     // The questions before a status change or a deletion name the account with its name

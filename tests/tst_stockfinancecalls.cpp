@@ -8,7 +8,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -22,11 +22,10 @@ namespace {
 const QByteArray kHtml = "<!DOCTYPE html><html><body>Server Error</body></html>";
 } // namespace
 
-class TestStockFinanceCalls : public QObject {
+class TestStockFinanceCalls : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn(QStringLiteral("lab-token"), {{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}}); }
 
     QList<RecordedRequest> sent() const { return server().requests(); }
 
@@ -82,14 +81,6 @@ class TestStockFinanceCalls : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn(QStringLiteral("lab-token"), {{"id", 2}, {"name", "Owner"}, {"pathology_id", 9}}));
-    }
-    void cleanup() { lab.reset(); }
-
     // ---- Stock --------------------------------------------------------------------
 
     void loadStock_data()

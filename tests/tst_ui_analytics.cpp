@@ -14,8 +14,8 @@
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 
-#include "LabFixture.h"
 #include "RowsInView.h"
+#include "SignedInCase.h"
 #include "UiProbes.h"
 
 #include <QDate>
@@ -55,11 +55,8 @@ QPushButton *preset(QWidget *screen, const QString &text)
 }
 } // namespace
 
-class TestUiAnalytics : public QObject {
+class TestUiAnalytics : public SignedInCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     std::unique_ptr<AnalyticsScreen> showScreen(QSize size = {1300, 900})
     {
@@ -71,13 +68,6 @@ class TestUiAnalytics : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
 
     // The first showing asks nothing and shows the zero page with every empty text.
     void firstShowingLoadsNothing()

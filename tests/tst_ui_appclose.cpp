@@ -12,7 +12,7 @@
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QProcess>
 #include <QTest>
@@ -20,11 +20,10 @@
 // The end of the application: closing the window ends every state object while the
 // application still stands, and the whole run ends with exit code 0, also with requests in
 // flight.
-class TestUiAppClose : public QObject {
+class TestUiAppClose : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void prepare() override { serveSlowly(); }
     TestEnvironment &env() const { return lab->env(); }
 
     // The close-check program, a client of its own on the offscreen platform.
@@ -56,14 +55,6 @@ class TestUiAppClose : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        serveSlowly();
-    }
-    void cleanup() { lab.reset(); }
-
     void closingTheWindowEndsEveryStateObject()
     {
         storeSession();

@@ -24,7 +24,7 @@
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "RowActionProbe.h"
 #include "UiProbes.h"
 
@@ -67,22 +67,6 @@ QJsonObject booking(int id, const QString &payment = QStringLiteral("unpaid"), c
 
 QJsonObject listOf(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
 
-// Waits for `text` in the window's message bar, passing over the messages before it.
-bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 8000)
-{
-    MessageBar *bar = MessageBar::forWindow(window);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (bar->currentText() == text)
-            return true;
-        if (bar->isShowing())
-            bar->dismissCurrent();
-        QTest::qWait(20);
-    }
-    return false;
-}
-
 // Buttons laid side by side: those on one line must share their top and every one the
 // same height, so their labels stand on one baseline.
 void verifyOneLine(const QList<QWidget *> &buttons)
@@ -105,11 +89,24 @@ QRect globalBox(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w
 
 } // namespace
 
-class TestUiBookings : public QObject {
+class TestUiBookings : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        QVERIFY(dir.isValid());
+        dialogs = FakeFileDialogs();
+        handler = FakeDocumentHandler();
+        handler.openWorks = false;
+        FileDialogs::setInstance(&dialogs);
+        DocumentHandler::setInstance(&handler);
+    }
+    void finish() override
+    {
+        screen.reset();
+        FileDialogs::setInstance(nullptr);
+        DocumentHandler::setInstance(nullptr);
+    }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;
     QTemporaryDir dir;
@@ -137,25 +134,6 @@ class TestUiBookings : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        QVERIFY(dir.isValid());
-        dialogs = FakeFileDialogs();
-        handler = FakeDocumentHandler();
-        handler.openWorks = false;
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
-    }
-    void cleanup()
-    {
-        screen.reset();
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
-        lab.reset();
-    }
 
     // ---- The list -------------------------------------------------------------------
 

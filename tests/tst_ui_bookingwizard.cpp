@@ -27,7 +27,8 @@
 
 #include "models/PatientItem.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
+#include "UiProbes.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -103,19 +104,19 @@ QAbstractButton *buttonNamed(QWidget *root, const QString &name)
     return nullptr;
 }
 
-QString messageShown(QWidget *anyWidget)
-{
-    MessageBar *bar = MessageBar::forWindow(anyWidget, false);
-    return bar ? bar->currentText() : QString();
-}
-
 } // namespace
 
-class TestUiBookingWizard : public QObject {
+class TestUiBookingWizard : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, wizardData());
+        server().onJson("GET", "/api/pathology/patients", 200, patientsBody());
+        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}});
+        MessageBar::gapMs = 0;
+    }
+    void finish() override { FinancialsReload::setHandler({}); }
 
     BookingWizardScreen::Sources sources()
     {
@@ -211,21 +212,6 @@ class TestUiBookingWizard : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, wizardData());
-        server().onJson("GET", "/api/pathology/patients", 200, patientsBody());
-        server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject{}}});
-        MessageBar::gapMs = 0;
-    }
-    void cleanup()
-    {
-        FinancialsReload::setHandler({});
-        lab.reset();
-    }
 
     void patientStepChecksNameThenPhone_data()
     {
@@ -250,7 +236,7 @@ private Q_SLOTS:
         fillPatient(wizard, name, phone);
         // Enter in a field is the main button.
         QTest::keyClick(wizard->findChild<QLineEdit *>("patientPhone"), Qt::Key_Return);
-        QCOMPARE(messageShown(wizard), message);
+        QCOMPARE(barText(wizard), message);
         QCOMPARE(wizard->currentStep(), message.isEmpty() ? 1 : 0);
         if (message.isEmpty())
             QTRY_VERIFY(wizard->testStep()->searchField()->hasFocus());
@@ -288,7 +274,7 @@ private Q_SLOTS:
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
         buttonNamed(wizard, "3. Billing")->click();
-        QCOMPARE(messageShown(wizard), "Please enter patient name.");
+        QCOMPARE(barText(wizard), "Please enter patient name.");
         QCOMPARE(wizard->currentStep(), 0);
 
         fillPatient(wizard, "Asha", "9845012345");
@@ -483,7 +469,7 @@ private Q_SLOTS:
         price->selectAll();
         QTest::keyClicks(price, "-5");
         QTest::keyClick(price, Qt::Key_Return);
-        QCOMPARE(messageShown(wizard), "Please enter a valid price.");
+        QCOMPARE(barText(wizard), "Please enter a valid price.");
         QVERIFY(step->priceDialog());
         price->setText("250");
         QTest::keyClick(price, Qt::Key_Return);
@@ -580,7 +566,7 @@ private Q_SLOTS:
         wizard->billingStep()->discountField()->setText(discount);
         QCOMPARE(wizard->findChild<QLabel *>("discountError")->text(), message);
         QTest::keyClick(wizard->billingStep()->discountField(), Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(messageShown(wizard), message);
+        QCOMPARE(barText(wizard), message);
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
         QCOMPARE(wizard->currentStep(), 2);
@@ -603,12 +589,12 @@ private Q_SLOTS:
         wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
         QCOMPARE(wizard->testStep()->testList()->model()->rowCount(), 0);
         buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(messageShown(wizard), BookingProvider::kNoTests);
+        QCOMPARE(barText(wizard), BookingProvider::kNoTests);
         MessageBar::forWindow(wizard)->dismissCurrent();
         // One that reached the selection all the same is refused at Next.
         wizard->state().selection.toggleTest(catalogue.tests().first());
         buttonNamed(wizard, "Next Step")->click();
-        QTRY_COMPARE(messageShown(wizard), BookingProvider::kBuiltInTests);
+        QTRY_COMPARE(barText(wizard), BookingProvider::kBuiltInTests);
         QCOMPARE(wizard->currentStep(), 1);
     }
 
@@ -666,7 +652,7 @@ private Q_SLOTS:
             QCOMPARE(wizard->currentStep(), 2);
             return;
         }
-        QCOMPARE(messageShown(wizard), "The price of Ferritin is not known. The booking cannot be confirmed until the test "
+        QCOMPARE(barText(wizard), "The price of Ferritin is not known. The booking cannot be confirmed until the test "
                                        "catalogue gives its price.");
         QCOMPARE(wizard->currentStep(), 1);
         QTest::qWait(50);
@@ -720,7 +706,7 @@ private Q_SLOTS:
         buttonNamed(step, "Add Profile Anaemia Panel")->click();
         QCOMPARE(step->findChild<QLabel *>("payableBadge")->text(), QStringLiteral("Total Payable: ---"));
         buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(messageShown(wizard), "The price of Anaemia Panel is not known. The booking cannot be confirmed until the "
+        QCOMPARE(barText(wizard), "The price of Anaemia Panel is not known. The booking cannot be confirmed until the "
                                        "test catalogue gives its price.");
         QCOMPARE(wizard->currentStep(), 1);
         QTest::qWait(50);
@@ -1071,7 +1057,7 @@ private Q_SLOTS:
         }
 
         // The frame gives way to the sign-in screen: the words stay in the window's bar.
-        QTRY_COMPARE(messageShown(&stack), BookingProvider::kKeptUntilSignIn);
+        QTRY_COMPARE(barText(&stack), BookingProvider::kKeptUntilSignIn);
         QTRY_VERIFY(!auth.user());
         QCOMPARE(auth.signInReason(), AuthProvider::SignInReason::sessionRefused);
         QCOMPARE(StorageService::getSyncQueue().size(), 1);

@@ -4,7 +4,7 @@
 #include "widgets/RemotePhoto.h"
 #include "widgets/TestCategoryCard.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -39,11 +39,18 @@ DoctorModel doctor(const QString &name, std::optional<QString> image)
 
 // The three kinds of card share one tappable surface: what a click, a key or an
 // accessibility action does to each.
-class TestUiCards : public QObject {
+class TestUiCards : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void prepare() override
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(400, 400);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        actions = 0;
+    }
+    void finish() override { window.reset(); }
     std::unique_ptr<QWidget> window;
     int actions = 0;
 
@@ -67,22 +74,6 @@ class TestUiCards : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        window = std::make_unique<QWidget>();
-        window->resize(400, 400);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        actions = 0;
-    }
-    void cleanup()
-    {
-        window.reset();
-        lab.reset();
-    }
-
     void surfaceTaps_data()
     {
         QTest::addColumn<QString>("kind");

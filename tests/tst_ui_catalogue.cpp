@@ -15,7 +15,7 @@
 #include "widgets/StateView.h"
 #include "widgets/list/RecordTableView.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "UiProbes.h"
 
 #include <QAbstractButton>
@@ -43,27 +43,17 @@ const QJsonArray kTests{
 
 QJsonObject ok(const QJsonValue &data) { return QJsonObject{{"success", true}, {"data", data}}; }
 
-bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 6000)
-{
-    MessageBar *bar = MessageBar::forWindow(window);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (bar->currentText() == text)
-            return true;
-        if (bar->isShowing())
-            bar->dismissCurrent();
-        QTest::qWait(20);
-    }
-    return false;
-}
 } // namespace
 
-class TestUiCatalogue : public QObject {
+class TestUiCatalogue : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        ApiLimits::defaultMs = 1500;
+        MessageBar::gapMs = 0;
+        serveCatalogue();
+    }
 
     void serveCatalogue()
     {
@@ -145,17 +135,6 @@ class TestUiCatalogue : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        ApiLimits::defaultMs = 1500;
-        MessageBar::gapMs = 0;
-        serveCatalogue();
-    }
-    void cleanup() { lab.reset(); }
-
     // A refused save keeps the form with the server's words; a save without a sure answer
     // closes it (a second press could save twice) and says it may have been made.
     void failedSaveKeepsDialogOpen_data()

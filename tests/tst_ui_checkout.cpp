@@ -9,7 +9,8 @@
 #include "screens/checkout/TestsGridScreen.h"
 #include "widgets/MessageBar.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
+#include "UiProbes.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -37,35 +38,22 @@ TestModel test(qint64 id, const QString &name, double price)
 
 QString text(QWidget *root, const char *name) { return root->findChild<QLabel *>(name)->text(); }
 
-QString messageShown(QWidget *anyWidget)
-{
-    MessageBar *bar = MessageBar::forWindow(anyWidget, false);
-    return bar ? bar->currentText() : QString();
-}
-
 } // namespace
 
-class TestUiCheckout : public QObject {
+class TestUiCheckout : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
-    CatalogueProvider &catalogue() const { return StateRegistry::instance().catalogue(); }
-    BookingProvider &booking() const { return StateRegistry::instance().booking(); }
-
-private Q_SLOTS:
-    void init()
+    void signedIn() override
     {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
         server().onJson("POST", bookingsPath, 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}});
         catalogue().syncWithTestsList({test(1, "Lipid Profile", 600), test(2, "Thyroid Profile", 450), test(3, "CBC", 300)});
         booking().clearTests();
     }
-    void cleanup() { lab.reset(); }
+    CatalogueProvider &catalogue() const { return StateRegistry::instance().catalogue(); }
+    BookingProvider &booking() const { return StateRegistry::instance().booking(); }
 
+private Q_SLOTS:
     // Tiles while nothing narrows the list; the search replaces them with matching rows,
     // and adding a row shows the order's bar.
     void gridTilesSearchAndAdd()
@@ -122,7 +110,7 @@ private Q_SLOTS:
         review.show();
         QVERIFY(QTest::qWaitForWindowExposed(&review));
         QTest::mouseClick(review.findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
-        QTRY_COMPARE(messageShown(&review), QStringLiteral("Please enter patient name."));
+        QTRY_COMPARE(barText(&review), QStringLiteral("Please enter patient name."));
         const QRect bar = MessageBar::forWindow(&review)->geometry();
         for (QWidget *w : QList<QWidget *>{review.findChild<QPushButton *>("placeOrderButton"), review.findChild<QLabel *>("reviewTotal")}) {
             const QRect at(w->mapTo(&review, QPoint(0, 0)), w->size());
@@ -209,7 +197,7 @@ private Q_SLOTS:
         QTest::mouseClick(review->findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
 
         if (message.isEmpty()) {
-            QCOMPARE(messageShown(review), QString());
+            QCOMPARE(barText(review), QString());
             auto *payment = qobject_cast<PaymentMethodScreen *>(stack.top());
             QVERIFY(payment);
             QTest::mouseClick(payment->payButton(), Qt::LeftButton);
@@ -219,7 +207,7 @@ private Q_SLOTS:
             QCOMPARE(body.value("patient_phone").toString(), QStringLiteral("98450 12345"));
             return;
         }
-        QTRY_COMPARE(messageShown(review), message);
+        QTRY_COMPARE(barText(review), message);
         QCOMPARE(stack.top(), review);
         if (!focus.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
@@ -229,7 +217,7 @@ private Q_SLOTS:
         stack.push(payment);
         QTest::mouseClick(payment->payButton(), Qt::LeftButton);
         QVERIFY(!booking().isSubmitting());
-        QTRY_COMPARE(messageShown(payment), message);
+        QTRY_COMPARE(barText(payment), message);
         QCOMPARE(stack.top(), payment);
         QCoreApplication::processEvents();
         QCOMPARE(server().requests("POST", bookingsPath).size(), 0);
@@ -323,7 +311,7 @@ private Q_SLOTS:
         QTest::mouseClick(review->findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
         const QString problem = QStringLiteral("The price of Vitamin D is not known. The booking cannot be confirmed until "
                                                "the test catalogue gives its price.");
-        QTRY_COMPARE(messageShown(review), problem);
+        QTRY_COMPARE(barText(review), problem);
         QCOMPARE(stack.top(), review);
 
         MessageBar::forWindow(review)->dismissCurrent();
@@ -332,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(text(payment, "paymentTotal"), QStringLiteral("---"));
         QCOMPARE(text(payment, "detailAmount"), QStringLiteral("---"));
         QTest::mouseClick(payment->payButton(), Qt::LeftButton);
-        QTRY_COMPARE(messageShown(payment), problem);
+        QTRY_COMPARE(barText(payment), problem);
         QTest::qWait(50);
         QCOMPARE(server().requests("POST", bookingsPath).size(), 0);
     }

@@ -22,7 +22,7 @@
 #include "screens/tracking/SampleTrackingScreen.h"
 #include "services/StorageService.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -52,11 +52,8 @@ bool shown(QWidget *screen, const char *name)
 }
 } // namespace
 
-class TestUiDashboard : public QObject {
+class TestUiDashboard : public LabCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     std::unique_ptr<PathologyDashboardScreen> showScreen()
     {
@@ -70,12 +67,6 @@ private Q_SLOTS:
     // The client's own theme: the print sheet's sizes depend on its fonts and style sheet.
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
 
     void periodToggleAsksForThePeriod_data()
     {

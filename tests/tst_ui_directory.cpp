@@ -27,7 +27,7 @@
 #include "RowsInView.h"
 #include "widgets/list/RowActions.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "UiProbes.h"
 #include "RowActionProbe.h"
 
@@ -80,11 +80,8 @@ const QString noIdText =
     QStringLiteral("Dr. Nameless came from the server without a record id, so it cannot be paid, edited or deleted here.");
 } // namespace
 
-class TestUiDirectory : public QObject {
+class TestUiDirectory : public SignedInCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     std::unique_ptr<DoctorsScreen> showDoctors(const QJsonArray &doctors)
     {
@@ -100,13 +97,6 @@ class TestUiDirectory : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
     // header band, the totals, the search and the tabs leave at least eight rows in view.

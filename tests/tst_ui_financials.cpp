@@ -17,7 +17,7 @@
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "UiProbes.h"
 
 #include <QJsonArray>
@@ -87,11 +87,10 @@ QString text(QWidget *root, const char *name)
 }
 } // namespace
 
-class TestUiFinancials : public QObject {
+class TestUiFinancials : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override { server().onJson("GET", ledgerPath, 200, body(3, 2)); }
 
     std::unique_ptr<FinancialsScreen> showScreen(int width = 1300)
     {
@@ -154,15 +153,6 @@ class TestUiFinancials : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().onJson("GET", ledgerPath, 200, body(3, 2));
-    }
-    void cleanup() { lab.reset(); }
-
     // The page loads its figures when first shown, not only on a refresh.
     void loadsWhenFirstShown()
     {

@@ -5,7 +5,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -68,11 +68,17 @@ const QString route = QStringLiteral("/api/password/send-otp");
 
 } // namespace
 
-class TestUiFormSheet : public QObject {
+class TestUiFormSheet : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void prepare() override
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(900, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void finish() override { window.reset(); }
     std::unique_ptr<QWidget> window;
 
     // Presses Save, waits for the request, then leaves the form while it runs as `how`
@@ -91,21 +97,6 @@ class TestUiFormSheet : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        window = std::make_unique<QWidget>();
-        window->resize(900, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void cleanup()
-    {
-        window.reset();
-        lab.reset();
-    }
-
     void fieldIsLabelled()
     {
         NameForm form;

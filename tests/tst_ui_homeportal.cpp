@@ -17,7 +17,8 @@
 #include "widgets/StateView.h"
 #include "widgets/TestCategoryCard.h"
 
-#include "LabFixture.h"
+#include "ListAnswers.h"
+#include "SignedInCase.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,8 +39,6 @@ QJsonObject profile(qint64 id, const QString &name, double price, const QJsonArr
     return QJsonObject{{"id", id}, {"name", name}, {"price", price}, {"offer_price", offer}, {"tests", tests},
                        {"tests_count", tests.size()}, {"department", QJsonObject{{"id", 1}, {"name", "Haematology"}}}};
 }
-
-QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
 
 QJsonArray fiveProfiles()
 {
@@ -68,11 +67,31 @@ bool saysNothing(QWidget *home, const char *state)
 
 } // namespace
 
-class TestUiHomePortal : public QObject {
+class TestUiHomePortal : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    LabFixture::Options options() const override { return LabFixture::Options{.manualClock = true}; }
+    void prepare() override
+    {
+        opened.clear();
+        openedTests.clear();
+        HomeScreen::Destinations &to = HomeScreen::destinations();
+        to.testsGrid = [this] { opened << "testsGrid"; auto *w = new QWidget(); w->setObjectName("testsGrid"); return w; };
+        to.notifications = [this] { opened << "notifications"; auto *w = new QWidget(); w->setObjectName("notifications"); return w; };
+        to.doctors = [this] { opened << "doctors"; auto *w = new QWidget(); w->setObjectName("doctors"); return w; };
+        to.testDetail = [this](TestModel t) {
+            opened << "testDetail";
+            openedTests << t;
+            auto *w = new QWidget();
+            w->setObjectName("testDetail");
+            return w;
+        };
+    }
+    void finish() override
+    {
+        root.reset();
+        HomeScreen::destinations() = {};
+    }
     TestEnvironment &env() const { return lab->env(); }
     std::unique_ptr<QuillonApp> root;
     QList<QString> opened;          // what each destination was asked for
@@ -146,31 +165,6 @@ class TestUiHomePortal : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace(LabFixture::Options{.manualClock = true});
-        QVERIFY(lab->isRunning());
-        opened.clear();
-        openedTests.clear();
-        HomeScreen::Destinations &to = HomeScreen::destinations();
-        to.testsGrid = [this] { opened << "testsGrid"; auto *w = new QWidget(); w->setObjectName("testsGrid"); return w; };
-        to.notifications = [this] { opened << "notifications"; auto *w = new QWidget(); w->setObjectName("notifications"); return w; };
-        to.doctors = [this] { opened << "doctors"; auto *w = new QWidget(); w->setObjectName("doctors"); return w; };
-        to.testDetail = [this](TestModel t) {
-            opened << "testDetail";
-            openedTests << t;
-            auto *w = new QWidget();
-            w->setObjectName("testDetail");
-            return w;
-        };
-    }
-    void cleanup()
-    {
-        root.reset();
-        HomeScreen::destinations() = {};
-        lab.reset();
-    }
-
     void showsGreetingFirstTwoProfilesAndTheDoctors()
     {
         serveCatalog(fiveProfiles(), doctors());

@@ -27,7 +27,8 @@
 #include "widgets/list/RowActions.h"
 #include "UiProbes.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
+#include "ListAnswers.h"
 #include "RowsInView.h"
 #include "RowActionProbe.h"
 
@@ -62,8 +63,6 @@ QJsonObject invoiceJson(qint64 id, double total, double paid, double due, const 
                        {"patient", QJsonObject{{"name", name}, {"phone", "9876543210"}}}};
 }
 
-QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
-
 const QJsonArray twoInvoices{invoiceJson(1, 100, 40, 60, "partial", "Asha Rao"), invoiceJson(2, 300, 0, 300, "due", "Ravi Kumar")};
 
 QString metric(QWidget *screen, const QString &key)
@@ -77,11 +76,14 @@ QString countText(QWidget *screen) { return screen->findChild<QLabel *>("invoice
 
 } // namespace
 
-class TestUiInvoices : public QObject {
+class TestUiInvoices : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        server().onJson("GET", listPath, 200, listBody(twoInvoices));
+        server().onJson("GET", "/api/pathology/invoices/{id}", 404, QJsonObject{{"success", false}});
+    }
 
     std::unique_ptr<InvoicesScreen> showScreen(int width = 1300)
     {
@@ -116,15 +118,6 @@ class TestUiInvoices : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().onJson("GET", listPath, 200, listBody(twoInvoices));
-        server().onJson("GET", "/api/pathology/invoices/{id}", 404, QJsonObject{{"success", false}});
-    }
-    void cleanup() { lab.reset(); }
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
     // totals, the search and the tabs leave at least eight rows in view.

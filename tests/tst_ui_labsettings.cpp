@@ -8,7 +8,7 @@
 
 #include "FakeFileDialogs.h"
 #include "KeptPages.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "UiProbes.h"
 
 #include <QImage>
@@ -32,11 +32,10 @@ QJsonObject settingsAnswer()
 }
 } // namespace
 
-class TestUiLabSettings : public QObject {
+class TestUiLabSettings : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    bool signIn() override { return lab->signIn("tok", QJsonObject{{"id", 1}, {"name", "Desk"}}); }
 
     std::unique_ptr<LabSettingsScreen> showScreen(QSize size = QSize(1200, 900))
     {
@@ -53,13 +52,6 @@ class TestUiLabSettings : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn("tok", QJsonObject{{"id", 1}, {"name", "Desk"}}));
-    }
-    void cleanup() { lab.reset(); }
 
     // Nothing can be saved before the settings have loaded: the empty form would blank them.
     void saveWaitsForTheLoad()

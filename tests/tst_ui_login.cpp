@@ -15,7 +15,7 @@
 #include "widgets/DropShadow.h"
 #include "widgets/Icons.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,11 +23,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-class TestUiLogin : public QObject {
+class TestUiLogin : public LabCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     static QJsonObject signedInAnswer()
     {
@@ -47,13 +44,6 @@ class TestUiLogin : public QObject {
     static QImage iconImage(const QIcon &icon) { return icon.pixmap(QSize(24, 24), 1.0).toImage(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
-
     // The window's icon is the laboratory mark, drawn as Qt's own SVG icon draws the file.
     void windowIconIsTheAppMark()
     {

@@ -14,7 +14,7 @@
 #include "widgets/WhatsAppDispatchHelper.h"
 
 #include "FakeBridge.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -69,16 +69,36 @@ QString chatText(const QUrl &url) { return QUrlQuery(url).queryItemValue("text",
 
 } // namespace
 
-class TestUiMessaging : public QObject {
+class TestUiMessaging : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
+    void signedIn() override
+    {
+        bridge.emplace();
+        opener.opened.clear();
+        opener.bridgeMessagesWhenOpened.clear();
+        opener.accepts = true;
+        opener.bridgeCount = [this] { return int(bridge->sentMessages().size()); };
+        DocumentHandler::setInstance(&opener);
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 760);
+        context = new QWidget(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void finish() override
+    {
+        window.reset();
+        StateRegistry::resetInstance();
+        DocumentHandler::setInstance(nullptr);
+        opener.bridgeCount = nullptr;
+        bridge.reset();
+    }
     std::optional<FakeBridge> bridge;
     RecordingOpener opener;
     std::unique_ptr<QWidget> window;
     QPointer<QWidget> context;
 
-    FakeLabServer &server() const { return lab->server(); }
     MessageBar *bar() const { return MessageBar::forWindow(window.get(), false); }
     QString barText() const { return bar() ? bar()->currentText() : QString(); }
 
@@ -104,32 +124,6 @@ class TestUiMessaging : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        bridge.emplace();
-        opener.opened.clear();
-        opener.bridgeMessagesWhenOpened.clear();
-        opener.accepts = true;
-        opener.bridgeCount = [this] { return int(bridge->sentMessages().size()); };
-        DocumentHandler::setInstance(&opener);
-        window = std::make_unique<QWidget>();
-        window->resize(1000, 760);
-        context = new QWidget(window.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void cleanup()
-    {
-        window.reset();
-        StateRegistry::resetInstance();
-        DocumentHandler::setInstance(nullptr);
-        opener.bridgeCount = nullptr;
-        bridge.reset();
-        lab.reset();
-    }
 
     // ---- The number prompt ---------------------------------------------------------------
 

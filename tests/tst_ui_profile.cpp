@@ -15,7 +15,7 @@
 
 #include "FakeFileDialogs.h"
 #include "KeptPages.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "UiProbes.h"
 
 #include <QBuffer>
@@ -39,11 +39,8 @@ QJsonObject profileAnswer()
 }
 } // namespace
 
-class TestUiProfile : public QObject {
+class TestUiProfile : public SignedInCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     std::unique_ptr<ProfileScreen> showScreen()
     {
@@ -57,13 +54,6 @@ class TestUiProfile : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-    }
-    void cleanup() { lab.reset(); }
 
     // The checks run in the form's order and stop the send; what passes is sent as typed.
     void passwordChecks_data()

@@ -7,7 +7,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,11 +17,22 @@
 #include <QToolButton>
 #include <QTest>
 
-class TestUiRecovery : public QObject {
+class TestUiRecovery : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void prepare() override
+    {
+        MessageBar::gapMs = 10;
+        signIn = std::make_unique<QWidget>();
+        signIn->resize(1000, 800);
+        signInEmail = new QLineEdit(signIn.get());
+        signInPassword = new QLineEdit(signIn.get());
+        signInPassword->move(0, 60);
+        signInPassword->setText("old secret");
+        signIn->show();
+        QVERIFY(QTest::qWaitForWindowExposed(signIn.get()));
+    }
+    void finish() override { signIn.reset(); }
     std::unique_ptr<QWidget> signIn;
     QLineEdit *signInEmail = nullptr;
     QLineEdit *signInPassword = nullptr;
@@ -75,25 +86,6 @@ private Q_SLOTS:
     // The message boxes take their text colours from the application's style sheet.
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        MessageBar::gapMs = 10;
-        signIn = std::make_unique<QWidget>();
-        signIn->resize(1000, 800);
-        signInEmail = new QLineEdit(signIn.get());
-        signInPassword = new QLineEdit(signIn.get());
-        signInPassword->move(0, 60);
-        signInPassword->setText("old secret");
-        signIn->show();
-        QVERIFY(QTest::qWaitForWindowExposed(signIn.get()));
-    }
-    void cleanup()
-    {
-        signIn.reset();
-        lab.reset();
-    }
 
     void prefill_data()
     {

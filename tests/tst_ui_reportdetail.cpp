@@ -17,8 +17,9 @@
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
-#include "LabFixture.h"
 #include "SettledPayment.h"
+#include "SignedInCase.h"
+#include "UiProbes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,12 +86,6 @@ ReportModel listed(bool withBooking = true, std::optional<qint64> invoiceId = 30
     return r;
 }
 
-QString barText(QWidget *w)
-{
-    MessageBar *bar = MessageBar::forWindow(w, false);
-    return bar ? bar->currentText() : QString();
-}
-
 template <typename T = QWidget>
 T *child(QWidget *w, const QString &name)
 {
@@ -99,14 +94,26 @@ T *child(QWidget *w, const QString &name)
 
 } // namespace
 
-class TestUiReportDetail : public QObject {
+class TestUiReportDetail : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
+    void signedIn() override
+    {
+        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
+        dialogs = FakeFileDialogs();
+        dialogs.answer = dir.filePath(QStringLiteral("saved.pdf"));
+        handler = FakeDocumentHandler();
+        FileDialogs::setInstance(&dialogs);
+        DocumentHandler::setInstance(&handler);
+    }
+    void finish() override
+    {
+        FileDialogs::setInstance(nullptr);
+        DocumentHandler::setInstance(nullptr);
+    }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;
     QTemporaryDir dir;
-    FakeLabServer &server() const { return lab->server(); }
 
     std::unique_ptr<ReportDetailScreen> openPage(const ReportModel &report = listed())
     {
@@ -144,24 +151,6 @@ class TestUiReportDetail : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
-        dialogs = FakeFileDialogs();
-        dialogs.answer = dir.filePath(QStringLiteral("saved.pdf"));
-        handler = FakeDocumentHandler();
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
-    }
-    void cleanup()
-    {
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
-        lab.reset();
-    }
 
     void showsTheLoadedReport()
     {

@@ -22,7 +22,7 @@
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "RowActionProbe.h"
 #include "UiProbes.h"
 
@@ -81,11 +81,26 @@ QPushButton *buttonWithText(QWidget *root, const QString &text)
 
 } // namespace
 
-class TestUiReports : public QObject {
+class TestUiReports : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        QVERIFY(saveDir.isValid());
+        dialogs = FakeFileDialogs();
+        handler = FakeDocumentHandler();
+        handler.printWorks = false;
+        handler.openWorks = false;
+        FileDialogs::setInstance(&dialogs);
+        DocumentHandler::setInstance(&handler);
+        messages.clear();
+        MessageBar::gapMs = 0;
+    }
+    void finish() override
+    {
+        FileDialogs::setInstance(nullptr);
+        DocumentHandler::setInstance(nullptr);
+    }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;
     QTemporaryDir saveDir;
@@ -115,27 +130,6 @@ class TestUiReports : public QObject {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        QVERIFY(saveDir.isValid());
-        dialogs = FakeFileDialogs();
-        handler = FakeDocumentHandler();
-        handler.printWorks = false;
-        handler.openWorks = false;
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
-        messages.clear();
-        MessageBar::gapMs = 0;
-    }
-    void cleanup()
-    {
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
-        lab.reset();
-    }
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
     // banner, the search and the tabs leave at least eight rows in view.

@@ -7,7 +7,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/MessageBar.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,10 +15,8 @@
 #include <QToolButton>
 #include <QTest>
 
-class TestUiSampleTracking : public QObject {
+class TestUiSampleTracking : public LabCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
 
     std::unique_ptr<SampleTrackingScreen> openScreen()
     {
@@ -38,12 +36,6 @@ class TestUiSampleTracking : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
 
     void trackingShowsTheTrimmedBarcodeAfterTheLookup()
     {

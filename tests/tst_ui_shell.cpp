@@ -22,7 +22,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/ModalOverlay.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QAbstractButton>
 #include <QCoroSignal>
@@ -78,11 +78,16 @@ public:
 };
 } // namespace
 
-class TestUiShell : public QObject {
+class TestUiShell : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    LabFixture::Options options() const override { return LabFixture::Options{.manualClock = true}; }
+    void prepare() override
+    {
+        handler.opened.clear();
+        DocumentHandler::setInstance(&handler);
+    }
+    void finish() override { DocumentHandler::setInstance(nullptr); }
     TestEnvironment &env() const { return lab->env(); }
     RecordingHandler handler;
 
@@ -119,18 +124,6 @@ class TestUiShell : public QObject {
 private Q_SLOTS:
     // The switch makes the sign-in screen through the factory the pages register.
     void initTestCase() { registerPages(); }
-    void init()
-    {
-        lab.emplace(LabFixture::Options{.manualClock = true});
-        QVERIFY(lab->isRunning());
-        handler.opened.clear();
-        DocumentHandler::setInstance(&handler);
-    }
-    void cleanup()
-    {
-        DocumentHandler::setInstance(nullptr);
-        lab.reset();
-    }
 
     void titleFromBranding_data()
     {

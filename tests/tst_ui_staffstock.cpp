@@ -18,7 +18,7 @@
 
 #include "models/ListPageProxy.h"
 #include "widgets/list/ListPage.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
 #include "UiProbes.h"
 #include "RowActionProbe.h"
 
@@ -44,11 +44,14 @@ const QJsonObject stockBody{{"success", true}, {"data", QJsonArray{kit}},
                             {"recent_movements", QJsonArray{QJsonObject{{"id", 9}, {"stock_item_id", 3}, {"type", "out"}, {"quantity", 1}}}}};
 } // namespace
 
-class TestUiStaffStock : public QObject {
+class TestUiStaffStock : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        server().onJson("GET", "/api/pathology/staff", 200, staffBody);
+        server().onJson("GET", "/api/pathology/stock", 200, stockBody);
+    }
 
     // Runs the row action named `key` on the listed record with this id, as the row's
     // context menu does.
@@ -93,15 +96,6 @@ class TestUiStaffStock : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().onJson("GET", "/api/pathology/staff", 200, staffBody);
-        server().onJson("GET", "/api/pathology/stock", 200, stockBody);
-    }
-    void cleanup() { lab.reset(); }
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, what
     // stands above the rows leaves at least eight in view.

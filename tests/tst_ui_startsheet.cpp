@@ -8,7 +8,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -52,10 +52,10 @@ protected:
 
 Q_DECLARE_METATYPE(State)
 
-class TestUiStartSheet : public QObject {
+class TestUiStartSheet : public LabCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
+    void finish() override { AppStyle::apply(*qApp); }
 
     // The sign-in window in `state` under `sheet`, as drawn.
     QImage drawSignIn(State state, AppStyle::Sheet sheet)
@@ -94,16 +94,6 @@ class TestUiStartSheet : public QObject {
 private Q_SLOTS:
     // A caret that blinks would make two drawings of one screen differ.
     void initTestCase() { QApplication::setCursorFlashTime(0); }
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup()
-    {
-        lab.reset();
-        AppStyle::apply(*qApp);
-    }
 
     // A start at the sign-in screen reads only the rules the screen and what it opens select;
     // the screen looks to the pixel as it does under the whole sheet, in each of its states.

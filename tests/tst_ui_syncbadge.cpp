@@ -5,7 +5,7 @@
 #include "widgets/SyncStatusBadge.h"
 #include "config/AppTheme.h"
 
-#include "LabFixture.h"
+#include "SignedInCase.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,11 +15,8 @@
 
 Q_DECLARE_METATYPE(SyncStatus)
 
-class TestUiSyncBadge : public QObject {
+class TestUiSyncBadge : public LabCase {
     Q_OBJECT
-
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
 
     void queueItem(const QString &name, qint64 labId)
     {
@@ -31,12 +28,6 @@ class TestUiSyncBadge : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        lab.emplace(); // the probe asks /public/stats
-        QVERIFY(lab->isRunning());
-    }
-    void cleanup() { lab.reset(); }
 
     void textByStatusAndCount_data()
     {

@@ -19,8 +19,10 @@
 #include "widgets/list/RowActions.h"
 
 #include "FakeFileDialogs.h"
-#include "LabFixture.h"
+#include "SignedInCase.h"
+#include "ListAnswers.h"
 #include "RowsInView.h"
+#include "UiProbes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,17 +45,9 @@ namespace {
 
 const QString testsPath = QStringLiteral("/api/pathology/tests");
 
-QJsonObject listBody(const QJsonArray &rows) { return QJsonObject{{"success", true}, {"data", rows}}; }
-
 const QJsonArray threeTests{QJsonObject{{"id", 11}, {"name", "ESR"}, {"short_name", "ESR"}},
                             QJsonObject{{"id", 12}, {"name", "CRP"}, {"short_name", "CRP"}},
                             QJsonObject{{"id", 13}, {"name", "Serum LDH"}, {"short_name", "LDH"}}};
-
-QString barText(QWidget *window)
-{
-    MessageBar *bar = MessageBar::forWindow(window, false);
-    return bar ? bar->currentText() : QString();
-}
 
 // Waits for `text` in the window's message bar, passing over others; it is then dismissed.
 bool sawBar(QWidget *window, const QString &text, MessageBar::Kind kind)
@@ -76,11 +70,18 @@ bool sawBar(QWidget *window, const QString &text, MessageBar::Kind kind)
 
 } // namespace
 
-class TestUiTestManagement : public QObject {
+class TestUiTestManagement : public SignedInCase {
     Q_OBJECT
 
-    std::optional<LabFixture> lab;
-    FakeLabServer &server() const { return lab->server(); }
+    void signedIn() override
+    {
+        server().onJson("GET", testsPath, 200, listBody(threeTests));
+        server().onJson("GET", "/api/pathology/departments", 200,
+                        listBody(QJsonArray{QJsonObject{{"id", 4}, {"name", "Haematology"}}}));
+        for (const char *path : {"/api/pathology/test-packages", "/api/pathology/sample-types", "/api/pathology/calculations"})
+            server().onJson("GET", path, 200, listBody(QJsonArray{}));
+    }
+    void finish() override { FileDialogs::setInstance(nullptr); }
 
     std::unique_ptr<TestManagementScreen> showScreen(int subTab = 2)
     {
@@ -116,23 +117,6 @@ private Q_SLOTS:
             auto *view = new TestsView(screen, parent);
             return TestManagementScreen::Tab{view, [view] { view->openAdd(); }};
         });
-    }
-
-    void init()
-    {
-        lab.emplace();
-        QVERIFY(lab->isRunning());
-        QVERIFY(lab->signIn());
-        server().onJson("GET", testsPath, 200, listBody(threeTests));
-        server().onJson("GET", "/api/pathology/departments", 200,
-                        listBody(QJsonArray{QJsonObject{{"id", 4}, {"name", "Haematology"}}}));
-        for (const char *path : {"/api/pathology/test-packages", "/api/pathology/sample-types", "/api/pathology/calculations"})
-            server().onJson("GET", path, 200, listBody(QJsonArray{}));
-    }
-    void cleanup()
-    {
-        lab.reset();
-        FileDialogs::setInstance(nullptr);
     }
 
     // The header of each sub-tab; a number that names no view shows the masters view under

@@ -54,6 +54,40 @@ QString NavigationShell::userName(const AuthProvider &auth)
     return auth.user() ? auth.user()->name : placeholderUserName();
 }
 
+ShellSidebar::Place NavigationShell::sidebarPlace() const
+{
+    const AuthProvider &auth = StateRegistry::instance().auth();
+    return {m_currentTab, m_testSubTab, isTestMenuExpanded(), userName(auth),
+            roleLine(auth.user() ? auth.user()->role : QString())};
+}
+
+// The sidebar's entries act here; the drawer's copy closes once its choice is made (and once
+// its test menu folds up).
+void NavigationShell::attachSidebar(ShellSidebar *sidebar, bool inDrawer)
+{
+    connect(sidebar, &ShellSidebar::pageChosen, this, [this, inDrawer](Page page) {
+        sidebarSelect(page);
+        if (inDrawer)
+            closeDrawer();
+    });
+    connect(sidebar, &ShellSidebar::subTabChosen, this, [this, inDrawer](int subTab) {
+        sidebarSelectSubTab(subTab);
+        if (inDrawer)
+            closeDrawer();
+    });
+    connect(sidebar, &ShellSidebar::testMenuToggled, this, [this, inDrawer] {
+        toggleTestMenu();
+        if (inDrawer && !isTestMenuExpanded())
+            closeDrawer();
+    });
+    connect(sidebar, &ShellSidebar::signOutChosen, this, [this, inDrawer] {
+        if (inDrawer)
+            closeDrawer();
+        signOut();
+    });
+    sidebar->refresh(sidebarPlace());
+}
+
 // ---- the frame ----
 
 NavigationShell::NavigationShell(QWidget *parent)
@@ -69,7 +103,8 @@ NavigationShell::NavigationShell(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sidebar = new ShellSidebar(this, false, this);
+    m_sidebar = new ShellSidebar(false, this);
+    attachSidebar(m_sidebar, false);
     row->addWidget(m_sidebar);
 
     auto *column = new QVBoxLayout();
@@ -187,9 +222,9 @@ void NavigationShell::refreshFurniture()
     const AuthProvider &auth = StateRegistry::instance().auth();
     const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
 
-    m_sidebar->refresh();
+    m_sidebar->refresh(sidebarPlace());
     if (m_drawerSidebar)
-        m_drawerSidebar->refresh();
+        m_drawerSidebar->refresh(sidebarPlace());
 
     m_sessionLabel->setText(sessionText(branding.appName, auth.sessionTimeoutHours(), auth.remainingSessionMinutes()));
     m_sessionLabel->setAccessibleName(m_sessionLabel->text());
@@ -427,7 +462,8 @@ void NavigationShell::openDrawer()
     auto *overlay = new ModalOverlay(this);
     overlay->setObjectName(QStringLiteral("navigationDrawer"));
     overlay->setProperty("navigationShell", QVariant::fromValue<QObject *>(this));
-    auto *sidebar = new ShellSidebar(this, true);
+    auto *sidebar = new ShellSidebar(true);
+    attachSidebar(sidebar, true);
     overlay->setContent(sidebar);
     overlay->setPlacement([](const QSize &size) { return QRect(0, 0, ShellSidebar::fixedWidth, size.height()); });
     m_drawer = overlay;

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/Page.h"
+#include "frame/ShellSidebar.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +13,6 @@ class ModalOverlay;
 class PageHost;
 class QLabel;
 class QPushButton;
-class ShellSidebar;
 
 // The main frame after sign-in: the sidebar (or, on narrow windows, an app bar and a
 // drawer), the top bar with the session clock, the support strip and the page area
@@ -71,6 +71,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    ShellSidebar::Place sidebarPlace() const;
+    void attachSidebar(ShellSidebar *sidebar, bool inDrawer);
     QWidget *buildTopBar();
     QWidget *buildSupportStrip();
     QWidget *buildAppBar();

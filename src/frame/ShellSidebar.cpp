@@ -2,12 +2,12 @@
 
 #include "config/AppTheme.h"
 #include "frame/NavigationEntry.h"
-#include "frame/NavigationShell.h"
 #include "frame/PageHost.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
 #include "widgets/AppStyle.h"
+#include "widgets/DynamicAppLogo.h"
 #include "widgets/Icons.h"
 #include "widgets/RemotePhoto.h"
 
@@ -18,8 +18,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-ShellSidebar::ShellSidebar(NavigationShell *shell, bool isDrawer, QWidget *parent)
-    : QWidget(parent), m_shell(shell), m_isDrawer(isDrawer)
+ShellSidebar::ShellSidebar(bool isDrawer, QWidget *parent)
+    : QWidget(parent), m_isDrawer(isDrawer)
 {
     setObjectName(isDrawer ? QStringLiteral("drawerSidebar") : QStringLiteral("sidebar"));
     setAccessibleName(tr("Navigation"));
@@ -52,14 +52,13 @@ ShellSidebar::ShellSidebar(NavigationShell *shell, bool isDrawer, QWidget *paren
     m_list->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
-    refresh();
 }
 
-void ShellSidebar::refresh()
+void ShellSidebar::refresh(const Place &place)
 {
     const AuthProvider &auth = StateRegistry::instance().auth();
     const PlatformBrandingModel &branding = StateRegistry::instance().settings().branding();
-    m_header.setTexts(branding.appName, NavigationShell::userName(auth), NavigationShell::roleLine(auth.user() ? auth.user()->role : QString()));
+    m_header.setTexts(branding.appName, place.userName, place.roleLine);
     const QString photo = auth.user() ? auth.user()->profilePhoto.value_or(QString()) : QString();
     if (photo != m_photoUrl) {
         m_photoUrl = photo;
@@ -67,13 +66,13 @@ void ShellSidebar::refresh()
     }
     paintAvatar();
 
-    const Page current = m_shell->currentTab();
+    const Page current = place.tab;
     const bool testManagement = current == Page::testManagement;
     for (const Entry &e : m_entries) {
-        const bool on = current == e.page && (!e.sub || m_shell->testSubTab() == e.subTab);
+        const bool on = current == e.page && (!e.sub || place.testSubTab == e.subTab);
         NavigationEntry::style(e.button, e.icon, on, e.sub);
     }
-    const bool expanded = m_shell->isTestMenuExpanded();
+    const bool expanded = place.testMenuExpanded;
     NavigationEntry::style(m_testHeader, QStringLiteral("biotech"), testManagement, false);
     m_testArrow->setPixmap(Icons::pixmap(expanded ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
                                          testManagement ? AppTheme::primary : AppTheme::muted, 20, devicePixelRatioF()));
@@ -101,11 +100,7 @@ void ShellSidebar::addDivider()
 void ShellSidebar::addPageEntry(const QString &label, const QString &icon, Page page)
 {
     QPushButton *button = makeEntry(label, icon, page, 0, false, QStringLiteral("sidebarEntry_%1").arg(int(page)));
-    QObject::connect(button, &QPushButton::clicked, this, [this, page] {
-        m_shell->sidebarSelect(page);
-        if (m_isDrawer)
-            m_shell->closeDrawer();
-    });
+    QObject::connect(button, &QPushButton::clicked, this, [this, page] { Q_EMIT pageChosen(page); });
     m_list->addWidget(button);
 }
 
@@ -121,11 +116,7 @@ void ShellSidebar::buildEntries()
 
     m_testHeader = NavigationEntry::create(QStringLiteral("Test Management"), QStringLiteral("testManagementMenu"), false);
     m_testArrow = NavigationEntry::addArrowSlot(m_testHeader);
-    QObject::connect(m_testHeader, &QPushButton::clicked, this, [this] {
-        m_shell->toggleTestMenu();
-        if (m_isDrawer && !m_shell->isTestMenuExpanded())
-            m_shell->closeDrawer();
-    });
+    QObject::connect(m_testHeader, &QPushButton::clicked, this, &ShellSidebar::testMenuToggled);
     m_list->addWidget(m_testHeader);
 
     m_subMenu = new QWidget();
@@ -143,11 +134,7 @@ void ShellSidebar::buildEntries()
     for (int subTab = 0; subTab < subs.size(); ++subTab) {
         QPushButton *button = makeEntry(subs[subTab].first, subs[subTab].second, Page::testManagement, subTab, true,
                                         QStringLiteral("testSubEntry_%1").arg(subTab));
-        QObject::connect(button, &QPushButton::clicked, this, [this, subTab] {
-            m_shell->sidebarSelectSubTab(subTab);
-            if (m_isDrawer)
-                m_shell->closeDrawer();
-        });
+        QObject::connect(button, &QPushButton::clicked, this, [this, subTab] { Q_EMIT subTabChosen(subTab); });
         subColumn->addWidget(button);
     }
     m_list->addWidget(m_subMenu);
@@ -164,11 +151,7 @@ void ShellSidebar::buildEntries()
     addDivider();
 
     auto *logout = NavigationEntry::createSignOut(QStringLiteral("sidebarLogout"), QStringLiteral("error"), AppTheme::error);
-    QObject::connect(logout, &QPushButton::clicked, this, [this] {
-        if (m_isDrawer)
-            m_shell->closeDrawer();
-        m_shell->signOut();
-    });
+    QObject::connect(logout, &QPushButton::clicked, this, &ShellSidebar::signOutChosen);
     m_list->addWidget(logout);
 }
 

@@ -6,23 +6,37 @@
 #include <QPixmap>
 #include <QWidget>
 
-class NavigationShell;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class RemotePhoto;
 
 // The main frame's sidebar: the branded header with the user block, then the entries. One
-// sits at the left of wide windows; another is made for each opening of the drawer. Its
-// entries act through the frame, and it shows the frame's page when told to refresh.
+// sits at the left of wide windows; another is made for each opening of the drawer. It knows
+// no frame: its entries say what was chosen, and it shows the place it is told to.
 class ShellSidebar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int fixedWidth = 270;
 
-    ShellSidebar(NavigationShell *shell, bool isDrawer, QWidget *parent = nullptr);
+    // Where the frame stands, and who is signed in.
+    struct Place {
+        Page tab = Page::dashboard;
+        int testSubTab = 0;
+        bool testMenuExpanded = false;
+        QString userName;
+        QString roleLine;
+    };
 
-    void refresh();
+    explicit ShellSidebar(bool isDrawer, QWidget *parent = nullptr);
+
+    void refresh(const Place &place);
+
+Q_SIGNALS:
+    void pageChosen(Page page);
+    void subTabChosen(int subTab);
+    void testMenuToggled();
+    void signOutChosen();
 
 private:
     struct Entry {
@@ -40,7 +54,6 @@ private:
     void loadPhoto();
     void paintAvatar();
 
-    NavigationShell *m_shell;
     bool m_isDrawer;
     QVBoxLayout *m_list = nullptr;
     QList<Entry> m_entries;

@@ -362,7 +362,7 @@ namespace Figures {
 
 namespace {
 
-const QChar rupee(0x20B9);
+const QChar rupeeSign(0x20B9);
 
 // The text of a value ready for parsing: grouping commas (Indian and Western alike) and,
 // where asked, the currency sign and a trailing percent sign taken away.
@@ -371,7 +371,7 @@ QString cleaned(const QJsonValue &value, bool dropRupee, bool dropPercent)
     QString t = textOf(value);
     t.remove(QLatin1Char(','));
     if (dropRupee)
-        t.remove(rupee);
+        t.remove(rupeeSign);
     t = t.trimmed();
     if (dropPercent && t.endsWith(QLatin1Char('%'))) {
         t.chop(1);

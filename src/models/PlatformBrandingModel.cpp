@@ -6,12 +6,12 @@
 
 namespace {
 
-std::optional<QString> optText(const QJsonObject &json, const QStringList &keys)
+std::optional<QString> brandingText(const QJsonObject &json, const QStringList &keys)
 {
     return FieldRead::textForm(FieldRead::first(json, keys));
 }
 
-QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+QJsonValue brandingOrNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 } // namespace
 
@@ -27,30 +27,30 @@ PlatformBrandingModel PlatformBrandingModel::defaults()
 PlatformBrandingModel PlatformBrandingModel::fromJson(const QJsonObject &json)
 {
     PlatformBrandingModel b = defaults();
-    b.appName = optText(json, {"app_name", "site_name"}).value_or(b.appName);
-    b.siteName = optText(json, {"site_name"}).value_or(b.siteName);
-    b.tagline = optText(json, {"tagline"}).value_or(b.tagline);
-    b.loginPageTitle = optText(json, {"login_page_title"}).value_or(b.loginPageTitle);
-    b.loginPageSubtitle = optText(json, {"login_page_subtitle"}).value_or(b.loginPageSubtitle);
-    b.loginButtonText = optText(json, {"login_button_text"});
-    b.loginOfferBadge = optText(json, {"login_offer_badge"});
-    b.loginBannerTitle = optText(json, {"login_banner_title"});
-    b.loginBannerDesc = optText(json, {"login_banner_desc"});
-    b.platformLogo = optText(json, {"platform_logo", "logo"});
-    b.platformFavicon = optText(json, {"platform_favicon", "favicon"});
-    b.loginBannerImage = optText(json, {"login_banner_image"});
-    b.supportPhone = optText(json, {"support_phone"}).value_or(b.supportPhone);
-    b.supportEmail = optText(json, {"support_email"}).value_or(b.supportEmail);
-    b.supportWhatsapp = optText(json, {"support_whatsapp"}).value_or(b.supportWhatsapp);
-    b.supportTutorialUrl = optText(json, {"support_tutorial_url"});
-    b.supportTutorialText = optText(json, {"support_tutorial_text"}).value_or(b.supportTutorialText);
+    b.appName = brandingText(json, {"app_name", "site_name"}).value_or(b.appName);
+    b.siteName = brandingText(json, {"site_name"}).value_or(b.siteName);
+    b.tagline = brandingText(json, {"tagline"}).value_or(b.tagline);
+    b.loginPageTitle = brandingText(json, {"login_page_title"}).value_or(b.loginPageTitle);
+    b.loginPageSubtitle = brandingText(json, {"login_page_subtitle"}).value_or(b.loginPageSubtitle);
+    b.loginButtonText = brandingText(json, {"login_button_text"});
+    b.loginOfferBadge = brandingText(json, {"login_offer_badge"});
+    b.loginBannerTitle = brandingText(json, {"login_banner_title"});
+    b.loginBannerDesc = brandingText(json, {"login_banner_desc"});
+    b.platformLogo = brandingText(json, {"platform_logo", "logo"});
+    b.platformFavicon = brandingText(json, {"platform_favicon", "favicon"});
+    b.loginBannerImage = brandingText(json, {"login_banner_image"});
+    b.supportPhone = brandingText(json, {"support_phone"}).value_or(b.supportPhone);
+    b.supportEmail = brandingText(json, {"support_email"}).value_or(b.supportEmail);
+    b.supportWhatsapp = brandingText(json, {"support_whatsapp"}).value_or(b.supportWhatsapp);
+    b.supportTutorialUrl = brandingText(json, {"support_tutorial_url"});
+    b.supportTutorialText = brandingText(json, {"support_tutorial_text"}).value_or(b.supportTutorialText);
 
     const QJsonValue enabled = json.value(QLatin1String("support_tutorial_enabled"));
     b.supportTutorialEnabled = FieldRead::isMissing(enabled) || enabled == QJsonValue(true)
         || (enabled.isString() && enabled.toString() == QLatin1String("on"));
 
-    b.currencySymbol = optText(json, {"currency_symbol"}).value_or(b.currencySymbol);
-    b.currencyCode = optText(json, {"currency_code"}).value_or(b.currencyCode);
+    b.currencySymbol = brandingText(json, {"currency_symbol"}).value_or(b.currencySymbol);
+    b.currencyCode = brandingText(json, {"currency_code"}).value_or(b.currencyCode);
 
     const QJsonValue hours = json.value(QLatin1String("session_timeout_hours"));
     b.sessionTimeoutGiven = !FieldRead::isMissing(hours);
@@ -77,17 +77,17 @@ QJsonObject PlatformBrandingModel::toJson() const
         {QStringLiteral("tagline"), tagline},
         {QStringLiteral("login_page_title"), loginPageTitle},
         {QStringLiteral("login_page_subtitle"), loginPageSubtitle},
-        {QStringLiteral("login_button_text"), orNull(loginButtonText)},
-        {QStringLiteral("login_offer_badge"), orNull(loginOfferBadge)},
-        {QStringLiteral("login_banner_title"), orNull(loginBannerTitle)},
-        {QStringLiteral("login_banner_desc"), orNull(loginBannerDesc)},
-        {QStringLiteral("platform_logo"), orNull(platformLogo)},
-        {QStringLiteral("platform_favicon"), orNull(platformFavicon)},
-        {QStringLiteral("login_banner_image"), orNull(loginBannerImage)},
+        {QStringLiteral("login_button_text"), brandingOrNull(loginButtonText)},
+        {QStringLiteral("login_offer_badge"), brandingOrNull(loginOfferBadge)},
+        {QStringLiteral("login_banner_title"), brandingOrNull(loginBannerTitle)},
+        {QStringLiteral("login_banner_desc"), brandingOrNull(loginBannerDesc)},
+        {QStringLiteral("platform_logo"), brandingOrNull(platformLogo)},
+        {QStringLiteral("platform_favicon"), brandingOrNull(platformFavicon)},
+        {QStringLiteral("login_banner_image"), brandingOrNull(loginBannerImage)},
         {QStringLiteral("support_phone"), supportPhone},
         {QStringLiteral("support_email"), supportEmail},
         {QStringLiteral("support_whatsapp"), supportWhatsapp},
-        {QStringLiteral("support_tutorial_url"), orNull(supportTutorialUrl)},
+        {QStringLiteral("support_tutorial_url"), brandingOrNull(supportTutorialUrl)},
         {QStringLiteral("support_tutorial_text"), supportTutorialText},
         {QStringLiteral("support_tutorial_enabled"), supportTutorialEnabled},
         {QStringLiteral("currency_symbol"), currencySymbol},

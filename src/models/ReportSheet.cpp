@@ -30,7 +30,7 @@ std::optional<QJsonValue> valueOf(const std::optional<QJsonObject> &object, cons
 }
 
 // The text of the first key that has a value; an empty text is a value and ends the search.
-std::optional<QString> firstText(const std::optional<QJsonObject> &object, std::initializer_list<const char *> keys)
+std::optional<QString> sheetText(const std::optional<QJsonObject> &object, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         if (auto value = valueOf(object, key))
@@ -112,7 +112,7 @@ std::optional<QJsonObject> mergeBranding(const std::optional<QJsonObject> &brand
 {
     if (!settings)
         return branding;
-    const QString headerImage = firstText(branding, {"report_header_image", "report_header_image_url"}).value_or(QString());
+    const QString headerImage = sheetText(branding, {"report_header_image", "report_header_image_url"}).value_or(QString());
     if (branding && !headerImage.isEmpty())
         return branding;
 
@@ -270,14 +270,14 @@ ReportResultItem resultItem(const QJsonObject &item)
     const std::optional<QJsonObject> row = item;
     ReportResultItem out;
     ResultRow &r = out.row;
-    r.name = firstText(test, {"name"}).value_or(QStringLiteral("Parameter"));
+    r.name = sheetText(test, {"name"}).value_or(QStringLiteral("Parameter"));
     const QJsonValue bold = test->value(QLatin1String("is_title_bold"));
     r.nameBold = bold == QJsonValue(true) || (bold.isDouble() && bold.toDouble() == 1);
-    r.result = firstText(row, {"result_value"}).value_or(QStringLiteral("Pending"));
-    r.flag = firstText(row, {"flag"}).value_or(QStringLiteral("normal")).toLower();
-    r.unit = firstText(row, {"unit"}).value_or(firstText(test, {"unit"}).value_or(QStringLiteral("-")));
-    r.normalRange = firstText(row, {"normal_range"}).value_or(firstText(test, {"normal_range"}).value_or(QStringLiteral("-")));
-    out.profile = firstText(test, {"package_name"});
+    r.result = sheetText(row, {"result_value"}).value_or(QStringLiteral("Pending"));
+    r.flag = sheetText(row, {"flag"}).value_or(QStringLiteral("normal")).toLower();
+    r.unit = sheetText(row, {"unit"}).value_or(sheetText(test, {"unit"}).value_or(QStringLiteral("-")));
+    r.normalRange = sheetText(row, {"normal_range"}).value_or(sheetText(test, {"normal_range"}).value_or(QStringLiteral("-")));
+    out.profile = sheetText(test, {"package_name"});
     if (!out.profile)
         out.profile = textOf(at(test, {"test_package", "name"}));
     out.department = textOf(at(test, {"department", "name"}));

@@ -6,7 +6,7 @@
 
 namespace {
 template <typename T>
-bool readList(const QJsonValue &value, QList<T> &into)
+bool readStockList(const QJsonValue &value, QList<T> &into)
 {
     if (!value.isArray())
         return true;
@@ -37,8 +37,8 @@ qint64 countFrom(const QJsonValue &value)
 std::optional<StockSnapshot> StockSnapshot::fromBody(const QJsonObject &body)
 {
     StockSnapshot snapshot;
-    if (!readList(body.value(QLatin1String("data")), snapshot.items)
-        || !readList(body.value(QLatin1String("recent_movements")), snapshot.movements))
+    if (!readStockList(body.value(QLatin1String("data")), snapshot.items)
+        || !readStockList(body.value(QLatin1String("recent_movements")), snapshot.movements))
         return std::nullopt;
     const QJsonValue alerts = body.value(QLatin1String("alerts"));
     const QJsonValue count = alerts.isObject() ? alerts.toObject().value(QLatin1String("low_stock_count")) : QJsonValue();

@@ -8,8 +8,8 @@
 
 namespace {
 
-QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
-QJsonValue orNull(const std::optional<qint64> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+QJsonValue userOrNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+QJsonValue userOrNull(const std::optional<qint64> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 } // namespace
 
@@ -59,14 +59,14 @@ QJsonObject UserModel::toJson() const
     o.insert(QStringLiteral("email"), email);
     o.insert(QStringLiteral("phone"), phone);
     o.insert(QStringLiteral("role"), role);
-    o.insert(QStringLiteral("profile_photo"), orNull(profilePhoto));
-    o.insert(QStringLiteral("pathology_id"), orNull(pathologyId));
-    o.insert(QStringLiteral("pathology_name"), orNull(pathologyName));
-    o.insert(QStringLiteral("patient_id_str"), orNull(patientIdStr));
-    o.insert(QStringLiteral("age"), orNull(age));
-    o.insert(QStringLiteral("gender"), orNull(gender));
-    o.insert(QStringLiteral("blood_group"), orNull(bloodGroup));
-    o.insert(QStringLiteral("address"), orNull(address));
+    o.insert(QStringLiteral("profile_photo"), userOrNull(profilePhoto));
+    o.insert(QStringLiteral("pathology_id"), userOrNull(pathologyId));
+    o.insert(QStringLiteral("pathology_name"), userOrNull(pathologyName));
+    o.insert(QStringLiteral("patient_id_str"), userOrNull(patientIdStr));
+    o.insert(QStringLiteral("age"), userOrNull(age));
+    o.insert(QStringLiteral("gender"), userOrNull(gender));
+    o.insert(QStringLiteral("blood_group"), userOrNull(bloodGroup));
+    o.insert(QStringLiteral("address"), userOrNull(address));
     o.insert(QStringLiteral("bookings_count"), bookingsCount);
     o.insert(QStringLiteral("verified_reports_count"), verifiedReportsCount);
     o.insert(QStringLiteral("permissions"), perms);

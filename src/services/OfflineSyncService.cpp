@@ -89,80 +89,6 @@ bool onThisServer(const QString &endpoint)
 
 } // namespace
 
-struct InFlightRun {
-    static QCoro::Task<void> run(QPointer<InFlightRequest> target, QByteArray verb, QUrl url, HeaderList headers,
-                                 QByteArray body, int limitMs)
-    {
-        HttpReply reply = co_await ApiService::send(verb, url, headers, body, limitMs);
-        if (target)
-            target->finish(std::move(reply));
-    }
-};
-
-InFlightRequest *InFlightRequest::start(QByteArray verb, QUrl url, HeaderList headers, QByteArray body, int limitMs,
-                                        QObject *owner)
-{
-    auto *request = new InFlightRequest(owner);
-    for (const auto &header : std::as_const(headers))
-        if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
-            request->m_authorization = header.second;
-    auto run = InFlightRun::run(QPointer<InFlightRequest>(request), std::move(verb), std::move(url), std::move(headers),
-                                std::move(body), limitMs);
-    return request;
-}
-
-void InFlightRequest::finish(HttpReply reply)
-{
-    m_reply = std::move(reply);
-    m_done = true;
-    Q_EMIT finished(m_reply.answered);
-}
-
-namespace {
-
-// A wait for a request's end, for at most `limitMs`. The answer resumes the waiter from the
-// event loop and the limit from its timer, as a signal awaited through QCoro would; the
-// request's destruction resumes it at once: its owner may go when no event loop runs any
-// more (the program ending), and a waiter left suspended then would never be freed. The
-// timer is made when the wait begins, and its connections go with it once the wait is over.
-struct RequestEnd {
-    InFlightRequest *request;
-    int limitMs;
-    std::shared_ptr<QTimer> limit;
-    std::coroutine_handle<> waiting;
-
-    bool await_ready() const noexcept { return request->isDone(); }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        waiting = handle;
-        limit = std::make_shared<QTimer>();
-        const auto resume = [this] {
-            limit->stop();
-            if (waiting)
-                std::exchange(waiting, {}).resume();
-        };
-        QObject::connect(request, &InFlightRequest::finished, limit.get(), resume, Qt::QueuedConnection);
-        QObject::connect(request, &QObject::destroyed, limit.get(), resume);
-        QObject::connect(limit.get(), &QTimer::timeout, limit.get(), resume);
-        limit->setSingleShot(true);
-        limit->start(limitMs);
-    }
-    void await_resume() const noexcept {}
-};
-
-} // namespace
-
-QCoro::Task<bool> InFlightRequest::waitFor(int ms)
-{
-    if (m_done)
-        co_return true;
-    QPointer<InFlightRequest> self(this);
-    // A named awaiter: GCC 12 mishandles the reference counts of a temporary one.
-    RequestEnd end{this, ms, nullptr, {}};
-    co_await end;
-    co_return self && m_done;
-}
-
 // What an answer to a queued booking means for it. A 2xx whose body cannot be read still
 // made the booking (the status says so); sending it again could only be answered with it.
 // A 401 judges the session's token, not the booking: it stays queued for after a sign-in.
@@ -276,6 +202,15 @@ void OfflineSyncService::resetInstance()
     syncServiceHolder().reset();
 }
 
+// The call that makes a booking knows no queue: the queue installs itself as the place where
+// a booking the server has not settled is kept, made when the call first needs it.
+namespace {
+const bool syncKeeperInstalled = [] {
+    BookingKeeper::install([]() -> BookingKeeper & { return OfflineSyncService::instance(); });
+    return true;
+}();
+} // namespace
+
 OfflineSyncService::OfflineSyncService() = default;
 
 QString OfflineSyncService::probeHostName() { return probeHost(); }
@@ -358,6 +293,12 @@ QCoro::Task<void> OfflineSyncService::askSignIn(QByteArray sentAuthorization)
     if (!self || !token || token->isEmpty() || "Bearer " + token->toUtf8() != sentAuthorization)
         co_return;
     Q_EMIT signInNeeded();
+}
+
+QCoro::Task<QString> OfflineSyncService::keep(QString description, QJsonObject payload, QString key,
+                                              QPointer<InFlightRequest> inFlight)
+{
+    co_return co_await queueAction(std::move(description), std::move(payload), std::move(key), std::move(inFlight));
 }
 
 QString OfflineSyncService::newBookingKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }

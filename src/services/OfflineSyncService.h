@@ -1,5 +1,6 @@
 #pragma once
-#include "services/api/ApiRequest.h"
+#include "services/api/BookingKeeper.h"
+#include "services/api/InFlightRequest.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -14,43 +15,9 @@
 enum class SyncStatus { online, offline, syncing, checking };
 QString syncStatusText(SyncStatus status); // "SyncStatus.online" …
 
-// One request to the server that goes on after its caller stopped waiting for it: a
-// booking whose answer is late is queued while its request still lives, and the request's
-// answer, whenever it comes, settles the queued item. Whoever takes its answer deletes it.
-// It always has an owner, so that a program that ends before the answer comes frees it:
-// the one who waits for it (the sync service for its passes and for a booking being made),
-// then, once it goes on alone, the application.
-class InFlightRequest : public QObject {
-    Q_OBJECT
-public:
-    // The request ends at the latest after `limitMs`.
-    static InFlightRequest *start(QByteArray verb, QUrl url, HeaderList headers, QByteArray body, int limitMs,
-                                  QObject *owner);
-
-    bool isDone() const { return m_done; }
-    const HttpReply &reply() const { return m_reply; }
-    // The "Authorization" value the request carried (empty without one).
-    const QByteArray &authorization() const { return m_authorization; }
-    // Waits at most `ms` for the answer; true when the request has ended (answered or not).
-    // The request's end with its owner ends the wait at once, false.
-    QCoro::Task<bool> waitFor(int ms);
-
-Q_SIGNALS:
-    void finished(bool answered);
-
-private:
-    explicit InFlightRequest(QObject *owner) : QObject(owner) {}
-    friend struct InFlightRun;
-    void finish(HttpReply reply);
-
-    bool m_done = false;
-    HttpReply m_reply;
-    QByteArray m_authorization;
-};
-
 // The process-wide queue of bookings that could not be sent yet. A pass sends them one at a
 // time after a connectivity probe; passes run on a timer and whenever a booking is queued.
-class OfflineSyncService : public QObject {
+class OfflineSyncService : public QObject, public BookingKeeper {
     Q_OBJECT
 public:
     static OfflineSyncService &instance();
@@ -88,6 +55,10 @@ public:
     // answer settles the item (made: out of the queue; anything else: the next pass sends it).
     QCoro::Task<QString> queueAction(QString description, QJsonObject payload, QString key = QString(),
                                      QPointer<InFlightRequest> inFlight = nullptr);
+    // The call that makes a booking keeps a late one here (queueAction).
+    QObject *lifetime() override { return this; }
+    QCoro::Task<QString> keep(QString description, QJsonObject payload, QString key,
+                              QPointer<InFlightRequest> inFlight) override;
     // A new key for a booking's first try.
     static QString newBookingKey();
     // Whether a request for this queued item is still under way.
@@ -96,7 +67,7 @@ public:
     // The server refused the token a request was sent with (401): asks for a sign-in when
     // `sentAuthorization` is still the session's, since a refusal of a token that a later
     // sign-in has replaced says nothing of the session now.
-    QCoro::Task<void> askSignIn(QByteArray sentAuthorization);
+    QCoro::Task<void> askSignIn(QByteArray sentAuthorization) override;
     QCoro::Task<void> refreshPendingCount();
     void dispose();
 

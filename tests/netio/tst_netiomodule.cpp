@@ -9,12 +9,14 @@
 #include <QTest>
 
 // The client as it ships: the network module is not linked but loaded from the program's own
-// folder when first needed. Built twice: beside the module (QUILLON_NETIO_BESIDE 1), and in a
-// folder without it, where every network call must fail as a network error, never crash.
+// folder when first needed. Linked twice: beside the module (netio_beside.cpp compiled with
+// QUILLON_NETIO_BESIDE 1), and in a folder without it, where every network call must fail as
+// a network error, never crash.
+extern const bool quillonNetioBeside;
 class TestNetworkModule : public QObject {
     Q_OBJECT
 
-    static constexpr bool beside = QUILLON_NETIO_BESIDE;
+    const bool beside = quillonNetioBeside;
     // Nothing listens there: a request through the module is refused by the system.
     const QUrl nowhere = QUrl(QStringLiteral("http://127.0.0.1:9/api/public/stats"));
 

@@ -141,7 +141,7 @@ FakeResponse ok(const QJsonObject &extra = {}, int status = 200)
     return FakeResponse::json(status, body);
 }
 
-FakeResponse refusal(int status, const QString &message)
+FakeResponse catalogRefusal(int status, const QString &message)
 {
     return FakeResponse::json(status, QJsonObject{{"success", false}, {"message", message}});
 }
@@ -183,7 +183,7 @@ void SampleLab::registerCatalogRoutes()
         m_server.onHandler("POST", collection, [catalog, resource](const RecordedRequest &request) {
             const QJsonObject body = request.json();
             if (body.value("name").toString().trimmed().isEmpty())
-                return refusal(422, QStringLiteral("The name field is required."));
+                return catalogRefusal(422, QStringLiteral("The name field is required."));
             std::lock_guard lock(catalog->mutex);
             QJsonObject row = body;
             if (resource == QLatin1String("calculations"))
@@ -195,7 +195,7 @@ void SampleLab::registerCatalogRoutes()
             std::lock_guard lock(catalog->mutex);
             QJsonObject *row = catalog->find(resource, idFromPath(request.path, 0));
             if (!row)
-                return refusal(404, QStringLiteral("Record not found."));
+                return catalogRefusal(404, QStringLiteral("Record not found."));
             const QJsonObject body = request.json();
             for (auto it = body.begin(); it != body.end(); ++it)
                 if (it.key() != QLatin1String("id"))
@@ -208,7 +208,7 @@ void SampleLab::registerCatalogRoutes()
             const qsizetype removed = catalog->rows[resource].removeIf(
                 [id](const QJsonObject &row) { return row.value("id").toInteger() == id; });
             if (!removed)
-                return refusal(404, QStringLiteral("Record not found."));
+                return catalogRefusal(404, QStringLiteral("Record not found."));
             return ok({{"message", QStringLiteral("Deleted successfully.")}});
         });
     }
@@ -238,7 +238,7 @@ void SampleLab::registerCatalogRoutes()
         std::lock_guard lock(catalog->mutex);
         QJsonObject *row = catalog->find("calculations", idFromPath(request.path, 1));
         if (!row)
-            return refusal(404, QStringLiteral("Record not found."));
+            return catalogRefusal(404, QStringLiteral("Record not found."));
         const bool active = row->value("is_active").toInteger() == 1 || row->value("is_active").toBool();
         row->insert("is_active", active ? 0 : 1);
         return ok({{"data", *row}});
@@ -255,7 +255,7 @@ void SampleLab::registerCatalogRoutes()
         std::lock_guard lock(catalog->mutex);
         QJsonObject *row = catalog->find("test-packages", idFromPath(request.path, 1));
         if (!row)
-            return refusal(404, QStringLiteral("Test profile not found."));
+            return catalogRefusal(404, QStringLiteral("Test profile not found."));
         row->insert("test_ids", request.json().value("test_ids").toArray());
         return ok({{"message", QStringLiteral("Test order saved.")}});
     });
@@ -264,7 +264,7 @@ void SampleLab::registerCatalogRoutes()
         std::lock_guard lock(catalog->mutex);
         QJsonObject *row = catalog->find("departments", idFromPath(request.path, 1));
         if (!row)
-            return refusal(404, QStringLiteral("Test master not found."));
+            return catalogRefusal(404, QStringLiteral("Test master not found."));
         row->insert("profile_ids", request.json().value("profile_ids").toArray());
         return ok({{"message", QStringLiteral("Profile order saved.")}});
     });
@@ -309,11 +309,11 @@ void SampleLab::registerCatalogRoutes()
         const auto file = std::find_if(request.files.begin(), request.files.end(),
                                        [](const RecordedRequest::FilePart &f) { return f.name == QLatin1String("file"); });
         if (file == request.files.end())
-            return refusal(422, QStringLiteral("The file field is required."));
+            return catalogRefusal(422, QStringLiteral("The file field is required."));
         const QString text = QString::fromUtf8(file->content);
         QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
         if (lines.isEmpty() || !lines.first().contains(QLatin1String("name")))
-            return refusal(422, QStringLiteral("The sample server reads CSV files with a header row only."));
+            return catalogRefusal(422, QStringLiteral("The sample server reads CSV files with a header row only."));
         const QStringList header = lines.takeFirst().split(QLatin1Char(','));
         QList<QJsonObject> rows;
         for (const QString &line : lines) {
@@ -348,11 +348,11 @@ void SampleLab::registerCatalogRoutes()
             if (test.value("sample_type_ids").toArray().contains(QJsonValue(id)))
                 ++users;
         if (users > 0)
-            return refusal(409, QStringLiteral("This sample type is used by %1 test(s); move them first.").arg(users));
+            return catalogRefusal(409, QStringLiteral("This sample type is used by %1 test(s); move them first.").arg(users));
         const qsizetype removed = catalog->rows[QStringLiteral("sample-types")].removeIf(
             [id](const QJsonObject &row) { return row.value("id").toInteger() == id; });
         if (!removed)
-            return refusal(404, QStringLiteral("Record not found."));
+            return catalogRefusal(404, QStringLiteral("Record not found."));
         return ok({{"message", QStringLiteral("Deleted successfully.")}});
     });
 }

@@ -231,7 +231,7 @@ bool contains(const QJsonObject &o, const char *key, const QString &needle)
     return o.value(QLatin1String(key)).toVariant().toString().contains(needle, Qt::CaseInsensitive);
 }
 
-bool looksLikeEmail(const QString &text)
+bool recordLooksLikeEmail(const QString &text)
 {
     const qsizetype at = text.indexOf(QLatin1Char('@'));
     return at > 0 && text.indexOf(QLatin1Char('.'), at) > at + 1 && !text.contains(QLatin1Char(' '));
@@ -474,7 +474,7 @@ void SampleLab::registerRecordRoutes()
         QMutexLocker lock(&state->mutex);
         if (RecordState::find(state->bookings, idAt(r, 4)) < 0)
             return notFound(QStringLiteral("Booking"));
-        if (!looksLikeEmail(email))
+        if (!recordLooksLikeEmail(email))
             return refused(422, QStringLiteral("Please enter a valid e-mail address."));
         return FakeResponse::json(200, message(true, QStringLiteral("Booking details sent to ") + email));
     });
@@ -609,7 +609,7 @@ void SampleLab::registerRecordRoutes()
         QMutexLocker lock(&state->mutex);
         if (RecordState::find(state->reports, idAt(r, 4)) < 0)
             return notFound(QStringLiteral("Report"));
-        if (!looksLikeEmail(email))
+        if (!recordLooksLikeEmail(email))
             return refused(422, QStringLiteral("Please enter a valid e-mail address."));
         return FakeResponse::json(200, message(true, QStringLiteral("Report sent to ") + email));
     });

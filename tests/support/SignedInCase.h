@@ -8,19 +8,21 @@
 
 // A test whose every case starts on a laboratory of its own and ends with it gone. A test
 // that needs more before each case (answers the server gives, shorter limits) says so in
-// prepare(), and undoes it in finish(); a failed check in prepare() fails the case.
+// prepare(), and undoes it in finish(); a failed check in prepare() fails the case. A test
+// whose laboratory runs otherwise (a manual clock, a watcher that probes) says so in options().
 class LabCase : public QObject {
     Q_OBJECT
 protected:
     std::optional<LabFixture> lab;
     FakeLabServer &server() const { return lab->server(); }
+    virtual LabFixture::Options options() const { return {}; }
     virtual void prepare() {}
     virtual void finish() {}
 
 private Q_SLOTS:
     void init()
     {
-        lab.emplace();
+        lab.emplace(options());
         QVERIFY(lab->isRunning());
         prepare();
     }

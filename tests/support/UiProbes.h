@@ -7,9 +7,9 @@
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
-
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -25,6 +25,23 @@ inline QString barText(QWidget *window)
 {
     MessageBar *bar = MessageBar::forWindow(window, false);
     return bar ? bar->currentText() : QString();
+}
+
+// Whether the bar of that window shows `text` within `timeoutMs`; the messages queued ahead
+// of it are dismissed on the way.
+inline bool sawMessage(QWidget *window, const QString &text, int timeoutMs = 8000)
+{
+    MessageBar *bar = MessageBar::forWindow(window);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (bar->currentText() == text)
+            return true;
+        if (bar->isShowing())
+            bar->dismissCurrent();
+        QTest::qWait(20);
+    }
+    return false;
 }
 
 inline MessageBar::Kind barKind(QWidget *window)

@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int maxContentWidth = 1150;
+constexpr int analyticsMaxWidth = 1150;
 
 struct Preset {
     const char *key;
@@ -55,7 +55,7 @@ AnalyticsScreen::AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent) 
     auto *centre = new QHBoxLayout(page);
     centre->setContentsMargins(16, 14, 16, 14);
     m_column = new QWidget(page);
-    m_column->setMaximumWidth(maxContentWidth);
+    m_column->setMaximumWidth(analyticsMaxWidth);
     m_column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     centre->addWidget(m_column, 0, Qt::AlignTop);
     auto *blocks = new QVBoxLayout(m_column);
@@ -175,7 +175,7 @@ QWidget *AnalyticsScreen::buildCards()
     m_cards = new FigureStrip(m_column);
     m_cards->setObjectName(QStringLiteral("analyticsCards"));
     m_cards->setTextSizes(11, 20);
-    m_cards->setColumnRule([](int width) { return AnalyticsRules::cardColumns(std::min(width, maxContentWidth)); });
+    m_cards->setColumnRule([](int width) { return AnalyticsRules::cardColumns(std::min(width, analyticsMaxWidth)); });
     for (const Card &c : cards) {
         const QString key = QString::fromLatin1(c.key);
         FigureCard *card = m_cards->addFigure(QString::fromLatin1(c.label), c.accent, FigureCard::Look::striped);
@@ -256,7 +256,7 @@ void AnalyticsScreen::resizeEvent(QResizeEvent *event)
 
 void AnalyticsScreen::arrange()
 {
-    const int width = std::min(m_column->width(), maxContentWidth);
+    const int width = std::min(m_column->width(), analyticsMaxWidth);
     const int sideBySide = width >= 800 ? 1 : 0;
     if (sideBySide != m_sideBySide) {
         m_sideBySide = sideBySide;

@@ -28,7 +28,7 @@ QFrame *box(QWidget *parent, const QString &objectName)
     return frame;
 }
 
-QWidget *chip(const QString &icon, const QString &value, const QString &objectName, QWidget *parent)
+QWidget *summaryChip(const QString &icon, const QString &value, const QString &objectName, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(objectName);
@@ -118,7 +118,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
         testsColumn->setContentsMargins(10, 8, 10, 8);
         auto *flow = new ChipFlow(6, 4, tests);
         for (const TestModel &test : booking.tests)
-            flow->addChip(chip(QString(), test.name, QStringLiteral("testTag"), flow));
+            flow->addChip(summaryChip(QString(), test.name, QStringLiteral("testTag"), flow));
         testsColumn->addWidget(flow);
         column->addWidget(tests);
     }
@@ -130,7 +130,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
         auto *flow = new ChipFlow(6, 4, body);
         flow->setObjectName(QStringLiteral("summarySamples"));
         for (const BookingSampleModel &sample : booking.samples)
-            flow->addChip(chip(QStringLiteral("barcode"), sample.sampleTypeName + QStringLiteral(": ") + sample.barcode,
+            flow->addChip(summaryChip(QStringLiteral("barcode"), sample.sampleTypeName + QStringLiteral(": ") + sample.barcode,
                                QStringLiteral("sampleChip"), flow));
         column->addWidget(flow);
     }

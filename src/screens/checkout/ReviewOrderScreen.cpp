@@ -28,7 +28,7 @@
 
 namespace {
 
-QFrame *card(QWidget *parent, const QString &name)
+QFrame *reviewCard(QWidget *parent, const QString &name)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
@@ -36,7 +36,7 @@ QFrame *card(QWidget *parent, const QString &name)
     return frame;
 }
 
-QLineEdit *field(QWidget *parent, const QString &name, const QString &text)
+QLineEdit *reviewField(QWidget *parent, const QString &name, const QString &text)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
@@ -78,14 +78,14 @@ ReviewOrderScreen::ReviewOrderScreen(CatalogueProvider &catalogue, BookingProvid
 
 QWidget *ReviewOrderScreen::buildBeneficiary()
 {
-    QFrame *frame = card(this, QStringLiteral("beneficiaryCard"));
+    QFrame *frame = reviewCard(this, QStringLiteral("beneficiaryCard"));
     auto *form = new QFormLayout(frame);
     form->setContentsMargins(16, 14, 16, 14);
     form->setVerticalSpacing(10);
     // What is typed reaches the booking only on "Place Order".
-    m_name = field(frame, QStringLiteral("beneficiaryName"), m_booking.patientName());
-    m_address = field(frame, QStringLiteral("beneficiaryAddress"), m_booking.patientAddress());
-    m_phone = field(frame, QStringLiteral("beneficiaryPhone"), m_booking.patientPhone());
+    m_name = reviewField(frame, QStringLiteral("beneficiaryName"), m_booking.patientName());
+    m_address = reviewField(frame, QStringLiteral("beneficiaryAddress"), m_booking.patientAddress());
+    m_phone = reviewField(frame, QStringLiteral("beneficiaryPhone"), m_booking.patientPhone());
     m_phone->setPlaceholderText(QStringLiteral("10-digit mobile number"));
     const QList<std::pair<QString, QLineEdit *>> rows{{QStringLiteral("Name"), m_name},
                                                       {QStringLiteral("Address"), m_address},
@@ -165,7 +165,7 @@ void ReviewOrderScreen::refresh()
     while (m_testCards.size() > wanted)
         delete m_testCards.takeLast();
     while (m_testCards.size() < wanted) {
-        QFrame *frame = card(this, QStringLiteral("reviewTestCard"));
+        QFrame *frame = reviewCard(this, QStringLiteral("reviewTestCard"));
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);

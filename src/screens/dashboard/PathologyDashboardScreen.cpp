@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int maxContentWidth = 1400;
+constexpr int dashboardMaxWidth = 1400;
 constexpr int outerSide = 16;
 constexpr int innerSide = 16;
 
@@ -64,7 +64,7 @@ PathologyDashboardScreen::PathologyDashboardScreen(DashboardProvider &dashboard,
     // Every block elides or wraps, so the column takes the width it is given rather than
     // pushing the page wider than the window.
     const int side = outerSide + innerSide;
-    const ScrollingColumn page(this, QStringLiteral("dashboard"), maxContentWidth, QMargins(side, 20, side, 20), 16, true);
+    const ScrollingColumn page(this, QStringLiteral("dashboard"), dashboardMaxWidth, QMargins(side, 20, side, 20), 16, true);
     m_scroll = page.scroll;
     page.arrangeOnResize([this] { arrange(); });
     m_column = page.column;
@@ -150,7 +150,7 @@ void PathologyDashboardScreen::showEvent(QShowEvent *event)
 int PathologyDashboardScreen::contentWidth() const
 {
     const int viewport = m_scroll->viewport()->width();
-    return std::max(0, std::min(viewport, maxContentWidth) - 2 * (outerSide + innerSide));
+    return std::max(0, std::min(viewport, dashboardMaxWidth) - 2 * (outerSide + innerSide));
 }
 
 QString PathologyDashboardScreen::layoutKey(int width)

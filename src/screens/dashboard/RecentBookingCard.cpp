@@ -18,7 +18,7 @@
 
 namespace {
 
-using Model = RecentBookingsTableModel;
+using RecentModel = RecentBookingsTableModel;
 
 QVariant cell(const QModelIndex &row, int column, int role = Qt::DisplayRole)
 {
@@ -112,20 +112,20 @@ RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
 void RecentBookingCard::setRow(const QModelIndex &row)
 {
     m_row = row;
-    const QString name = cell(row, Model::Position, Qt::AccessibleDescriptionRole).toString();
+    const QString name = cell(row, RecentModel::Position, Qt::AccessibleDescriptionRole).toString();
     setObjectName(QStringLiteral("recentCard_%1").arg(row.row()));
     setAccessibleName(name);
     RowActions::describe(m_buttons, name);
-    m_number->setText(cell(row, Model::BookingNo).toString());
-    setPill(m_payment, row, Model::Payment);
-    setPill(m_report, row, Model::Report);
-    m_name->setText(cell(row, Model::Patient).toString());
-    m_detail->setText(cell(row, Model::Patient, ListRoles::Detail).toString());
-    m_amount->setText(cell(row, Model::Amount).toString());
-    m_time->setText(cell(row, Model::Created).toString());
+    m_number->setText(cell(row, RecentModel::BookingNo).toString());
+    setPill(m_payment, row, RecentModel::Payment);
+    setPill(m_report, row, RecentModel::Report);
+    m_name->setText(cell(row, RecentModel::Patient).toString());
+    m_detail->setText(cell(row, RecentModel::Patient, ListRoles::Detail).toString());
+    m_amount->setText(cell(row, RecentModel::Amount).toString());
+    m_time->setText(cell(row, RecentModel::Created).toString());
 
     // The chips are made again only when the samples themselves change.
-    const QStringList chips = cell(row, Model::Barcodes, ListRoles::Chips).toStringList();
+    const QStringList chips = cell(row, RecentModel::Barcodes, ListRoles::Chips).toStringList();
     if (m_chips && chips == m_chipTexts)
         return;
     delete m_chips;

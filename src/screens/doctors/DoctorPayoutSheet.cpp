@@ -124,11 +124,6 @@ void DoctorPayoutSheet::startFromUnconfirmed()
         m_method->setCurrentIndex(method);
 }
 
-namespace {
-
-
-} // namespace
-
 BottomSheet *DoctorPayoutSheet::open(QWidget *page, DoctorsProvider &doctors, const DoctorModel &doctor)
 {
     auto *sheet = new DoctorPayoutSheet(doctors, doctor);

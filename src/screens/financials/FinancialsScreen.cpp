@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int outerSide = 28;
+constexpr int financialsOuterSide = 28;
 constexpr int fabSize = 56;
 
 QPushButton *outlineButton(const QString &text, const QString &objectName, const QString &icon = QString())
@@ -63,7 +63,7 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
 {
     setObjectName(QStringLiteral("financialsScreen"));
     setAccessibleName(QStringLiteral("Income & Expense Summary (P&L)"));
-    const ScrollingColumn page(this, QStringLiteral("financials"), maxContentWidth, QMargins(outerSide, 20, outerSide, 20), 14);
+    const ScrollingColumn page(this, QStringLiteral("financials"), maxContentWidth, QMargins(financialsOuterSide, 20, financialsOuterSide, 20), 14);
     m_scroll = page.scroll;
     m_column = page.column;
     auto *blocks = page.blocks;

@@ -19,7 +19,7 @@
 namespace {
 
 
-QFrame *rule(QWidget *parent, int thickness = 1)
+QFrame *breakdownRule(QWidget *parent, int thickness = 1)
 {
     auto *line = new InvoiceKit::Box(AppTheme::divider, QColor(), 0, parent);
     line->setFixedHeight(thickness);
@@ -100,7 +100,7 @@ QWidget *buildBody(const InvoiceModel &inv)
         lines->setSpacing(0);
         for (qsizetype i = 0; i < inv.tests.size(); ++i) {
             if (i > 0)
-                lines->addWidget(rule(list));
+                lines->addWidget(breakdownRule(list));
             auto *row = new QWidget(list);
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 5, 0, 5);
@@ -118,7 +118,7 @@ QWidget *buildBody(const InvoiceModel &inv)
         scroll->setMaximumHeight(160);
         scroll->setMinimumHeight(std::min(160, list->sizeHint().height()));
         column->addWidget(scroll);
-        column->addWidget(rule(body));
+        column->addWidget(breakdownRule(body));
     }
 
     column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::inkStrong, inv.subtotal, false, 13.5, {}, {}, body,
@@ -127,7 +127,7 @@ QWidget *buildBody(const InvoiceModel &inv)
         column->addWidget(breakdownRow(QStringLiteral("Discount"), AppTheme::successBright, inv.discount, false, 13.5, {}, QStringLiteral("\u2212 "), body));
     if (inv.tax > 0)
         column->addWidget(breakdownRow(QStringLiteral("Tax / GST"), AppTheme::primaryBright, inv.tax, false, 13.5, {}, QStringLiteral("+ "), body));
-    column->addWidget(rule(body, 2));
+    column->addWidget(breakdownRule(body, 2));
     column->addWidget(breakdownRow(QStringLiteral("Net Payable"), AppTheme::inkDarkest, inv.totalAmount, true, 15, {}, {}, body, inv.totalKnown));
     column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), AppTheme::accentBright, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body,
                                    inv.paidKnown));

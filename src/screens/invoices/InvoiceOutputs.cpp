@@ -36,7 +36,7 @@ void choosePrintFormat(QWidget *context, const InvoiceModel &invoice, From from)
 
 namespace {
 
-DocumentOutput::Document documentOf(const InvoiceModel &invoice, const QString &format, const QString &paper)
+DocumentOutput::Document invoiceDocumentOf(const InvoiceModel &invoice, const QString &format, const QString &paper)
 {
     DocumentOutput::Document document;
     document.kind = DocumentOutput::Document::Kind::invoice;
@@ -49,7 +49,7 @@ DocumentOutput::Document documentOf(const InvoiceModel &invoice, const QString &
     return document;
 }
 
-DocumentOutput::Wording wordingOf(const QString &paper, From from)
+DocumentOutput::Wording invoiceWordingOf(const QString &paper, From from)
 {
     DocumentOutput::Wording wording;
     wording.saving = from == From::page ? QStringLiteral("Downloading Invoice PDF Receipt (%1)...").arg(paper.toUpper())
@@ -65,12 +65,12 @@ DocumentOutput::Wording wordingOf(const QString &paper, From from)
 
 QCoro::Task<void> printPdf(QWidget *context, InvoiceModel invoice, QString format, QString paper, From from)
 {
-    return DocumentOutput::print(context, documentOf(invoice, format, paper), wordingOf(paper, from));
+    return DocumentOutput::print(context, invoiceDocumentOf(invoice, format, paper), invoiceWordingOf(paper, from));
 }
 
 QCoro::Task<void> savePdf(QWidget *context, InvoiceModel invoice, QString format, QString paper, From from)
 {
-    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(context, documentOf(invoice, format, paper), wordingOf(paper, from));
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(context, invoiceDocumentOf(invoice, format, paper), invoiceWordingOf(paper, from));
     co_await saving;
 }
 
@@ -82,7 +82,7 @@ QCoro::Task<void> sendWhatsApp(QWidget *context, InvoiceModel invoice)
                                  .arg(invoice.invoiceNo, invoice.patientName);
     const DocumentOutput::MessageWording wording{QStringLiteral("Send Invoice via WhatsApp"), subtitle, QStringLiteral("Send Now")};
     QCoro::Task<void> sending = DocumentOutput::sendByMessage(
-        context, documentOf(invoice, QStringLiteral("with_header_footer"), QStringLiteral("a4")), wording, invoice.patientPhone);
+        context, invoiceDocumentOf(invoice, QStringLiteral("with_header_footer"), QStringLiteral("a4")), wording, invoice.patientPhone);
     co_await std::move(sending);
 }
 

@@ -82,7 +82,7 @@ void addEye(QLineEdit *field)
     });
 }
 
-QPixmap rounded(const QPixmap &source, int size, qreal ratio)
+QPixmap roundedAvatar(const QPixmap &source, int size, qreal ratio)
 {
     QPixmap out(QSize(size, size) * ratio);
     out.setDevicePixelRatio(ratio);
@@ -441,7 +441,7 @@ void ProfileScreen::showAvatar(const QPixmap &picture)
         m_avatar->setPixmap(Icons::pixmap(QStringLiteral("person"), AppTheme::primary, 44, ratio));
         m_avatar->setProperty("hasPhoto", false);
     } else {
-        m_avatar->setPixmap(rounded(picture, avatarSize, ratio));
+        m_avatar->setPixmap(roundedAvatar(picture, avatarSize, ratio));
         m_avatar->setProperty("hasPhoto", true);
     }
 }

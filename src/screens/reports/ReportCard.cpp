@@ -26,7 +26,7 @@ StatusPill *pill(const QString &objectName, QWidget *parent)
     return label;
 }
 
-constexpr int cardButtonHeight = 36;
+constexpr int reportButtonHeight = 36;
 
 // "&" would mark a keyboard accelerator in a button's text.
 QString buttonText(const QString &text) { return QString(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
@@ -117,7 +117,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
             continue;
         // The outlined variant's border would make it taller than the filled one: one
         // height for every action, so that a row shares its top and its baseline.
-        b->setFixedHeight(cardButtonHeight);
+        b->setFixedHeight(reportButtonHeight);
         AppStyle::setStyleProperty(b, "variant", which == results || which == approve ? QStringLiteral("primary") : QStringLiteral("outline"));
         buttons->addChip(b);
         m_buttons << b;

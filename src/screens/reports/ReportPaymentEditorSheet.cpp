@@ -58,7 +58,7 @@ void clearLayout(QLayout *layout)
 
 // The save, and the report loaded again unless it was refused, whether or not the sheet is
 // still open.
-QCoro::Task<WriteOutcome> saveAndReload(UnconfirmedPayments::Payment payment, std::function<void()> onUpdated)
+QCoro::Task<WriteOutcome> paymentSaveAndReload(UnconfirmedPayments::Payment payment, std::function<void()> onUpdated)
 {
     const WriteOutcome outcome = co_await ApiService::sendPayment(payment);
     if (!outcome.refused() && onUpdated)
@@ -529,7 +529,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
         co_return;
 
     // The outcome of a payment is said even when the sheet was closed while it ran.
-    auto saving = saveAndReload(payment, m_onUpdated);
+    auto saving = paymentSaveAndReload(payment, m_onUpdated);
     // A payment sent again as it went on the invoice or in the booking's dialog changes no price.
     const QString doneWords = payment.route == UnconfirmedPayments::Route::report
         ? tr("Payment and pricing updated successfully!")

@@ -23,7 +23,7 @@ namespace {
 
 // The save, and the list loaded again once it was done, whether or not the sheet is
 // still open.
-QCoro::Task<WriteOutcome> saveAndReload(qint64 reportId, ReportResultsDraft draft, std::function<void()> onSaved)
+QCoro::Task<WriteOutcome> resultsSaveAndReload(qint64 reportId, ReportResultsDraft draft, std::function<void()> onSaved)
 {
     const std::optional<RecordId> id = RecordId::of(reportId);
     if (!id)
@@ -261,7 +261,7 @@ QCoro::Task<void> ResultEntrySheet::save()
     setError(std::nullopt);
     setNotice(std::nullopt);
     const ReportResultsDraft draft{valuesToSend()};
-    auto saving = saveAndReload(m_report.id, draft, m_onSaved);
+    auto saving = resultsSaveAndReload(m_report.id, draft, m_onSaved);
     const std::optional<WriteOutcome> outcome =
         co_await submit(std::move(saving), OutcomeWords{QStringLiteral("Diagnostic parameter results saved successfully!"),
                                                         QStringLiteral("Failed to save results."),

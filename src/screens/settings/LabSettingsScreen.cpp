@@ -30,7 +30,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int maxContentWidth = 1400;
+constexpr int settingsMaxWidth = 1400;
 constexpr int pairFromWidth = 640;
 using F = LabSettingsForm;
 
@@ -71,7 +71,7 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     auto *centre = new QHBoxLayout(page);
     centre->setContentsMargins(16, 16, 16, 16);
     auto *content = new QWidget(page);
-    content->setMaximumWidth(maxContentWidth);
+    content->setMaximumWidth(settingsMaxWidth);
     centre->addStretch(0);
     centre->addWidget(content, 1, Qt::AlignTop);
     centre->addStretch(0);
@@ -143,7 +143,7 @@ LabSettingsScreen::LabSettingsScreen(SettingsProvider &settings, WhatsAppSession
     // The save ends where the sections end, beside the scroll bar's room.
     ScrollGutter::follow(scroll, footerCentre);
     auto *footerContent = new QWidget(m_footer);
-    footerContent->setMaximumWidth(maxContentWidth);
+    footerContent->setMaximumWidth(settingsMaxWidth);
     footerCentre->addWidget(footerContent);
     auto *saveRow = new QHBoxLayout(footerContent);
     saveRow->setContentsMargins(0, 0, 0, 0);

@@ -5,7 +5,7 @@
 #include "models/ListTextRead.h"
 
 namespace {
-QString entryPath(const char *ledger, RecordId id)
+QString ledgerEntryPath(const char *ledger, RecordId id)
 {
     return QStringLiteral("/pathology/financials/") + QLatin1String(ledger) + QLatin1Char('/') + id.text();
 }
@@ -48,7 +48,7 @@ QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optiona
         co_return co_await std::move(adding);
     }
     const HttpReply reply =
-        co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(entryPath(ledgerName(ledger), *id)), draft.toBody());
+        co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(ledgerEntryPath(ledgerName(ledger), *id)), draft.toBody());
     co_return ApiRequest::writeOutcome(reply);
 }
 
@@ -61,6 +61,6 @@ QCoro::Task<WriteOutcome> ApiFinanceCalls::addEntry(Ledger ledger, QJsonObject b
 
 QCoro::Task<WriteOutcome> ApiFinanceCalls::deleteEntry(Ledger ledger, RecordId id)
 {
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(entryPath(ledgerName(ledger), id)));
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(ledgerEntryPath(ledgerName(ledger), id)));
     co_return ApiRequest::writeOutcome(reply);
 }

@@ -8,7 +8,7 @@
 #include "models/PlatformBrandingModel.h"
 #include "models/UserModel.h"
 #include "services/Clock.h"
-#include "services/OfflineSyncService.h"
+#include "services/api/BookingKeeper.h"
 #include "services/StorageService.h"
 #include "models/WriteOutcome.h"
 
@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
+#include <QUuid>
 
 namespace {
 
@@ -359,15 +360,18 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     const QString description = QStringLiteral("Booking for %1 (₹%2)")
                                     .arg(booking.patientName, QString::number(booking.totalAmount.rupees(), 'f', 0));
     HeaderList headers = co_await ApiRequest::_getHeaders();
-    OfflineSyncService &sync = OfflineSyncService::instance();
-    // The service owns the request while the booking waits for it: when the service ends
-    // (the program ending), the request and the wait end with it, and the booking can no
-    // longer be kept on this computer.
-    const QPointer<OfflineSyncService> service(&sync);
+    BookingKeeper *keeper = BookingKeeper::get();
+    if (!keeper)
+        co_return BookingOutcome::failed(BookingOutcome::Kind::refused, QStringLiteral(
+            "The booking was not sent: this program has nowhere to keep a booking the server does not confirm."));
+    // The keeper owns the request while the booking waits for it: when the keeper ends (the
+    // program ending), the request and the wait end with it, and the booking can no longer be
+    // kept on this computer.
+    const QPointer<QObject> lifetime(keeper->lifetime());
     // One key for this booking on its first try and on every resend from the queue (it
     // becomes the queued item's id): a server that made the booking answers a resend with
     // it, so an answer lost on the way never books twice.
-    const QString key = OfflineSyncService::newBookingKey();
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     headers.append({"Idempotency-Key", key.toUtf8()});
 
     // The request is never abandoned at the booking's time limit: the server may still be
@@ -375,7 +379,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     // own answer settles it, so that no pass sends it a second time.
     QPointer<InFlightRequest> request = InFlightRequest::start(
         "POST", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings")), headers, ApiRequest::jsonBody(payload),
-        ApiLimits::lateAnswerMs, &sync);
+        ApiLimits::lateAnswerMs, lifetime.data());
     bool ended = co_await request->waitFor(ApiLimits::bookingMs);
     bool queued = false;
     // Why the booking waits on this computer, for the words the desk reads: the server did
@@ -383,14 +387,14 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     // error, or refused the session.
     Waiting why = Waiting::late;
     if (!ended && request) {
-        queued = !(co_await sync.queueAction(description, payload, key, request)).isEmpty();
+        queued = !(co_await keeper->keep(description, payload, key, request)).isEmpty();
         // Not stored on this computer: the server's answer is then the only record there
         // can be of the booking, so it is awaited to the end.
         while (!queued && request && !request->isDone())
             co_await request->waitFor(ApiLimits::lateAnswerMs);
         ended = !queued;
     }
-    if (!service)
+    if (!lifetime)
         co_return BookingOutcome::failed(BookingOutcome::Kind::unconfirmed, kBookingNotKept);
 
     HttpReply reply;
@@ -407,8 +411,8 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         // session, which forgets the laboratory the stored booking must carry and resets
         // the state that tells the desk the booking is kept.
         why = Waiting::signedOut;
-        queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
-        QTimer::singleShot(0, &sync, [&sync, sentAuthorization] { auto ask = sync.askSignIn(sentAuthorization); });
+        queued = !(co_await keeper->keep(description, payload, key, nullptr)).isEmpty();
+        QTimer::singleShot(0, lifetime.data(), [keeper, sentAuthorization] { auto ask = keeper->askSignIn(sentAuthorization); });
         if (!queued)
             co_return BookingOutcome::failed(BookingOutcome::Kind::refused, QStringLiteral(
                 "The session has ended and the booking was not made; it could not be kept on this computer either. "
@@ -437,7 +441,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         // No answer, a time-out or a server error: the booking may or may not be made, and
         // only a resend with its key can tell without making it twice.
         why = reply.answered ? Waiting::serverError : Waiting::unreachable;
-        queued = !(co_await sync.queueAction(description, payload, key)).isEmpty();
+        queued = !(co_await keeper->keep(description, payload, key, nullptr)).isEmpty();
         if (!queued)
             co_return BookingOutcome::failed(BookingOutcome::Kind::unconfirmed, kBookingNotKept);
     }

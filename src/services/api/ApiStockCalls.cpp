@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace {
-QString itemPath(RecordId id, const QString &tail = QString())
+QString stockItemPath(RecordId id, const QString &tail = QString())
 {
     return QStringLiteral("/pathology/stock/") + id.text() + tail;
 }
@@ -41,20 +41,20 @@ QCoro::Task<WriteOutcome> ApiStockCalls::addItem(QJsonObject body)
 
 QCoro::Task<WriteOutcome> ApiStockCalls::changeItem(RecordId id, QJsonObject body)
 {
-    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(itemPath(id)), body);
+    const HttpReply reply = co_await ApiRequest::sendStandard("PUT", ApiRequest::apiUrl(stockItemPath(id)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::removeItem(RecordId id)
 {
-    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(itemPath(id)));
+    const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(stockItemPath(id)));
     co_return ApiRequest::writeOutcome(reply);
 }
 
 QCoro::Task<WriteOutcome> ApiStockCalls::addMovement(RecordId itemId, bool stockIn, QJsonObject body)
 {
     const QString tail = stockIn ? QStringLiteral("/in") : QStringLiteral("/out");
-    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(itemPath(itemId, tail)), body);
+    const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(stockItemPath(itemId, tail)), body);
     co_return ApiRequest::writeOutcome(reply);
 }
 
