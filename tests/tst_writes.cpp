@@ -39,7 +39,7 @@ using Kind = WriteOutcome::Kind;
 
 QCoro::Task<WriteOutcome> invoicePayment()
 {
-    co_return (co_await ApiService::recordPayment(7, InvoicePaymentDraft{120.456, QStringLiteral("UPI")})).outcome;
+    co_return (co_await ApiService::recordPayment(7, InvoicePaymentDraft{Money::ofRupees(120.456), QStringLiteral("UPI")})).outcome;
 }
 
 // Each write a page sends, with its method and route.
@@ -56,7 +56,7 @@ QList<WriteCase> writes()
     changes.name = QStringLiteral("Asha R");
     return {
         {"booking payment", "POST", "/api/pathology/bookings/41/payment",
-         [] { return ApiService::updateBookingPayment(41, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+         [] { return ApiService::updateBookingPayment(41, BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", "POST", "/api/pathology/invoices/7/payment", [] { return invoicePayment(); }},
         {"report payment", "POST", "/api/pathology/reports/8/payment",
          [] { return ApiService::updateReportPayment(8, ReportPaymentChanges{}); }},
@@ -87,7 +87,7 @@ using IdWrite = IdWriteCall;
 
 QCoro::Task<WriteOutcome> invoicePaymentTo(qint64 id)
 {
-    co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{120.0, QStringLiteral("UPI")})).outcome;
+    co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{Money::ofRupees(120.0), QStringLiteral("UPI")})).outcome;
 }
 
 QCoro::Task<WriteOutcome> doctorSave(qint64 id)
@@ -129,7 +129,7 @@ QList<std::pair<const char *, IdWrite>> idWrites()
         {"test order", [](qint64 id) { return ApiService::storeTestOrder(id, {3, 4}); }},
         {"income update", [](qint64 id) { return ApiService::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
         {"expense deletion", [](qint64 id) { return ApiService::deleteEntry(Ledger::expense, id); }},
-        {"booking payment", [](qint64 id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+        {"booking payment", [](qint64 id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", &invoicePaymentTo},
         {"report payment", [](qint64 id) { return ApiService::updateReportPayment(id, ReportPaymentChanges{}); }},
         {"report approval", &ApiService::approveReport},
@@ -150,7 +150,7 @@ struct PaymentWrite {
 // Each made as a named task first: GCC 12 mishandles temporaries inside co_await.
 QCoro::Task<void> invoicePaymentWith(QString key)
 {
-    const InvoicePaymentDraft draft{220, QStringLiteral("upi")};
+    const InvoicePaymentDraft draft{Money::ofRupees(220), QStringLiteral("upi")};
     auto sending = ApiService::recordPayment(7, draft, key);
     co_await std::move(sending);
 }
@@ -158,14 +158,14 @@ QCoro::Task<void> invoicePaymentWith(QString key)
 QCoro::Task<void> reportPaymentWith(QString key)
 {
     ReportPaymentChanges changes;
-    changes.addPayment = 220;
+    changes.addPayment = Money::ofRupees(220);
     auto sending = ApiService::updateReportPayment(8, changes, key);
     co_await std::move(sending);
 }
 
 QCoro::Task<void> bookingPayment(QString key)
 {
-    const BookingPaymentDraft draft{QStringLiteral("paid"), 500.0, QStringLiteral("Cash")};
+    const BookingPaymentDraft draft{QStringLiteral("paid"), Money::ofRupees(500.0), QStringLiteral("Cash")};
     auto sending = ApiService::updateBookingPayment(41, draft, key);
     co_await std::move(sending);
 }
@@ -180,7 +180,7 @@ QCoro::Task<void> doctorPayout(QString key)
 QCoro::Task<void> invoicePaymentByAmount(QString key)
 {
     Q_UNUSED(key);
-    const InvoicePaymentDraft draft{220, QStringLiteral("UPI")};
+    const InvoicePaymentDraft draft{Money::ofRupees(220), QStringLiteral("UPI")};
     auto sending = ApiService::recordPayment(7, draft);
     co_await std::move(sending);
 }
@@ -231,7 +231,7 @@ PaymentRoute routeOf(const QString &name)
         return {Route::invoice, 2, ofInvoice2, body220, "/api/pathology/invoices/2/payment"};
     if (name == QLatin1String("report"))
         return {Route::report, 8, ofReport8, QJsonObject{{"add_payment", 220}, {"payment_mode", "UPI"}}, "/api/pathology/reports/8/payment"};
-    return {Route::booking, 41, ofBooking41, BookingPaymentDraft{"partial", 520.0, "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
+    return {Route::booking, 41, ofBooking41, BookingPaymentDraft{"partial", Money::ofRupees(520.0), "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
 }
 
 QByteArray fileText()
@@ -845,19 +845,24 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("booking payment: paise, mode in lower case")
-            << BookingPaymentDraft{"partial", 120.456, "UPI"}.toBody()
+            << BookingPaymentDraft{"partial", Money::ofRupees(120.456), "UPI"}.toBody()
             << QByteArray(R"({"amount":120.46,"paid_amount":120.46,"payment_mode":"upi","payment_status":"partial"})");
         QTest::newRow("booking payment: none paid sends 0")
-            << BookingPaymentDraft{"unpaid", std::nullopt, "cash"}.toBody()
+            << BookingPaymentDraft{"unpaid", Money::ofPaise(0), "cash"}.toBody()
             << QByteArray(R"({"amount":0,"paid_amount":0,"payment_mode":"cash","payment_status":"unpaid"})");
+        QTest::newRow("booking payment: an amount not known is not sent as 0")
+            << BookingPaymentDraft{"paid", Money::notKnown(), "cash"}.toBody()
+            << QByteArray(R"({"payment_mode":"cash","payment_status":"paid"})");
         QTest::newRow("invoice payment: paise")
-            << InvoicePaymentDraft{99.995, "Card"}.toBody() << QByteArray(R"({"amount":100,"payment_mode":"Card"})");
+            << InvoicePaymentDraft{Money::ofRupees(99.995), "Card"}.toBody() << QByteArray(R"({"amount":100,"payment_mode":"Card"})");
+        QTest::newRow("invoice payment: an amount not known is not sent")
+            << InvoicePaymentDraft{Money::notKnown(), "Card"}.toBody() << QByteArray(R"({"payment_mode":"Card"})");
         QTest::newRow("results: every value as typed")
             << ReportResultsDraft{{{1, " 13.1 "}, {3, ""}}}.toBody() << QByteArray(R"({"results":{"1":" 13.1 ","3":""}})");
         ReportPaymentChanges changes;
-        changes.testPrices.insert(11, 150.25);
-        changes.discount = 0;
-        changes.addPayment = 0;
+        changes.testPrices.insert(11, Money::ofRupees(150.25));
+        changes.discount = Money::ofPaise(0);
+        changes.addPayment = Money::ofPaise(0);
         changes.paymentMode = QStringLiteral("UPI");
         QTest::newRow("report payment: only what is given; no payment of 0")
             << changes.toBody() << QByteArray(R"({"discount":0,"payment_mode":"UPI","test_prices":{"11":150.25}})");

@@ -103,7 +103,7 @@ OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::o
 UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)
 {
     const std::optional<double> total = amountToSend(change, booking);
-    const BookingPaymentDraft draft{change.status, total, change.mode};
+    const BookingPaymentDraft draft{change.status, Money::ofRupees(total), change.mode};
     const double sets = total.value_or(0.0);
     const double moves = booking.paidKnown ? toPaise(std::max(0.0, sets - booking.paidAmount)) : sets;
     return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, booking.id, UnconfirmedPayments::Subject::ofBooking(booking),

@@ -242,9 +242,9 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     QPointer<RecordPaymentSheet> self(this);
     // The payment is what the sheet holds at this press; a tile tapped while a question is
     // open counts for the next one.
-    const InvoicePaymentDraft draft{amount, m_selectedMode};
+    const InvoicePaymentDraft draft{Money::ofRupees(amount), m_selectedMode};
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::invoice, m_invoice.id, m_guard->subject(), draft.toBody(), draft.amountSent(), m_selectedMode,
+        UnconfirmedPayments::Route::invoice, m_invoice.id, m_guard->subject(), draft.toBody(), draft.amount.rupees(), m_selectedMode,
         QString(), UnconfirmedPayments::figuresOf(m_invoice));
     if (UnconfirmedPayments::isSending(payment.subject)) {
         setError(m_guard->underWayText());

@@ -499,7 +499,8 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     setError(std::nullopt);
 
     const ReportPaymentChanges &toSend = std::get<ReportPaymentChanges>(changes);
-    const double amount = toSend.addPayment.value_or(0);
+    // Known: a blank payment field is a payment of 0, which the body leaves out.
+    const double amount = toSend.addPayment.rupees();
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
         UnconfirmedPayments::Route::report, m_reportId, m_subject, toSend.toBody(), amount, paymentMode(), m_notes->text(),
         figuresSeen(*m_details));
