@@ -582,7 +582,7 @@ private Q_SLOTS:
         QCOMPARE(named[0].body, body220);
         QCOMPARE(named[0].amount, 220.0);
         QCOMPARE(named[0].sentAt, first.sentAt);
-        QCOMPARE(named[0].seen.paid, std::optional<double>(300));
+        QCOMPARE(named[0].seen.paid.rupeesIfKnown(), std::optional<double>(300));
         QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 220, "UPI", QString(), {})));
         const QByteArray text = fileText();
         QVERIFY(!text.contains("tok-9"));
@@ -674,6 +674,8 @@ private Q_SLOTS:
         add("only the due moved", Route::invoice, 300, 0, true);
         add("less than a paisa apart", Route::invoice, 300.004, 219.996, false);
         add("figures not read", Route::invoice, std::nullopt, std::nullopt, false);
+        add("paid past the money limit is not known", Route::invoice, 1e15, 220, false);
+        add("a negative due is not known", Route::invoice, 300, -5, false);
         add("the booking list: paid moved", Route::booking, 520, 0, true);
         add("the report: paid moved", Route::report, 520, std::nullopt, true);
         add("the booking list: only its due moved", Route::booking, 300, 0, false);

@@ -78,7 +78,7 @@ std::optional<Route> paymentRouteNamed(const QString &name)
 }
 
 QJsonValue paymentIdValue(const std::optional<qint64> &id) { return id ? QJsonValue(*id) : QJsonValue(); }
-QJsonValue paymentAmountValue(const std::optional<double> &amount) { return amount ? QJsonValue(*amount) : QJsonValue(); }
+QJsonValue paymentAmountValue(const Money &amount) { return amount.known() ? amount.json() : QJsonValue(); }
 
 // An id is a whole number above 0; anything else is none.
 std::optional<qint64> paymentIdOf(const QJsonValue &value)
@@ -93,9 +93,11 @@ std::optional<qint64> paymentIdOf(const QJsonValue &value)
 
 // An amount the file holds, by the order amounts' rule (negative, past the money limit or
 // not a number: not known).
+Money paymentMoneyOf(const QJsonValue &value) { return value.isDouble() ? Money::read(value) : Money(); }
+
 std::optional<double> paymentAmountOf(const QJsonValue &value)
 {
-    return value.isDouble() ? Money::read(value).rupeesIfKnown() : std::nullopt;
+    return paymentMoneyOf(value).rupeesIfKnown();
 }
 
 QJsonObject paymentToJson(const Payment &p)
@@ -147,7 +149,7 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
     p.mode = o.value(QLatin1String("mode")).toString();
     p.notes = o.value(QLatin1String("notes")).toString();
     p.sentAt = QDateTime::fromMSecsSinceEpoch(sentAt.toInteger());
-    p.seen = {paymentAmountOf(o.value(QLatin1String("seen_paid"))), paymentAmountOf(o.value(QLatin1String("seen_due")))};
+    p.seen = {paymentMoneyOf(o.value(QLatin1String("seen_paid"))), paymentMoneyOf(o.value(QLatin1String("seen_due")))};
     return p;
 }
 
@@ -242,9 +244,9 @@ std::optional<qint64> signedInLab()
 
 // Whether a figure read then and now rose by at least `amount`, to the paisa; not when
 // either reading is not known.
-bool paymentFigureRose(const std::optional<double> &then, const std::optional<double> &now, double amount)
+bool paymentFigureRose(const Money &then, const Money &now, double amount)
 {
-    return (Money::ofRupees(now) - Money::ofRupees(then)).atLeast(Money::ofRupees(amount));
+    return (now - then).atLeast(Money::ofRupees(amount));
 }
 
 // Whether loaded figures show `p` held by the server: the paid amount up by at least its
@@ -461,14 +463,14 @@ bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Fi
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &invoice)
 {
-    return Figures{invoice.paidKnown ? std::optional<double>(invoice.paidAmount) : std::nullopt,
-                   invoice.dueKnown ? std::optional<double>(invoice.dueAmount) : std::nullopt};
+    return Figures{invoice.paidKnown ? Money::ofRupees(invoice.paidAmount) : Money(),
+                   invoice.dueKnown ? Money::ofRupees(invoice.dueAmount) : Money()};
 }
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const BookingModel &booking)
 {
-    return Figures{booking.paidKnown ? std::optional<double>(booking.paidAmount) : std::nullopt,
-                   booking.dueKnown ? std::optional<double>(booking.dueAmount) : std::nullopt};
+    return Figures{booking.paidKnown ? Money::ofRupees(booking.paidAmount) : Money(),
+                   booking.dueKnown ? Money::ofRupees(booking.dueAmount) : Money()};
 }
 
 void UnconfirmedPayments::close()

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "models/WriteOutcome.h"
 
 #include <QDateTime>
@@ -60,10 +61,18 @@ public:
     };
 
     // What the desk saw of the figures when it sent the payment: the amount paid so far and
-    // the amount due (for a payout, the commission paid and unpaid). None: not read.
+    // the amount due (for a payout, the commission paid and unpaid), as money that is known
+    // or not. A figure given in rupees is read by the money rule: none, negative or past the
+    // money limit, it is not known.
     struct Figures {
-        std::optional<double> paid;
-        std::optional<double> due;
+        Money paid;
+        Money due;
+        Figures() = default;
+        Figures(Money paid, Money due) : paid(paid), due(due) {}
+        Figures(const std::optional<double> &paid, const std::optional<double> &due)
+            : paid(Money::ofRupees(paid)), due(Money::ofRupees(due))
+        {
+        }
     };
 
     struct Payment {

@@ -335,7 +335,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
 
 UnconfirmedPayments::Figures ReportPaymentEditorSheet::figuresSeen(const ReportPaymentDetails &details)
 {
-    return UnconfirmedPayments::Figures{details.paidKnown ? std::optional<double>(details.paidAmount) : std::nullopt, std::nullopt};
+    return UnconfirmedPayments::Figures{details.paidKnown ? Money::ofRupees(details.paidAmount) : Money(), Money()};
 }
 
 void ReportPaymentEditorSheet::showUnconfirmed()
