@@ -408,6 +408,7 @@ private Q_SLOTS:
         QTest::newRow("done") << WriteOutcome::doneWith() << 220.0 << false;
         QTest::newRow("refused") << WriteOutcome::refusedWith("Invoice is closed", 422) << 220.0 << false;
         QTest::newRow("not known, no money: a change of prices only") << WriteOutcome::unknownOutcome() << 0.0 << false;
+        QTest::newRow("not known, past the money limit: no amount") << WriteOutcome::unknownOutcome() << 2e12 << false;
     }
     void onlyAPaymentNotKnownIsRemembered()
     {
@@ -419,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(Unconfirmed::beginSending(sent));
         // Under way it is not named yet; it is written down all the same.
         QVERIFY(Unconfirmed::of(Subject{.report = 8}).isEmpty());
-        QCOMPARE(fileText().contains(sent.key.toUtf8()), amount > 0);
+        QCOMPARE(fileText().contains(sent.key.toUtf8()), Money::ofRupees(amount).isPositive());
         Unconfirmed::settle(sent, outcome);
         const QList<Unconfirmed::Payment> held = Unconfirmed::of(Subject{.report = 8});
         QCOMPARE(held.size(), remembered ? 1 : 0);
@@ -580,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(named.size(), 1);
         QCOMPARE(named[0].key, first.key);
         QCOMPARE(named[0].body, body220);
-        QCOMPARE(named[0].amount, 220.0);
+        QCOMPARE(named[0].amount.rupeesIfKnown(), std::optional<double>(220.0));
         QCOMPARE(named[0].sentAt, first.sentAt);
         QCOMPARE(named[0].seen.paid.rupeesIfKnown(), std::optional<double>(300));
         QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 220, "UPI", QString(), {})));

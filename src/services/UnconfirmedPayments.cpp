@@ -95,11 +95,6 @@ std::optional<qint64> paymentIdOf(const QJsonValue &value)
 // not a number: not known).
 Money paymentMoneyOf(const QJsonValue &value) { return value.isDouble() ? Money::read(value) : Money(); }
 
-std::optional<double> paymentAmountOf(const QJsonValue &value)
-{
-    return paymentMoneyOf(value).rupeesIfKnown();
-}
-
 QJsonObject paymentToJson(const Payment &p)
 {
     return QJsonObject{{QStringLiteral("route"), QLatin1String(paymentRouteName(p.route))},
@@ -112,7 +107,7 @@ QJsonObject paymentToJson(const Payment &p)
                        {QStringLiteral("lab_id"), paymentIdValue(p.lab)},
                        {QStringLiteral("body"), p.body},
                        {QStringLiteral("key"), p.key},
-                       {QStringLiteral("amount"), p.amount},
+                       {QStringLiteral("amount"), paymentAmountValue(p.amount)},
                        {QStringLiteral("mode"), p.mode},
                        {QStringLiteral("notes"), p.notes},
                        {QStringLiteral("sent_at"), p.sentAt.toMSecsSinceEpoch()},
@@ -129,9 +124,9 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
     const std::optional<Route> route = paymentRouteNamed(o.value(QLatin1String("route")).toString());
     const std::optional<qint64> record = paymentIdOf(o.value(QLatin1String("record")));
     const QString key = o.value(QLatin1String("key")).toString();
-    const std::optional<double> amount = paymentAmountOf(o.value(QLatin1String("amount")));
+    const Money amount = paymentMoneyOf(o.value(QLatin1String("amount")));
     const QJsonValue sentAt = o.value(QLatin1String("sent_at"));
-    if (!route || (!record && !isLedgerRoute(*route)) || key.isEmpty() || !amount || *amount <= 0 || !o.value(QLatin1String("body")).isObject()
+    if (!route || (!record && !isLedgerRoute(*route)) || key.isEmpty() || !amount.isPositive() || !o.value(QLatin1String("body")).isObject()
         || !sentAt.isDouble())
         return std::nullopt;
     Payment p;
@@ -145,7 +140,7 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
     p.lab = paymentIdOf(o.value(QLatin1String("lab_id")));
     p.body = o.value(QLatin1String("body")).toObject();
     p.key = key;
-    p.amount = *amount;
+    p.amount = amount;
     p.mode = o.value(QLatin1String("mode")).toString();
     p.notes = o.value(QLatin1String("notes")).toString();
     p.sentAt = QDateTime::fromMSecsSinceEpoch(sentAt.toInteger());
@@ -244,9 +239,9 @@ std::optional<qint64> signedInLab()
 
 // Whether a figure read then and now rose by at least `amount`, to the paisa; not when
 // either reading is not known.
-bool paymentFigureRose(const Money &then, const Money &now, double amount)
+bool paymentFigureRose(const Money &then, const Money &now, const Money &amount)
 {
-    return (now - then).atLeast(Money::ofRupees(amount));
+    return (now - then).atLeast(amount);
 }
 
 // Whether loaded figures show `p` held by the server: the paid amount up by at least its
@@ -267,7 +262,6 @@ bool saysNothingOfTheFirstTry(const WriteOutcome &outcome)
         || (outcome.refused() && (outcome.status == 401 || outcome.status == 408 || outcome.status == 409 || outcome.status == 429));
 }
 
-bool sameMoney(double a, double b) { return Money::ofRupees(a).sameAs(Money::ofRupees(b)); }
 
 // The subject with the id of the record the route names.
 Subject withRecord(Subject subject, Route route, qint64 record)
@@ -378,13 +372,13 @@ UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofReport(const Report
 QString UnconfirmedPayments::newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 UnconfirmedPayments::Payment UnconfirmedPayments::prepare(Route route, qint64 record, const Subject &subject,
-                                                          const QJsonObject &body, double amount, const QString &mode,
+                                                          const QJsonObject &body, const Money &amount, const QString &mode,
                                                           const QString &notes, const Figures &seen)
 {
     const Subject full = withRecord(subject, route, record);
-    if (amount > 0)
+    if (amount.isPositive())
         for (const Payment &known : namedPayments(paymentStore(), full))
-            if (sameMoney(known.amount, amount))
+            if (known.amount.sameAs(amount))
                 return known;
     return Payment{route, record, full, body, newKey(), amount, mode, notes, Clock::instance().now(), seen, signedInLab()};
 }
@@ -407,7 +401,7 @@ bool UnconfirmedPayments::beginSending(const Payment &payment)
             return false;
     s.underWay.append(payment);
     const bool known = std::any_of(s.remembered.cbegin(), s.remembered.cend(), [&](const Payment &p) { return p.key == payment.key; });
-    if (!known && payment.amount > 0) {
+    if (!known && payment.amount.isPositive()) {
         s.remembered.append(payment);
         s.firstTries.insert(payment.key);
         writePayments(s);
@@ -430,7 +424,7 @@ void UnconfirmedPayments::settle(const Payment &sent, const WriteOutcome &outcom
     // A payment tried before stays in doubt until an answer speaks of it; a first try
     // refused for the session or the rate took nothing.
     const bool inDoubt = outcome.unknown() || (!firstTry && at != s.remembered.end() && saysNothingOfTheFirstTry(outcome));
-    if (inDoubt && sent.amount > 0) {
+    if (inDoubt && sent.amount.isPositive()) {
         if (at != s.remembered.end())
             return;
         s.remembered.append(sent);
@@ -524,7 +518,8 @@ QString UnconfirmedPayments::sentText(const Payment &payment)
     const QDateTime when = payment.sentAt;
     const bool today = when.date() == Clock::instance().now().date();
     const QString time = when.toString(today ? QStringLiteral("HH:mm") : QStringLiteral("d MMM, HH:mm"));
-    return QStringLiteral("%1 sent at %2").arg(InvoiceRules::money(payment.amount), time);
+    const QString amount = payment.amount.known() ? InvoiceRules::money(payment.amount.rupees()) : kMoneyNotKnown;
+    return QStringLiteral("%1 sent at %2").arg(amount, time);
 }
 
 namespace {

@@ -81,7 +81,7 @@ public:
         Subject subject;
         QJsonObject body;     // the request's body as sent
         QString key;          // the Idempotency-Key of the first try
-        double amount = 0;    // the money it moves, rounded to paise
+        Money amount;         // the money it moves
         QString mode;         // the payment mode as the form holds it
         QString notes;
         QDateTime sentAt;
@@ -94,8 +94,15 @@ public:
     // The payment a press that moves `amount` is: when a payment not confirmed of the same
     // subject moves the same money, that payment (its request, its key, its time) to be
     // sent again; anything else is a new payment with a key of its own, sent now.
-    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, double amount,
+    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, const Money &amount,
                            const QString &mode, const QString &notes, const Figures &seen);
+    // `amount` in rupees, read by the money rule: negative, not finite or past the money
+    // limit, it is not known and moves nothing that could be remembered.
+    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, double amount,
+                           const QString &mode, const QString &notes, const Figures &seen)
+    {
+        return prepare(route, record, subject, body, Money::ofRupees(amount), mode, notes, seen);
+    }
     // Whether `payment` is one not confirmed (prepare answered a payment sent again).
     static bool isResend(const Payment &payment);
     // The payments not confirmed that meet `subject`, oldest first.
@@ -132,7 +139,10 @@ public:
     // name it in (noticeText), "The payment of ₹220.00 was not confirmed by the server: …".
     // (`amount` none: the amount is not named.)
     static QString unknownOutcomeText(Route route, std::optional<double> amount);
-    static QString unknownOutcomeText(const Payment &payment) { return unknownOutcomeText(payment.route, payment.amount); }
+    static QString unknownOutcomeText(const Payment &payment)
+    {
+        return unknownOutcomeText(payment.route, payment.amount.rupeesIfKnown());
+    }
 
     // "₹220.00 sent at 14:02" (the day too when it was not today).
     static QString sentText(const Payment &payment);

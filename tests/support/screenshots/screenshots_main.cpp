@@ -1076,7 +1076,7 @@ std::map<QString, Renderer> registry()
             const InvoicePaymentDraft draft{Money::ofRupees(inv.dueAmount), QStringLiteral("cash")};
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
                 UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
-                draft.amount.rupees(), draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
+                draft.amount, draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent),
                              MessageBar::Kind::plain, 60000);
