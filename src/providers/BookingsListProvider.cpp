@@ -112,7 +112,8 @@ UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel 
 
 QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
 {
-    // A change that names no amount anyone knows goes nowhere: the draft would send 0.
+    // A change that names no amount anyone knows goes nowhere: the draft would send
+    // a status with no amount.
     if (const auto problem = paymentProblem(change, booking))
         co_return WriteOutcome::refusedWith(*problem);
     const UnconfirmedPayments::Payment payment = paymentOf(booking, change);
