@@ -217,7 +217,7 @@ private Q_SLOTS:
         QTest::newRow("created") << std::optional<double>(450.5) << 201 << ok << done << "" << 450.5;
         QTest::newRow("ok, rounded to paise") << std::optional<double>(120.555) << 200 << ok << done << "" << 120.56;
         QTest::newRow("no content") << std::optional<double>(100) << 204 << QByteArray() << done << "" << 100.0;
-        QTest::newRow("no amount sends 0") << std::optional<double>() << 200 << ok << done << "" << 0.0;
+        QTest::newRow("no amount sends none, not 0") << std::optional<double>() << 200 << ok << done << "" << 0.0;
         QTest::newRow("2xx saying it failed")
             << std::optional<double>(5) << 200 << QByteArray(R"({"success": false, "message": "Locked"})") << refused << "Locked" << 5.0;
         QTest::newRow("refused") << std::optional<double>(5) << 422 << QByteArray(R"({"message": "Too much"})") << refused << "Too much"
@@ -234,14 +234,18 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(double, sent);
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(*RecordId::of(41), {"partial", amount, "UPI"}));
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(*RecordId::of(41), {"partial", Money::ofRupees(amount), "UPI"}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();
         QCOMPARE(request.path, QStringLiteral("/api/pathology/bookings/41/payment"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(request.json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", sent}, {"amount", sent},
-                                              {"payment_mode", "upi"}}));
+        QJsonObject expected{{"payment_status", "partial"}, {"payment_mode", "upi"}};
+        if (amount) {
+            expected.insert("paid_amount", sent);
+            expected.insert("amount", sent);
+        }
+        QCOMPARE(request.json(), expected);
         QCOMPARE(server().requestCount(), 1);
     }
 
@@ -250,14 +254,14 @@ private Q_SLOTS:
         QTest::addColumn<Changes>("changes");
         QTest::addColumn<QJsonObject>("payload");
         Changes none;
-        none.addPayment = 0;
+        none.addPayment = Money::ofPaise(0);
         QTest::newRow("zero payment and empty prices send nothing") << none << QJsonObject();
         Changes all;
-        all.packagePrices = {{7, 1500.0}};
-        all.testPrices = {{3, 250.0}, {11, 90.5}};
-        all.discount = 0;
-        all.tax = 18;
-        all.addPayment = 500;
+        all.packagePrices = {{7, Money::ofRupees(1500.0)}};
+        all.testPrices = {{3, Money::ofRupees(250.0)}, {11, Money::ofRupees(90.5)}};
+        all.discount = Money::ofPaise(0);
+        all.tax = Money::ofRupees(18);
+        all.addPayment = Money::ofRupees(500);
         all.paymentMode = "cash";
         all.notes = "Paid at desk";
         QTest::newRow("every change")
@@ -266,9 +270,16 @@ private Q_SLOTS:
                            {"discount", 0}, {"tax", 18}, {"add_payment", 500}, {"payment_mode", "cash"},
                            {"notes", "Paid at desk"}};
         Changes negative;
-        negative.addPayment = -20;
-        negative.discount = 35;
+        negative.addPayment = Money::ofPaise(-2000);
+        negative.discount = Money::ofRupees(35);
         QTest::newRow("negative payment is not sent") << negative << QJsonObject{{"discount", 35}};
+        Changes notKnown;
+        notKnown.testPrices = {{3, Money::notKnown()}, {11, Money::ofRupees(90.5)}};
+        notKnown.packagePrices = {{7, Money::notKnown()}};
+        notKnown.tax = Money::notKnown();
+        notKnown.addPayment = Money::notKnown();
+        QTest::newRow("amounts not known are not sent")
+            << notKnown << QJsonObject{{"test_prices", QJsonObject{{"11", 90.5}}}};
     }
     void reportPaymentPayload()
     {
@@ -383,13 +394,13 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(*RecordId::of(41), "a@b.test")).unknown());
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{250.75, "UPI"})).outcome.done());
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(250.75), "UPI"})).outcome.done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
         QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
         QCOMPARE(server().requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{10, "Cash"})).outcome.done());
+        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(10), "Cash"})).outcome.done());
     }
 
     // ---- typed loads ----

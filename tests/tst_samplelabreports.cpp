@@ -98,11 +98,11 @@ private Q_SLOTS:
         const auto pay = [&](const QString &key) {
             if (throughTheReport) {
                 ReportPaymentChanges changes;
-                changes.addPayment = 2;
+                changes.addPayment = Money::ofRupees(2);
                 changes.paymentMode = QStringLiteral("UPI");
                 return QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(reportId), changes, key));
             }
-            return QCoro::waitFor(ApiService::recordPayment(*RecordId::of(owing->id), InvoicePaymentDraft{2, QStringLiteral("upi")}, key)).outcome;
+            return QCoro::waitFor(ApiService::recordPayment(*RecordId::of(owing->id), InvoicePaymentDraft{Money::ofRupees(2), QStringLiteral("upi")}, key)).outcome;
         };
         const auto paidNow = [&]() -> double {
             const ApiAnswer<InvoiceList> now = waitForAnswer(ApiService::loadInvoiceList());

@@ -42,7 +42,7 @@ using Kind = WriteOutcome::Kind;
 
 QCoro::Task<WriteOutcome> invoicePayment()
 {
-    co_return (co_await ApiService::recordPayment(*RecordId::of(7), InvoicePaymentDraft{120.456, QStringLiteral("UPI")})).outcome;
+    co_return (co_await ApiService::recordPayment(*RecordId::of(7), InvoicePaymentDraft{Money::ofRupees(120.456), QStringLiteral("UPI")})).outcome;
 }
 
 // Each write a page sends, with its method and route.
@@ -59,7 +59,7 @@ QList<WriteCase> writes()
     changes.name = QStringLiteral("Asha R");
     return {
         {"booking payment", "POST", "/api/pathology/bookings/41/payment",
-         [] { return ApiService::updateBookingPayment(*RecordId::of(41), BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+         [] { return ApiService::updateBookingPayment(*RecordId::of(41), BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", "POST", "/api/pathology/invoices/7/payment", [] { return invoicePayment(); }},
         {"report payment", "POST", "/api/pathology/reports/8/payment",
          [] { return ApiService::updateReportPayment(*RecordId::of(8), ReportPaymentChanges{}); }},
@@ -90,7 +90,7 @@ using IdWrite = IdWriteCall;
 
 QCoro::Task<WriteOutcome> invoicePaymentTo(RecordId id)
 {
-    co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{120.0, QStringLiteral("UPI")})).outcome;
+    co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{Money::ofRupees(120.0), QStringLiteral("UPI")})).outcome;
 }
 
 QCoro::Task<WriteOutcome> doctorSave(RecordId id)
@@ -132,7 +132,7 @@ QList<std::pair<const char *, IdWrite>> idWrites()
         {"test order", [](RecordId id) { return ApiService::storeTestOrder(id, *RecordId::allOf({3, 4})); }},
         {"income update", [](RecordId id) { return ApiService::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
         {"expense deletion", [](RecordId id) { return ApiService::deleteEntry(Ledger::expense, id); }},
-        {"booking payment", [](RecordId id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", 500.0, "Cash"}); }},
+        {"booking payment", [](RecordId id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", &invoicePaymentTo},
         {"report payment", [](RecordId id) { return ApiService::updateReportPayment(id, ReportPaymentChanges{}); }},
         {"report approval", &ApiService::approveReport},
@@ -153,7 +153,7 @@ struct PaymentWrite {
 // Each made as a named task first: GCC 12 mishandles temporaries inside co_await.
 QCoro::Task<void> invoicePaymentWith(QString key)
 {
-    const InvoicePaymentDraft draft{220, QStringLiteral("upi")};
+    const InvoicePaymentDraft draft{Money::ofRupees(220), QStringLiteral("upi")};
     auto sending = ApiService::recordPayment(*RecordId::of(7), draft, key);
     co_await std::move(sending);
 }
@@ -161,14 +161,14 @@ QCoro::Task<void> invoicePaymentWith(QString key)
 QCoro::Task<void> reportPaymentWith(QString key)
 {
     ReportPaymentChanges changes;
-    changes.addPayment = 220;
+    changes.addPayment = Money::ofRupees(220);
     auto sending = ApiService::updateReportPayment(*RecordId::of(8), changes, key);
     co_await std::move(sending);
 }
 
 QCoro::Task<void> bookingPayment(QString key)
 {
-    const BookingPaymentDraft draft{QStringLiteral("paid"), 500.0, QStringLiteral("Cash")};
+    const BookingPaymentDraft draft{QStringLiteral("paid"), Money::ofRupees(500.0), QStringLiteral("Cash")};
     auto sending = ApiService::updateBookingPayment(*RecordId::of(41), draft, key);
     co_await std::move(sending);
 }
@@ -183,7 +183,7 @@ QCoro::Task<void> doctorPayout(QString key)
 QCoro::Task<void> invoicePaymentByAmount(QString key)
 {
     Q_UNUSED(key);
-    const InvoicePaymentDraft draft{220, QStringLiteral("UPI")};
+    const InvoicePaymentDraft draft{Money::ofRupees(220), QStringLiteral("UPI")};
     auto sending = ApiService::recordPayment(*RecordId::of(7), draft);
     co_await std::move(sending);
 }
@@ -234,7 +234,7 @@ PaymentRoute routeOf(const QString &name)
         return {Route::invoice, 2, ofInvoice2, body220, "/api/pathology/invoices/2/payment"};
     if (name == QLatin1String("report"))
         return {Route::report, 8, ofReport8, QJsonObject{{"add_payment", 220}, {"payment_mode", "UPI"}}, "/api/pathology/reports/8/payment"};
-    return {Route::booking, 41, ofBooking41, BookingPaymentDraft{"partial", 520.0, "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
+    return {Route::booking, 41, ofBooking41, BookingPaymentDraft{"partial", Money::ofRupees(520.0), "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
 }
 
 QByteArray fileText()
@@ -429,6 +429,7 @@ private Q_SLOTS:
         QTest::newRow("done") << WriteOutcome::doneWith() << 220.0 << false;
         QTest::newRow("refused") << WriteOutcome::refusedWith("Invoice is closed", 422) << 220.0 << false;
         QTest::newRow("not known, no money: a change of prices only") << WriteOutcome::unknownOutcome() << 0.0 << false;
+        QTest::newRow("not known, past the money limit: no amount") << WriteOutcome::unknownOutcome() << 2e12 << false;
     }
     void onlyAPaymentNotKnownIsRemembered()
     {
@@ -440,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(Unconfirmed::beginSending(sent));
         // Under way it is not named yet; it is written down all the same.
         QVERIFY(Unconfirmed::of(Subject{.report = 8}).isEmpty());
-        QCOMPARE(fileText().contains(sent.key.toUtf8()), amount > 0);
+        QCOMPARE(fileText().contains(sent.key.toUtf8()), Money::ofRupees(amount).isPositive());
         Unconfirmed::settle(sent, outcome);
         const QList<Unconfirmed::Payment> held = Unconfirmed::of(Subject{.report = 8});
         QCOMPARE(held.size(), remembered ? 1 : 0);
@@ -601,9 +602,9 @@ private Q_SLOTS:
         QCOMPARE(named.size(), 1);
         QCOMPARE(named[0].key, first.key);
         QCOMPARE(named[0].body, body220);
-        QCOMPARE(named[0].amount, 220.0);
+        QCOMPARE(named[0].amount.rupeesIfKnown(), std::optional<double>(220.0));
         QCOMPARE(named[0].sentAt, first.sentAt);
-        QCOMPARE(named[0].seen.paid, std::optional<double>(300));
+        QCOMPARE(named[0].seen.paid.rupeesIfKnown(), std::optional<double>(300));
         QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 220, "UPI", QString(), {})));
         const QByteArray text = fileText();
         QVERIFY(!text.contains("tok-9"));
@@ -695,6 +696,8 @@ private Q_SLOTS:
         add("only the due moved", Route::invoice, 300, 0, true);
         add("less than a paisa apart", Route::invoice, 300.004, 219.996, false);
         add("figures not read", Route::invoice, std::nullopt, std::nullopt, false);
+        add("paid past the money limit is not known", Route::invoice, 1e15, 220, false);
+        add("a negative due is not known", Route::invoice, 300, -5, false);
         add("the booking list: paid moved", Route::booking, 520, 0, true);
         add("the report: paid moved", Route::report, 520, std::nullopt, true);
         add("the booking list: only its due moved", Route::booking, 300, 0, false);
@@ -866,19 +869,24 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("booking payment: paise, mode in lower case")
-            << BookingPaymentDraft{"partial", 120.456, "UPI"}.toBody()
+            << BookingPaymentDraft{"partial", Money::ofRupees(120.456), "UPI"}.toBody()
             << QByteArray(R"({"amount":120.46,"paid_amount":120.46,"payment_mode":"upi","payment_status":"partial"})");
         QTest::newRow("booking payment: none paid sends 0")
-            << BookingPaymentDraft{"unpaid", std::nullopt, "cash"}.toBody()
+            << BookingPaymentDraft{"unpaid", Money::ofPaise(0), "cash"}.toBody()
             << QByteArray(R"({"amount":0,"paid_amount":0,"payment_mode":"cash","payment_status":"unpaid"})");
+        QTest::newRow("booking payment: an amount not known is not sent as 0")
+            << BookingPaymentDraft{"paid", Money::notKnown(), "cash"}.toBody()
+            << QByteArray(R"({"payment_mode":"cash","payment_status":"paid"})");
         QTest::newRow("invoice payment: paise")
-            << InvoicePaymentDraft{99.995, "Card"}.toBody() << QByteArray(R"({"amount":100,"payment_mode":"Card"})");
+            << InvoicePaymentDraft{Money::ofRupees(99.995), "Card"}.toBody() << QByteArray(R"({"amount":100,"payment_mode":"Card"})");
+        QTest::newRow("invoice payment: an amount not known is not sent")
+            << InvoicePaymentDraft{Money::notKnown(), "Card"}.toBody() << QByteArray(R"({"payment_mode":"Card"})");
         QTest::newRow("results: every value as typed")
             << ReportResultsDraft{{{1, " 13.1 "}, {3, ""}}}.toBody() << QByteArray(R"({"results":{"1":" 13.1 ","3":""}})");
         ReportPaymentChanges changes;
-        changes.testPrices.insert(11, 150.25);
-        changes.discount = 0;
-        changes.addPayment = 0;
+        changes.testPrices.insert(11, Money::ofRupees(150.25));
+        changes.discount = Money::ofPaise(0);
+        changes.addPayment = Money::ofPaise(0);
         changes.paymentMode = QStringLiteral("UPI");
         QTest::newRow("report payment: only what is given; no payment of 0")
             << changes.toBody() << QByteArray(R"({"discount":0,"payment_mode":"UPI","test_prices":{"11":150.25}})");

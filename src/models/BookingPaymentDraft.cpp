@@ -1,13 +1,12 @@
 #include "models/BookingPaymentDraft.h"
 
-#include <cmath>
-
 QJsonObject BookingPaymentDraft::toBody() const
 {
-    const double paid = std::round(amount.value_or(0.0) * 100.0) / 100.0;
+    QJsonObject body{{QStringLiteral("payment_status"), status}, {QStringLiteral("payment_mode"), mode.toLower()}};
     // Servers of both ages read the total: the older one as "amount".
-    return QJsonObject{{QStringLiteral("payment_status"), status},
-                       {QStringLiteral("paid_amount"), paid},
-                       {QStringLiteral("amount"), paid},
-                       {QStringLiteral("payment_mode"), mode.toLower()}};
+    if (amount.known()) {
+        body.insert(QStringLiteral("paid_amount"), amount.json());
+        body.insert(QStringLiteral("amount"), amount.json());
+    }
+    return body;
 }

@@ -1,13 +1,9 @@
 #include "models/InvoicePaymentDraft.h"
 
-#include "models/InvoiceRules.h"
-
-double InvoicePaymentDraft::amountSent() const
-{
-    return InvoiceRules::toPaise(amount);
-}
-
 QJsonObject InvoicePaymentDraft::toBody() const
 {
-    return QJsonObject{{QStringLiteral("amount"), amountSent()}, {QStringLiteral("payment_mode"), mode}};
+    QJsonObject body{{QStringLiteral("payment_mode"), mode}};
+    if (amount.known())
+        body.insert(QStringLiteral("amount"), amount.json());
+    return body;
 }

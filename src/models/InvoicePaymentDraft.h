@@ -1,13 +1,14 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QJsonObject>
 #include <QString>
 
-// A payment against an invoice as it is sent: the amount, rounded to paise, and the mode.
+// A payment against an invoice as it is sent: the amount, to the paisa, and the mode. An
+// amount not known is never sent: the body then carries none.
 struct InvoicePaymentDraft {
-    double amount = 0.0;
+    Money amount;
     QString mode;
 
-    // The amount as the body carries it.
-    double amountSent() const;
     QJsonObject toBody() const;
 };

@@ -3,22 +3,23 @@
 QJsonObject ReportPaymentChanges::toBody() const
 {
     QJsonObject payload;
-    const auto prices = [](const QMap<qint64, double> &map) {
+    const auto prices = [](const QMap<qint64, Money> &map) {
         QJsonObject o;
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            o.insert(QString::number(it.key()), it.value());
+            if (it.value().known())
+                o.insert(QString::number(it.key()), it.value().json());
         return o;
     };
-    if (!packagePrices.isEmpty())
-        payload.insert(QStringLiteral("package_prices"), prices(packagePrices));
-    if (!testPrices.isEmpty())
-        payload.insert(QStringLiteral("test_prices"), prices(testPrices));
-    if (discount)
-        payload.insert(QStringLiteral("discount"), *discount);
-    if (tax)
-        payload.insert(QStringLiteral("tax"), *tax);
-    if (addPayment && *addPayment > 0)
-        payload.insert(QStringLiteral("add_payment"), *addPayment);
+    if (const QJsonObject given = prices(packagePrices); !given.isEmpty())
+        payload.insert(QStringLiteral("package_prices"), given);
+    if (const QJsonObject given = prices(testPrices); !given.isEmpty())
+        payload.insert(QStringLiteral("test_prices"), given);
+    if (discount.known())
+        payload.insert(QStringLiteral("discount"), discount.json());
+    if (tax.known())
+        payload.insert(QStringLiteral("tax"), tax.json());
+    if (addPayment.isPositive())
+        payload.insert(QStringLiteral("add_payment"), addPayment.json());
     if (!paymentMode.isEmpty())
         payload.insert(QStringLiteral("payment_mode"), paymentMode);
     if (!notes.isEmpty())

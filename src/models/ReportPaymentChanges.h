@@ -1,16 +1,18 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
-#include <optional>
 
-// Changes to a report's billing as they are sent; only what is given goes into the body.
+// Changes to a report's billing as they are sent; only what is given goes into the body,
+// and an amount not known is not given.
 struct ReportPaymentChanges {
-    QMap<qint64, double> packagePrices;   // package id -> new price
-    QMap<qint64, double> testPrices;      // test id -> new price
-    std::optional<double> discount;
-    std::optional<double> tax;
-    std::optional<double> addPayment;     // a payment to add; sent only above 0
+    QMap<qint64, Money> packagePrices;    // package id -> new price
+    QMap<qint64, Money> testPrices;       // test id -> new price
+    Money discount;
+    Money tax;
+    Money addPayment;                     // a payment to add; sent only above 0
     QString paymentMode;
     QString notes;
 

@@ -218,13 +218,13 @@ QString fullDueText(const QStringList &priceTexts, const QString &discountText, 
 std::variant<ReportPaymentChanges, QString> changes(const Input &input)
 {
     ReportPaymentChanges c;
-    const auto price = [](const PriceField &field) -> std::variant<double, QString> {
+    const auto price = [](const PriceField &field) -> std::variant<Money, QString> {
         const auto value = numberOf(field.text);
         if (!value)
             return QStringLiteral("Enter a valid price for %1.").arg(field.name);
         if (*value < 0)
             return QStringLiteral("The price of %1 cannot be negative.").arg(field.name);
-        return paise(*value);
+        return Money::ofRupees(*value);
     };
     for (const PriceField &field : input.packagePrices) {
         if (unknownBlank(field.text, field.known))
@@ -232,7 +232,7 @@ std::variant<ReportPaymentChanges, QString> changes(const Input &input)
         auto value = price(field);
         if (auto *message = std::get_if<QString>(&value))
             return *message;
-        c.packagePrices.insert(field.id, std::get<double>(value));
+        c.packagePrices.insert(field.id, std::get<Money>(value));
     }
     for (const PriceField &field : input.testPrices) {
         if (unknownBlank(field.text, field.known))
@@ -240,36 +240,35 @@ std::variant<ReportPaymentChanges, QString> changes(const Input &input)
         auto value = price(field);
         if (auto *message = std::get_if<QString>(&value))
             return *message;
-        c.testPrices.insert(field.id, std::get<double>(value));
+        c.testPrices.insert(field.id, std::get<Money>(value));
     }
 
     // An emptied field means none of it: the figures counted 0, so 0 is what is sent.
-    const auto adjustment = [](const QString &text, const QString &what) -> std::variant<double, QString> {
+    const auto adjustment = [](const QString &text, const QString &what) -> std::variant<Money, QString> {
         if (text.trimmed().isEmpty())
-            return 0.0;
+            return Money::ofPaise(0);
         const auto value = numberOf(text);
         if (!value)
             return QStringLiteral("Enter a valid %1 amount.").arg(what);
         if (*value < 0)
             return QStringLiteral("The %1 cannot be negative.").arg(what);
-        return paise(*value);
+        return Money::ofRupees(*value);
     };
     // Blank where the figure was not known to start with: the desk gave none, so none is sent.
     auto discount = adjustment(input.discount, QStringLiteral("discount"));
     if (auto *message = std::get_if<QString>(&discount))
         return *message;
     if (!unknownBlank(input.discount, input.discountKnown))
-        c.discount = std::get<double>(discount);
+        c.discount = std::get<Money>(discount);
     auto tax = adjustment(input.tax, QStringLiteral("tax"));
     if (auto *message = std::get_if<QString>(&tax))
         return *message;
     if (!unknownBlank(input.tax, input.taxKnown))
-        c.tax = std::get<double>(tax);
+        c.tax = std::get<Money>(tax);
     auto amount = adjustment(input.amount, QStringLiteral("payment"));
     if (auto *message = std::get_if<QString>(&amount))
         return *message;
-    if (std::get<double>(amount) > 0)
-        c.addPayment = std::get<double>(amount);
+    c.addPayment = std::get<Money>(amount);
 
     c.paymentMode = input.paymentMode;
     c.notes = input.notes.trimmed();

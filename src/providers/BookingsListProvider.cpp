@@ -103,7 +103,7 @@ OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::o
 UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)
 {
     const std::optional<double> total = amountToSend(change, booking);
-    const BookingPaymentDraft draft{change.status, total, change.mode};
+    const BookingPaymentDraft draft{change.status, Money::ofRupees(total), change.mode};
     const double sets = total.value_or(0.0);
     const double moves = booking.paidKnown ? toPaise(std::max(0.0, sets - booking.paidAmount)) : sets;
     return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, booking.id, UnconfirmedPayments::Subject::ofBooking(booking),
@@ -112,7 +112,8 @@ UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel 
 
 QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
 {
-    // A change that names no amount anyone knows goes nowhere: the draft would send 0.
+    // A change that names no amount anyone knows goes nowhere: the draft would send
+    // a status with no amount.
     if (const auto problem = paymentProblem(change, booking))
         co_return WriteOutcome::refusedWith(*problem);
     const UnconfirmedPayments::Payment payment = paymentOf(booking, change);

@@ -78,7 +78,7 @@ std::optional<Route> paymentRouteNamed(const QString &name)
 }
 
 QJsonValue paymentIdValue(const std::optional<qint64> &id) { return id ? QJsonValue(*id) : QJsonValue(); }
-QJsonValue paymentAmountValue(const std::optional<double> &amount) { return amount ? QJsonValue(*amount) : QJsonValue(); }
+QJsonValue paymentAmountValue(const Money &amount) { return amount.known() ? amount.json() : QJsonValue(); }
 
 // An id is a whole number above 0; anything else is none.
 std::optional<qint64> paymentIdOf(const QJsonValue &value)
@@ -93,10 +93,7 @@ std::optional<qint64> paymentIdOf(const QJsonValue &value)
 
 // An amount the file holds, by the order amounts' rule (negative, past the money limit or
 // not a number: not known).
-std::optional<double> paymentAmountOf(const QJsonValue &value)
-{
-    return value.isDouble() ? Money::read(value).rupeesIfKnown() : std::nullopt;
-}
+Money paymentMoneyOf(const QJsonValue &value) { return value.isDouble() ? Money::read(value) : Money(); }
 
 QJsonObject paymentToJson(const Payment &p)
 {
@@ -110,7 +107,7 @@ QJsonObject paymentToJson(const Payment &p)
                        {QStringLiteral("lab_id"), paymentIdValue(p.lab)},
                        {QStringLiteral("body"), p.body},
                        {QStringLiteral("key"), p.key},
-                       {QStringLiteral("amount"), p.amount},
+                       {QStringLiteral("amount"), paymentAmountValue(p.amount)},
                        {QStringLiteral("mode"), p.mode},
                        {QStringLiteral("notes"), p.notes},
                        {QStringLiteral("sent_at"), p.sentAt.toMSecsSinceEpoch()},
@@ -127,9 +124,9 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
     const std::optional<Route> route = paymentRouteNamed(o.value(QLatin1String("route")).toString());
     const std::optional<qint64> record = paymentIdOf(o.value(QLatin1String("record")));
     const QString key = o.value(QLatin1String("key")).toString();
-    const std::optional<double> amount = paymentAmountOf(o.value(QLatin1String("amount")));
+    const Money amount = paymentMoneyOf(o.value(QLatin1String("amount")));
     const QJsonValue sentAt = o.value(QLatin1String("sent_at"));
-    if (!route || (!record && !isLedgerRoute(*route)) || key.isEmpty() || !amount || *amount <= 0 || !o.value(QLatin1String("body")).isObject()
+    if (!route || (!record && !isLedgerRoute(*route)) || key.isEmpty() || !amount.isPositive() || !o.value(QLatin1String("body")).isObject()
         || !sentAt.isDouble())
         return std::nullopt;
     Payment p;
@@ -143,11 +140,11 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
     p.lab = paymentIdOf(o.value(QLatin1String("lab_id")));
     p.body = o.value(QLatin1String("body")).toObject();
     p.key = key;
-    p.amount = *amount;
+    p.amount = amount;
     p.mode = o.value(QLatin1String("mode")).toString();
     p.notes = o.value(QLatin1String("notes")).toString();
     p.sentAt = QDateTime::fromMSecsSinceEpoch(sentAt.toInteger());
-    p.seen = {paymentAmountOf(o.value(QLatin1String("seen_paid"))), paymentAmountOf(o.value(QLatin1String("seen_due")))};
+    p.seen = {paymentMoneyOf(o.value(QLatin1String("seen_paid"))), paymentMoneyOf(o.value(QLatin1String("seen_due")))};
     return p;
 }
 
@@ -242,9 +239,9 @@ std::optional<qint64> signedInLab()
 
 // Whether a figure read then and now rose by at least `amount`, to the paisa; not when
 // either reading is not known.
-bool paymentFigureRose(const std::optional<double> &then, const std::optional<double> &now, double amount)
+bool paymentFigureRose(const Money &then, const Money &now, const Money &amount)
 {
-    return (Money::ofRupees(now) - Money::ofRupees(then)).atLeast(Money::ofRupees(amount));
+    return (now - then).atLeast(amount);
 }
 
 // Whether loaded figures show `p` held by the server: the paid amount up by at least its
@@ -265,7 +262,6 @@ bool saysNothingOfTheFirstTry(const WriteOutcome &outcome)
         || (outcome.refused() && (outcome.status == 401 || outcome.status == 408 || outcome.status == 409 || outcome.status == 429));
 }
 
-bool sameMoney(double a, double b) { return Money::ofRupees(a).sameAs(Money::ofRupees(b)); }
 
 // The subject with the id of the record the route names.
 Subject withRecord(Subject subject, Route route, qint64 record)
@@ -376,13 +372,13 @@ UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofReport(const Report
 QString UnconfirmedPayments::newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 UnconfirmedPayments::Payment UnconfirmedPayments::prepare(Route route, qint64 record, const Subject &subject,
-                                                          const QJsonObject &body, double amount, const QString &mode,
+                                                          const QJsonObject &body, const Money &amount, const QString &mode,
                                                           const QString &notes, const Figures &seen)
 {
     const Subject full = withRecord(subject, route, record);
-    if (amount > 0)
+    if (amount.isPositive())
         for (const Payment &known : namedPayments(paymentStore(), full))
-            if (sameMoney(known.amount, amount))
+            if (known.amount.sameAs(amount))
                 return known;
     return Payment{route, record, full, body, newKey(), amount, mode, notes, Clock::instance().now(), seen, signedInLab()};
 }
@@ -405,7 +401,7 @@ bool UnconfirmedPayments::beginSending(const Payment &payment)
             return false;
     s.underWay.append(payment);
     const bool known = std::any_of(s.remembered.cbegin(), s.remembered.cend(), [&](const Payment &p) { return p.key == payment.key; });
-    if (!known && payment.amount > 0) {
+    if (!known && payment.amount.isPositive()) {
         s.remembered.append(payment);
         s.firstTries.insert(payment.key);
         writePayments(s);
@@ -428,7 +424,7 @@ void UnconfirmedPayments::settle(const Payment &sent, const WriteOutcome &outcom
     // A payment tried before stays in doubt until an answer speaks of it; a first try
     // refused for the session or the rate took nothing.
     const bool inDoubt = outcome.unknown() || (!firstTry && at != s.remembered.end() && saysNothingOfTheFirstTry(outcome));
-    if (inDoubt && sent.amount > 0) {
+    if (inDoubt && sent.amount.isPositive()) {
         if (at != s.remembered.end())
             return;
         s.remembered.append(sent);
@@ -461,14 +457,14 @@ bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Fi
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &invoice)
 {
-    return Figures{invoice.paidKnown ? std::optional<double>(invoice.paidAmount) : std::nullopt,
-                   invoice.dueKnown ? std::optional<double>(invoice.dueAmount) : std::nullopt};
+    return Figures{invoice.paidKnown ? Money::ofRupees(invoice.paidAmount) : Money(),
+                   invoice.dueKnown ? Money::ofRupees(invoice.dueAmount) : Money()};
 }
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const BookingModel &booking)
 {
-    return Figures{booking.paidKnown ? std::optional<double>(booking.paidAmount) : std::nullopt,
-                   booking.dueKnown ? std::optional<double>(booking.dueAmount) : std::nullopt};
+    return Figures{booking.paidKnown ? Money::ofRupees(booking.paidAmount) : Money(),
+                   booking.dueKnown ? Money::ofRupees(booking.dueAmount) : Money()};
 }
 
 void UnconfirmedPayments::close()
@@ -522,7 +518,8 @@ QString UnconfirmedPayments::sentText(const Payment &payment)
     const QDateTime when = payment.sentAt;
     const bool today = when.date() == Clock::instance().now().date();
     const QString time = when.toString(today ? QStringLiteral("HH:mm") : QStringLiteral("d MMM, HH:mm"));
-    return QStringLiteral("%1 sent at %2").arg(InvoiceRules::money(payment.amount), time);
+    const QString amount = payment.amount.known() ? InvoiceRules::money(payment.amount.rupees()) : kMoneyNotKnown;
+    return QStringLiteral("%1 sent at %2").arg(amount, time);
 }
 
 namespace {

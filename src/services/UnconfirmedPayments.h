@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "models/WriteOutcome.h"
 
 #include <QDateTime>
@@ -60,10 +61,18 @@ public:
     };
 
     // What the desk saw of the figures when it sent the payment: the amount paid so far and
-    // the amount due (for a payout, the commission paid and unpaid). None: not read.
+    // the amount due (for a payout, the commission paid and unpaid), as money that is known
+    // or not. A figure given in rupees is read by the money rule: none, negative or past the
+    // money limit, it is not known.
     struct Figures {
-        std::optional<double> paid;
-        std::optional<double> due;
+        Money paid;
+        Money due;
+        Figures() = default;
+        Figures(Money paid, Money due) : paid(paid), due(due) {}
+        Figures(const std::optional<double> &paid, const std::optional<double> &due)
+            : paid(Money::ofRupees(paid)), due(Money::ofRupees(due))
+        {
+        }
     };
 
     struct Payment {
@@ -72,7 +81,7 @@ public:
         Subject subject;
         QJsonObject body;     // the request's body as sent
         QString key;          // the Idempotency-Key of the first try
-        double amount = 0;    // the money it moves, rounded to paise
+        Money amount;         // the money it moves
         QString mode;         // the payment mode as the form holds it
         QString notes;
         QDateTime sentAt;
@@ -85,8 +94,15 @@ public:
     // The payment a press that moves `amount` is: when a payment not confirmed of the same
     // subject moves the same money, that payment (its request, its key, its time) to be
     // sent again; anything else is a new payment with a key of its own, sent now.
-    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, double amount,
+    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, const Money &amount,
                            const QString &mode, const QString &notes, const Figures &seen);
+    // `amount` in rupees, read by the money rule: negative, not finite or past the money
+    // limit, it is not known and moves nothing that could be remembered.
+    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, double amount,
+                           const QString &mode, const QString &notes, const Figures &seen)
+    {
+        return prepare(route, record, subject, body, Money::ofRupees(amount), mode, notes, seen);
+    }
     // Whether `payment` is one not confirmed (prepare answered a payment sent again).
     static bool isResend(const Payment &payment);
     // The payments not confirmed that meet `subject`, oldest first.
@@ -123,7 +139,10 @@ public:
     // name it in (noticeText), "The payment of ₹220.00 was not confirmed by the server: …".
     // (`amount` none: the amount is not named.)
     static QString unknownOutcomeText(Route route, std::optional<double> amount);
-    static QString unknownOutcomeText(const Payment &payment) { return unknownOutcomeText(payment.route, payment.amount); }
+    static QString unknownOutcomeText(const Payment &payment)
+    {
+        return unknownOutcomeText(payment.route, payment.amount.rupeesIfKnown());
+    }
 
     // "₹220.00 sent at 14:02" (the day too when it was not today).
     static QString sentText(const Payment &payment);

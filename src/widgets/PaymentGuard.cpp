@@ -29,10 +29,10 @@ QCoro::Task<bool> PaymentGuard::clear(Payment payment)
         co_return false;
     }
     const QList<Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
-    if (!unconfirmed.isEmpty() && payment.amount > 0) {
+    if (!unconfirmed.isEmpty() && payment.amount.isPositive()) {
         // Money may already have moved for this subject: nothing goes without a yes.
         const UnconfirmedPayments::Question question =
-            UnconfirmedPayments::question(unconfirmed, UnconfirmedPayments::isResend(payment), payment.amount, m_route);
+            UnconfirmedPayments::question(unconfirmed, UnconfirmedPayments::isResend(payment), payment.amount.rupees(), m_route);
         auto asking = form->askFirst(question.title, question.text, question.confirm);
         const bool yes = co_await std::move(asking);
         if (!form || !yes)

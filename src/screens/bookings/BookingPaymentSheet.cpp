@@ -114,7 +114,7 @@ void BookingPaymentSheet::startFromUnconfirmed()
     if (unconfirmed.isEmpty() || !m_booking.paidKnown)
         return;
     const UnconfirmedPayments::Payment &last = unconfirmed.last();
-    const double total = std::round((m_booking.paidAmount + last.amount) * 100.0) / 100.0;
+    const double total = std::round((m_booking.paidAmount + last.amount.rupees()) * 100.0) / 100.0;
     const bool whole = m_booking.netKnown && total >= m_booking.netAmount - 0.001;
     m_status->setCurrentIndex(m_status->findData(whole ? QStringLiteral("paid") : QStringLiteral("partial")));
     if (!whole)

@@ -119,7 +119,7 @@ void DoctorPayoutSheet::startFromUnconfirmed()
     const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
     if (unconfirmed.isEmpty())
         return;
-    m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
+    m_amount->setText(unconfirmed.last().amount.plainText());
     if (const int method = m_method->findData(unconfirmed.last().mode); method >= 0)
         m_method->setCurrentIndex(method);
 }
@@ -157,8 +157,8 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     auto clearing = m_guard->clear(payment);
     if (!co_await std::move(clearing) || !self)
         co_return;
-    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
-    auto paying = m_doctors.payCommission(payment.record, payment.mode, payment.amount, payment.key);
+    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount.rupees(), m_doctor.name);
+    auto paying = m_doctors.payCommission(payment.record, payment.mode, payment.amount.rupees(), payment.key);
     auto guarded = m_guard->pay(payment, std::move(paying), words.done, words.refused);
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.

@@ -68,7 +68,7 @@ FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledg
         if (!unconfirmed.isEmpty() && draft == FinanceEntryDraft{}) {
             const UnconfirmedPayments::Payment &last = unconfirmed.last();
             m_category->setText(last.mode);
-            m_amount->setText(QString::number(last.amount, 'f', 2));
+            m_amount->setText(last.amount.plainText());
             m_description->setText(last.notes);
         }
     }

@@ -143,7 +143,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     // route that pays the booking is named.
     const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
     if (!unconfirmed.isEmpty()) {
-        m_amount->setText(QString::number(unconfirmed.last().amount, 'f', 2));
+        m_amount->setText(unconfirmed.last().amount.plainText());
         const QString mode = unconfirmed.last().mode.toLower();
         for (const auto &[value, label] : modes())
             if (value == mode)
@@ -242,9 +242,9 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     QPointer<RecordPaymentSheet> self(this);
     // The payment is what the sheet holds at this press; a tile tapped while a question is
     // open counts for the next one.
-    const InvoicePaymentDraft draft{amount, m_selectedMode};
+    const InvoicePaymentDraft draft{Money::ofRupees(amount), m_selectedMode};
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::invoice, m_invoice.id, m_guard->subject(), draft.toBody(), draft.amountSent(), m_selectedMode,
+        UnconfirmedPayments::Route::invoice, m_invoice.id, m_guard->subject(), draft.toBody(), draft.amount, m_selectedMode,
         QString(), UnconfirmedPayments::figuresOf(m_invoice));
     if (UnconfirmedPayments::isSending(payment.subject)) {
         setError(m_guard->underWayText());
@@ -272,12 +272,12 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     if (!co_await std::move(clearing) || !self)
         co_return;
     auto paying = payAndReload(payment, m_onSuccess);
-    auto guarded = m_guard->pay(payment, std::move(paying), doneText(payment.amount), QStringLiteral("Failed to record payment"));
+    auto guarded = m_guard->pay(payment, std::move(paying), doneText(payment.amount.rupees()), QStringLiteral("Failed to record payment"));
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     if (!outcome || !self)
         co_return;   // closed while it ran: the page has said what became of it
     if (outcome->done())
-        accept(payment.amount);
+        accept(payment.amount.rupees());
     else if (outcome->unknown())
         closeSheet();   // the server may have taken it: the sheet opened again names it
 }

@@ -340,7 +340,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
 
 UnconfirmedPayments::Figures ReportPaymentEditorSheet::figuresSeen(const ReportPaymentDetails &details)
 {
-    return UnconfirmedPayments::Figures{details.paidKnown ? std::optional<double>(details.paidAmount) : std::nullopt, std::nullopt};
+    return UnconfirmedPayments::Figures{details.paidKnown ? Money::ofRupees(details.paidAmount) : Money(), Money()};
 }
 
 void ReportPaymentEditorSheet::showUnconfirmed()
@@ -352,7 +352,7 @@ void ReportPaymentEditorSheet::showUnconfirmed()
     if (unconfirmed.isEmpty())
         return;
     const UnconfirmedPayments::Payment &last = unconfirmed.last();
-    m_amount->setText(QString::number(last.amount, 'f', 2));
+    m_amount->setText(last.amount.plainText());
     // The mode as another form spells it ("upi" on the invoice).
     for (int i = 0; i < m_mode->count(); ++i)
         if (m_mode->itemData(i).toString().compare(last.mode, Qt::CaseInsensitive) == 0)
@@ -504,7 +504,8 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     setError(std::nullopt);
 
     const ReportPaymentChanges &toSend = std::get<ReportPaymentChanges>(changes);
-    const double amount = toSend.addPayment.value_or(0);
+    // A blank payment field is a payment of 0, which the body leaves out.
+    const Money amount = toSend.addPayment;
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
         UnconfirmedPayments::Route::report, m_reportId, m_subject, toSend.toBody(), amount, paymentMode(), m_notes->text(),
         figuresSeen(*m_details));
@@ -533,7 +534,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     // A payment sent again as it went on the invoice or in the booking's dialog changes no price.
     const QString doneWords = payment.route == UnconfirmedPayments::Route::report
         ? tr("Payment and pricing updated successfully!")
-        : tr("Payment of %1 recorded successfully!").arg(rupees(payment.amount));
+        : tr("Payment of %1 recorded successfully!").arg(rupees(payment.amount.rupees()));
     auto guarded = m_guard->pay(payment, std::move(saving), doneWords, tr("The payment was not recorded."));
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or

@@ -39,12 +39,15 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
 
 QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(RecordId invoiceId, InvoicePaymentDraft draft, QString key)
 {
+    // A payment of an amount nobody knows is no payment: nothing goes out.
+    if (!draft.amount.known())
+        co_return PaymentAnswer{WriteOutcome::refusedWith(QStringLiteral("Please enter a valid payment amount.")), {}};
     auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::invoice, invoiceId, draft.toBody(), key);
     const WriteOutcome outcome = co_await std::move(sending);
-    co_return PaymentAnswer{outcome, draft.amountSent()};
+    co_return PaymentAnswer{outcome, draft.amount};
 }
 
-ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, double amountSent)
+ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, Money amountSent)
 {
     return PaymentAnswer{ApiRequest::writeOutcome(reply), amountSent};
 }

@@ -27,14 +27,14 @@ public:
     // before the invoice was looked at afresh.
     struct PaymentAnswer {
         WriteOutcome outcome;
-        // The amount as sent, rounded to paise.
-        double amount = 0.0;
+        // The amount as sent.
+        Money amount;
     };
     // POST /pathology/invoices/{id}/payment with the draft's body and the payment's
     // Idempotency-Key: the first try's key when the same payment is sent again
     // (UnconfirmedPayments), else (empty) a new one.
     static QCoro::Task<PaymentAnswer> recordPayment(RecordId invoiceId, InvoicePaymentDraft draft, QString key = QString());
-    static PaymentAnswer readPaymentReply(const HttpReply &reply, double amountSent);
+    static PaymentAnswer readPaymentReply(const HttpReply &reply, Money amountSent);
 
     // One invoice for the receipt, and whether it is the copy stored at the last good
     // answer rather than the server's word of now.

@@ -866,7 +866,7 @@ std::map<QString, Renderer> registry()
         waitUntil([&details] { return details.has_value(); }, 5000);
         if (page && details) {
             ReportPaymentChanges changes;
-            changes.addPayment = 220;
+            changes.addPayment = Money::ofRupees(220);
             changes.paymentMode = QStringLiteral("UPI");
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
                 UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), 220, changes.paymentMode, QString(),
@@ -1127,10 +1127,10 @@ std::map<QString, Renderer> registry()
         for (const InvoiceModel &inv : StateRegistry::instance().invoices().invoices()) {
             if (!screen || inv.dueAmount <= 0.01)
                 continue;
-            const InvoicePaymentDraft draft{inv.dueAmount, QStringLiteral("cash")};
+            const InvoicePaymentDraft draft{Money::ofRupees(inv.dueAmount), QStringLiteral("cash")};
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
                 UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
-                draft.amountSent(), draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
+                draft.amount, draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent),
                              MessageBar::Kind::plain, 60000);
