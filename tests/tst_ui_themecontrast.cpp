@@ -1,12 +1,15 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/DropDown.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -67,6 +70,46 @@ private Q_SLOTS:
                                              ink.blueF() * a + ground.blueF() * (1 - a));
         const qreal ratio = AppTheme::contrastRatio(seen, ground);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("hint %1 on %2: %3").arg(seen.name(), ground.name()).arg(ratio)));
+    }
+
+    // A drop-down whose list is made late measures, draws and opens its list as one the sheet
+    // styled the usual way: in the font a sheet gave it, at the same size.
+    void lateListKeepsTheSheetsFont()
+    {
+        struct Seen {
+            QFont font, listFont;
+            QSize size, listSize;
+        };
+        const auto opened = [](QComboBox *box) {
+            QWidget window;
+            // A size of the drop-down's own, away from the application's font.
+            window.setStyleSheet(QStringLiteral("QComboBox { font-size: 18px; }"));
+            auto *column = new QVBoxLayout(&window);
+            box->setParent(&window);
+            box->addItems({QStringLiteral("All Test Masters"), QStringLiteral("Haematology"), QStringLiteral("Biochemistry")});
+            box->setMinimumContentsLength(10);
+            column->addWidget(box);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return Seen{};
+            Seen seen{box->font(), {}, box->size(), {}};
+            box->showPopup();
+            if (!QTest::qWaitFor([&] { return box->view()->isVisible(); }))
+                return Seen{};
+            // The list's frame wears the drop-down's font, as its list does.
+            seen.listFont = box->view()->window()->font() == box->font() ? box->view()->font() : QFont();
+            seen.listSize = box->view()->window()->size();
+            box->hidePopup();
+            return seen;
+        };
+        const Seen plain = opened(new QComboBox);
+        const Seen late = opened(new DropDown);
+        QCOMPARE(plain.font.pixelSize(), 18);
+        QCOMPARE(late.font, plain.font);
+        QCOMPARE(late.size, plain.size);
+        QVERIFY(!plain.listSize.isEmpty());
+        QCOMPARE(late.listFont, plain.listFont);
+        QCOMPARE(late.listSize, plain.listSize);
     }
 };
 
