@@ -11,8 +11,19 @@
 #include <QStandardItemModel>
 #include <QStringList>
 #if defined(QT_WIDGETS_LIB)
+#include <QHeaderView>
 #include <QTableView>
 #include <QWidget>
+#endif
+
+// Where valgrind's headers are installed, a benchmark run under callgrind counts each timed
+// piece of work on its own (see timed); elsewhere it runs as it would.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(what)
 #endif
 
 #include <algorithm>
@@ -25,14 +36,31 @@
 
 namespace Bench {
 
-// How long `work` takes, in ms.
+// How long `work` takes, in ms. Under callgrind each timed piece of work is also counted on
+// its own: the counts start afresh before it and are written out after it, one file per
+// piece in the order they ran (callgrind_annotate reads each), so that the two sides of a
+// figure can be compared by the instructions they ran where the machine's load makes their
+// times too noisy.
 template <typename Work>
 double timed(Work &&work)
 {
+    if (RUNNING_ON_VALGRIND)
+        CALLGRIND_ZERO_STATS;
     QElapsedTimer timer;
     timer.start();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (RUNNING_ON_VALGRIND)
+        CALLGRIND_DUMP_STATS_AT("timed");
+    return ms;
+}
+
+// The rounds a figure takes: `wanted`, or BENCH_ROUNDS when set (fewer under callgrind).
+inline int roundsOr(int wanted)
+{
+    bool set = false;
+    const int asked = qEnvironmentVariableIntValue("BENCH_ROUNDS", &set);
+    return set && asked > 0 ? asked : wanted;
 }
 
 // The middle one of `runs` (the upper of the two middle ones of an even count); -1 when
@@ -49,6 +77,7 @@ inline double median(std::vector<double> runs)
 // can prepare what it needs outside the time).
 inline double medianOf(int rounds, const std::function<double()> &round)
 {
+    rounds = roundsOr(rounds);
     std::vector<double> times;
     times.reserve(std::size_t(std::max(0, rounds)));
     for (int r = 0; r < rounds; ++r)
@@ -69,6 +98,7 @@ inline double medianTime(int rounds, const std::function<void()> &work)
 // the medians come back in the order the sides were given.
 inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::function<double()>> &sides)
 {
+    rounds = roundsOr(rounds);
     std::vector<std::vector<double>> times(sides.size());
     for (auto &side : times)
         side.reserve(std::size_t(std::max(0, rounds)));
@@ -293,9 +323,60 @@ struct BareRows {
 };
 
 #if defined(QT_WIDGETS_LIB)
+// What a person sees of a table: the part of it in sight (a page's table can stand as tall
+// as all its rows inside a scroll area that shows a few of them), its rows' height and its
+// heading's. A bare table given these shows as many rows of the same height in the same room.
+struct InSight {
+    QSize size;
+    int rowHeight = 0;
+    int headingHeight = 0;
+};
+
+inline InSight inSightOf(const QTableView &table)
+{
+    const QAbstractItemModel *model = table.model();
+    const int rowHeight = model && model->rowCount() > 0 ? table.rowHeight(0) : table.verticalHeader()->defaultSectionSize();
+    const QHeaderView *heading = table.horizontalHeader();
+    return {table.visibleRegion().boundingRect().size(), rowHeight, heading->isVisible() ? heading->height() : 0};
+}
+
+inline void printInSight(const char *what, const InSight &sight)
+{
+    std::printf("%s: %dx%d px in sight, rows %d px tall, heading %d px\n", what, sight.size.width(), sight.size.height(),
+                sight.rowHeight, sight.headingHeight);
+}
+
+// The rows a table shows in sight, whole or in part: those its viewport shows, less what a
+// scroll area around the table hides.
+inline int rowsInSight(const QTableView &view)
+{
+    const int rows = view.model() ? view.model()->rowCount() : 0;
+    const QRect shown = view.viewport()->visibleRegion().boundingRect();
+    if (rows == 0 || shown.isEmpty())
+        return 0;
+    const int top = view.rowAt(shown.top());
+    if (top < 0)
+        return 0;
+    const int bottom = view.rowAt(shown.bottom());
+    return (bottom < 0 ? rows - 1 : bottom) - top + 1;
+}
+
+// Gives a bare table the client table's room, rows and heading.
+inline void lookLike(QTableView &view, const InSight &sight)
+{
+    view.verticalHeader()->setDefaultSectionSize(sight.rowHeight);
+    view.verticalHeader()->setMinimumSectionSize(std::min(sight.rowHeight, view.verticalHeader()->minimumSectionSize()));
+    if (sight.headingHeight > 0)
+        view.horizontalHeader()->setFixedHeight(sight.headingHeight);
+    else
+        view.horizontalHeader()->hide();
+    view.resize(sight.size);
+}
+
 // The list page a developer writes with plain Qt: the rows as text in a standard model, a
-// search over some of their columns, 50 rows to a page (or `pageSize`) and a bare table.
-// Given the rows made already, it times only showing them.
+// search over some of their columns, 50 rows to a page (or `pageSize`) and a bare table in
+// the room the client's table has in sight. Given the rows made already, it times only
+// showing them.
 struct BareList {
     static constexpr int unpaged = std::numeric_limits<int>::max();
 
@@ -305,12 +386,12 @@ struct BareList {
     PageWindow page;
     QTableView view;
 
-    BareList(const Texts &texts, QList<int> searchColumns, const QSize &size = QSize(1300, 800), int pageSize = 50)
-        : BareList(*filled(texts), true, std::move(searchColumns), size, pageSize)
+    BareList(const Texts &texts, QList<int> searchColumns, const InSight &sight, int pageSize = 50)
+        : BareList(*filled(texts), true, std::move(searchColumns), sight, pageSize)
     {
     }
-    BareList(QStandardItemModel &rows, QList<int> searchColumns, const QSize &size = QSize(1300, 800), int pageSize = 50)
-        : BareList(rows, false, std::move(searchColumns), size, pageSize)
+    BareList(QStandardItemModel &rows, QList<int> searchColumns, const InSight &sight, int pageSize = 50)
+        : BareList(rows, false, std::move(searchColumns), sight, pageSize)
     {
     }
 
@@ -321,14 +402,14 @@ private:
         fill(*model, texts);
         return model;
     }
-    BareList(QStandardItemModel &rows, bool owned, QList<int> searchColumns, const QSize &size, int pageSize)
+    BareList(QStandardItemModel &rows, bool owned, QList<int> searchColumns, const InSight &sight, int pageSize)
         : own(owned ? &rows : nullptr), model(rows), page(pageSize)
     {
         search.setColumns(std::move(searchColumns));
         search.setSourceModel(&model);
         page.setSourceModel(&search);
         view.setModel(&page);
-        view.resize(size);
+        lookLike(view, sight);
     }
 
 public:
@@ -337,21 +418,26 @@ public:
     int shownRows() const { return page.rowCount(); }
 };
 
-// Draws the widget now, as the screen would show it.
+// Draws the widget now, as the screen would show it: the part of it in sight (all of a
+// window; of a table inside a scroll area, the rows its viewport shows), never the rows a
+// scroll area hides, which no frame paints.
 inline void draw(QWidget *widget)
 {
     QCoreApplication::processEvents();
-    widget->grab();
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (!shown.isEmpty())
+        widget->grab(shown);
 }
 
-// The bare side of a first page, timed: its list made over `rows`, shown and drawn. The rows
+// The bare side of a first page, timed: its list made over `rows` in the room the client's
+// table has in sight, shown and drawn. The rows
 // it shows go to `shown` for the same-rows check; the list itself goes after the timing.
-inline double bareFirstPage(QStandardItemModel &rows, QList<int> searchColumns, std::vector<int> &shown,
+inline double bareFirstPage(QStandardItemModel &rows, QList<int> searchColumns, const InSight &sight, std::vector<int> &shown,
                             int pageSize = 50)
 {
     std::optional<BareList> bare;
     const double ms = timed([&] {
-        bare.emplace(rows, std::move(searchColumns), QSize(1300, 800), pageSize);
+        bare.emplace(rows, std::move(searchColumns), sight, pageSize);
         bare->view.show();
         draw(&bare->view);
     });

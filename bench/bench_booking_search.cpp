@@ -1,8 +1,9 @@
 // Typing a four-letter search into the booking wizard's test list over 10,000 tests: the
 // time from each keystroke to the list shown again, against a plain QSortFilterProxyModel
 // over the same name, short name and test master in the same view, both checked to show
-// the same rows after every keystroke. Prints both, their ratio, and whether a keystroke
-// stays inside one frame.
+// the same rows after every keystroke, each in a view of its own of the same size, the two
+// taking turns round by round. Prints both, their ratio, and whether a keystroke stays
+// inside one frame.
 #include "models/TestModel.h"
 #include "models/TestPickModel.h"
 
@@ -48,27 +49,23 @@ QList<TestModel> catalogue()
     return tests;
 }
 
-// Each round starts from an empty search and types the word letter by letter; a keystroke
-// is timed from the new text to the view laid out and painted again. `shown` gathers the
-// rows the view shows after each keystroke.
-double perKeystrokeMs(QListView &view, const std::function<void(const QString &)> &search, std::vector<int> &shown)
+// One round: from an empty search, the word typed letter by letter; a keystroke is timed
+// from the new text to the view laid out and painted again. `times` gathers each
+// keystroke's time, `shown` the rows the view shows after it.
+void typeOnce(QListView &view, const std::function<void(const QString &)> &search, std::vector<double> &times, std::vector<int> &shown)
 {
-    std::vector<double> runs;
-    for (int round = 0; round < kRounds; ++round) {
-        search(QString());
+    search(QString());
+    view.doItemsLayout();
+    view.viewport()->repaint();
+    for (int i = 1; i <= kTyped.size(); ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        search(kTyped.left(i));
         view.doItemsLayout();
         view.viewport()->repaint();
-        for (int i = 1; i <= kTyped.size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            search(kTyped.left(i));
-            view.doItemsLayout();
-            view.viewport()->repaint();
-            runs.push_back(timer.nsecsElapsed() / 1e6);
-            shown.push_back(view.model()->rowCount());
-        }
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        shown.push_back(view.model()->rowCount());
     }
-    return Bench::median(runs);
 }
 
 } // namespace
@@ -80,17 +77,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QList<TestModel> tests = catalogue();
 
-    QListView view;
-    view.setUniformItemSizes(true);
-    view.resize(520, 480);
-    view.show();
+    const auto listView = [](QListView &view) {
+        view.setUniformItemSizes(true);
+        view.resize(520, 480);
+        view.show();
+    };
 
-    Bench::StepRows rows;
     TestPickModel client;
     client.setCatalogue(tests);
-    view.setModel(&client);
-    const double clientMs = perKeystrokeMs(view, [&](const QString &text) { client.setSearch(text); }, rows.client);
-    const int clientRows = client.rowCount();
+    QListView clientView;
+    listView(clientView);
+    clientView.setModel(&client);
 
     // The same three fields the wizard searches, a column each: the name shown, the short
     // name and the test master; a row is kept when any of them holds the typed text.
@@ -101,8 +98,19 @@ int main(int argc, char **argv)
     proxy.setSourceModel(&plain);
     proxy.setFilterKeyColumn(-1);
     proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
-    view.setModel(&proxy);
-    const double baselineMs = perKeystrokeMs(view, [&](const QString &text) { proxy.setFilterFixedString(text); }, rows.bare);
+    QListView bareView;
+    listView(bareView);
+    bareView.setModel(&proxy);
+
+    Bench::StepRows rows;
+    std::vector<double> clientTimes, bareTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        typeOnce(clientView, [&](const QString &text) { client.setSearch(text); }, clientTimes, rows.client);
+        typeOnce(bareView, [&](const QString &text) { proxy.setFilterFixedString(text); }, bareTimes, rows.bare);
+    }
+    const double clientMs = Bench::median(clientTimes);
+    const double baselineMs = Bench::median(bareTimes);
+    const int clientRows = client.rowCount();
     const int baselineRows = proxy.rowCount();
     const bool same = rows.same("keystrokes");
 

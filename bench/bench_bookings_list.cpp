@@ -1,7 +1,9 @@
 // The bookings page over 5,000 bookings, against a bare QTableView over a
-// QStandardItemModel holding the same rows and texts, read before any timing, and paged 50
-// rows at a time through a proxy: the first page drawn, a page change and a status chip,
-// the bare table as large as the page's. Each figure is the median of several rounds.
+// QStandardItemModel holding the same rows and texts, written by plain Qt from the server's
+// answer before any timing, and paged 50 rows at a time through a proxy: the first page
+// drawn, a page change and a status chip. The bare table stands in the room the page's table
+// has in sight, with rows as tall, and each side draws what is in sight of its table. Each
+// figure is the median of several rounds, the sides taken in turn.
 #include "models/BookingsTableModel.h"
 #include "models/ListPageProxy.h"
 #include "providers/BookingsListProvider.h"
@@ -55,20 +57,55 @@ QJsonArray bookings(int count)
     return rows;
 }
 
-// The bare table over the same rows and columns, the same texts, made before any timing.
+// The words a plain table shows for a server key: "in_process" as "In Process".
+QString titled(const QString &key)
+{
+    QStringList words = QString(key).replace(QLatin1Char('_'), QLatin1Char(' ')).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &word : words)
+        word[0] = word.at(0).toUpper();
+    return words.join(QLatin1Char(' '));
+}
+
+// The rows as a plain table shows them, read from the server's answer: an empty number
+// column, the booking number, the patient, the doctor (or "Self / Walk-in"), the net
+// amount, the payment and report statuses and an empty actions column.
+Bench::Texts bareTexts(const QJsonArray &answer)
+{
+    Bench::Texts texts;
+    texts.reserve(answer.size());
+    for (const QJsonValue &value : answer) {
+        const QJsonObject b = value.toObject();
+        const QString doctor = b.value(QLatin1String("doctor_name")).toString();
+        texts << QStringList{QString(),
+                             b.value(QLatin1String("booking_no")).toString(),
+                             b.value(QLatin1String("patient_name")).toString(),
+                             doctor.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : doctor,
+                             QStringLiteral("\u20B9") + QString::number(b.value(QLatin1String("net_amount")).toDouble(), 'f', 2),
+                             titled(b.value(QLatin1String("payment_status")).toString()),
+                             titled(b.value(QLatin1String("report_status")).toString()),
+                             QString()};
+    }
+    return texts;
+}
+
+// The payment column and the chip's match in it.
+constexpr int kPaymentColumn = 5;
+
+// The bare table over the same rows and columns, the same texts, made before any timing,
+// in the room the page's table has in sight.
 struct Baseline {
     QSortFilterProxyModel filter;
     Bench::PageWindow page;
     QTableView view;
 
-    explicit Baseline(QStandardItemModel &model, const QSize &size = QSize(1300, 800))
+    Baseline(QStandardItemModel &model, const Bench::InSight &sight)
     {
         filter.setSourceModel(&model);
-        filter.setFilterKeyColumn(BookingsTableModel::Payment);
+        filter.setFilterKeyColumn(kPaymentColumn);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
         page.setSourceModel(&filter);
         view.setModel(&page);
-        view.resize(size);
+        Bench::lookLike(view, sight);
     }
 };
 
@@ -92,11 +129,13 @@ int main(int argc, char *argv[])
             std::printf("the list did not load\n");
             return 1;
         }
-        Bench::Texts texts;
+        const Bench::Texts texts = bareTexts(answer.value(QLatin1String("data")).toArray());
+        // Both sides say the same of every row (the client's model read here, outside every
+        // timing, only to check the bare side's texts).
         {
             BookingsTableModel shown;
             shown.setRows(rows);
-            texts = Bench::textsOf(shown);
+            ok = Bench::sameTexts("bookings", Bench::textsOf(shown), texts) && ok;
         }
         Bench::BareRows bareRows(texts);
         // The page reloads when shown; those reloads bring the same bookings, as a server
@@ -108,6 +147,22 @@ int main(int argc, char *argv[])
         // its own late work within its time (Bench::finish), so that nothing of one side's
         // round lands in the other's.
         const auto settled = [&] { Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }); };
+
+        // What the page shows of its table, from a page shown once and settled: the bare table
+        // is given that room and those rows. Every round of either side then starts from
+        // that one state, the bookings loaded and a bookings page shown once before: the first
+        // page a process shows pays alone for what every later one reuses (glyphs, icons,
+        // style rules), nearly four times a later page's instructions.
+        const Bench::InSight sight = [&] {
+            AllBookingsScreen shown(provider);
+            shown.resize(1300, 800);
+            shown.show();
+            Bench::draw(&shown);
+            settled();
+            Bench::finish();
+            return Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("bookingsTable")));
+        }();
+        Bench::printInSight("the bookings table", sight);
 
         // First page drawn: the page made and shown over rows already loaded.
         Bench::StepRows firstRows;
@@ -128,7 +183,7 @@ int main(int argc, char *argv[])
                 settled();
                 std::optional<Baseline> bare;
                 const double ms = Bench::timed([&] {
-                    bare.emplace(bareRows.model);
+                    bare.emplace(bareRows.model, sight);
                     bare->view.show();
                     Bench::draw(&bare->view);
                 });
@@ -145,14 +200,14 @@ int main(int argc, char *argv[])
         screen.show();
         Bench::draw(&screen);
         settled();
-        // After the first page, the list itself is drawn on both sides: the table with the
-        // rows of the page, as the bare table is.
-        QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
+        // After the first page, the table itself is drawn on both sides: the rows of the page
+        // in sight, as the bare table is.
+        auto *list = screen.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
         if (!list) {
             std::printf("the page has no table\n");
             return 1;
         }
-        Baseline bare(bareRows.model, list->size());
+        Baseline bare(bareRows.model, Bench::inSightOf(*list));
         bare.view.show();
         Bench::draw(&bare.view);
         Bench::StepRows pageRows;

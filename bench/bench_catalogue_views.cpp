@@ -1,6 +1,7 @@
 // The catalogue views of the test management page against a bare QTableView over a
-// QStandardItemModel holding the same rows and texts, read before any timing, and drawn at
-// the table's size: the profiles view over 2,000
+// QStandardItemModel holding the same rows and texts, written by plain Qt from the server's
+// answer before any timing, standing in the room the view's table has in sight with rows
+// as tall (each side draws what is in sight of its table): the profiles view over 2,000
 // profiles and the masters view over 500 masters, first page drawn and a search
 // keystroke; and the formula simulator working out a formula of 50 tokens. Each figure is
 // the median of several rounds, the sides taken in turn. Both sides search the name and the
@@ -68,48 +69,75 @@ QJsonArray masters(int count)
     return rows;
 }
 
-// The description of each row as read, in the order the view lists them: the view
-// searches it beside the name and shows it under the name.
-QStringList profileDescriptions(const CatalogDeskProvider &desk)
+// The rows as a plain table shows them, read from the server's answer: an empty tick
+// column, the number, the view's own columns and, in a column of its own, the description
+// (which the view shows under the name).
+QString counted(qint64 n, const QString &one, const QString &many) { return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many); }
+QString rupees(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2); }
+
+Bench::Texts profileTexts(const QJsonArray &answer)
 {
-    QStringList out;
-    for (const TestPackageModel &p : desk.profiles().value())
-        out << p.description.value_or(QString());
-    return out;
+    Bench::Texts texts;
+    for (const QJsonValue &value : answer) {
+        const QJsonObject p = value.toObject();
+        const double price = p.value(QLatin1String("price")).toDouble();
+        const QJsonValue offer = p.value(QLatin1String("offer_price"));
+        const bool offered = offer.isDouble() && offer.toDouble() > 0 && offer.toDouble() < price;
+        texts << QStringList{QString(),
+                             QString::number(texts.size() + 1),
+                             p.value(QLatin1String("name")).toString(),
+                             counted(p.value(QLatin1String("tests")).toArray().size(), QStringLiteral("Test"), QStringLiteral("Tests")),
+                             p.value(QLatin1String("department")).toObject().value(QLatin1String("name")).toString(),
+                             rupees(price),
+                             offered ? rupees(offer.toDouble()) : QStringLiteral("\u2013 No Offer \u2013"),
+                             p.value(QLatin1String("description")).toString()};
+    }
+    return texts;
 }
-QStringList masterDescriptions(const CatalogDeskProvider &desk)
+Bench::Texts masterTexts(const QJsonArray &answer)
 {
-    QStringList out;
-    for (const DepartmentModel &m : desk.masters().value())
-        out << m.description.value_or(QString());
-    return out;
+    Bench::Texts texts;
+    for (const QJsonValue &value : answer) {
+        const QJsonObject m = value.toObject();
+        texts << QStringList{QString(),
+                             QString::number(texts.size() + 1),
+                             m.value(QLatin1String("name")).toString(),
+                             counted(m.value(QLatin1String("tests_count")).toInt(), QStringLiteral("test mapped"),
+                                     QStringLiteral("tests mapped")),
+                             counted(m.value(QLatin1String("profiles_count")).toInt(), QStringLiteral("Profile"), QStringLiteral("Profiles")),
+                             m.value(QLatin1String("description")).toString()};
+    }
+    return texts;
 }
 
 template <typename View>
 void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName,
-               const QStringList &descriptions, bool &ok)
+               const Bench::Texts &texts, bool &ok)
 {
     const auto listedRows = [&](View &view) {
         return int(view.template findChild<CatalogueListFrame *>(listName)->table()->model()->rowCount());
     };
-    // The view kept for the keystrokes, made first: the bare side's rows are read from it.
-    // Whatever its showing left for later is done before any timing.
+    // The view kept for the keystrokes, made first: the room its table has in sight is the
+    // bare table's. Whatever its showing left for later is done before any timing, and every
+    // round starts from that state.
     View view(desk);
     view.resize(1300, 800);
     view.show();
     Bench::draw(&view);
     Bench::finish();
     auto *frame = view.template findChild<CatalogueListFrame *>(listName);
-    // The bare table: the view's columns and, in a column of its own, the description; the
-    // search looks through the name and the description, as the view's does.
-    Bench::Texts texts = Bench::textsOf(*frame->model());
-    if (texts.size() != descriptions.size()) {
-        std::printf("%s: the view lists %lld rows of %lld\n", name, qlonglong(texts.size()), qlonglong(descriptions.size()));
+    const Bench::InSight sight = Bench::inSightOf(*frame->table());
+    Bench::printInSight(name, sight);
+    // Both sides say the same of every row, the description aside (the client's model read
+    // here, outside every timing, only to check the bare side's texts).
+    Bench::Texts withoutDescriptions = texts;
+    for (QStringList &row : withoutDescriptions)
+        row.removeLast();
+    if (!Bench::sameTexts(name, Bench::textsOf(*frame->model()), withoutDescriptions)) {
         ok = false;
         return;
     }
-    for (int r = 0; r < texts.size(); ++r)
-        texts[r] << descriptions[r];
+    // The bare search looks through the name and the description, as the view's does.
     const QList<int> searched{CatalogTableModel::firstOwnColumn, int(texts.value(0).size()) - 1};
     Bench::BareRows bareRows(texts);
     Bench::StepRows firstRows;
@@ -126,7 +154,7 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
             return ms;
         },
         [&] {
-            return Bench::bareFirstPage(bareRows.model, searched, firstRows.bare, Bench::BareList::unpaged);
+            return Bench::bareFirstPage(bareRows.model, searched, sight, firstRows.bare, Bench::BareList::unpaged);
         },
     });
     const double clientFirst = first[0], bareFirst = first[1];
@@ -135,7 +163,7 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
 
     auto *search = view.template findChild<QLineEdit *>(searchName);
     auto *table = frame->table();
-    Bench::BareList bare(bareRows.model, searched, table->size(), Bench::BareList::unpaged);
+    Bench::BareList bare(bareRows.model, searched, sight, Bench::BareList::unpaged);
     bare.view.show();
     Bench::draw(&bare.view);
     const QStringList keystrokes{"1", "12", "1", "", "2", "25", "2", "", "num", "numb", "dep", ""};
@@ -230,8 +258,9 @@ int main(int argc, char *argv[])
             return 1;
         }
         benchView<ProfilesView>("profiles", desk, QStringLiteral("profilesList"), QStringLiteral("profileSearch"),
-                                profileDescriptions(desk), ok);
-        benchView<MastersView>("masters", desk, QStringLiteral("mastersList"), QStringLiteral("masterSearch"), masterDescriptions(desk), ok);
+                                profileTexts(profiles(kProfiles)), ok);
+        benchView<MastersView>("masters", desk, QStringLiteral("mastersList"), QStringLiteral("masterSearch"), masterTexts(masters(kMasters)),
+                               ok);
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

@@ -1,9 +1,10 @@
 // The income and expense page over 10,000 entries in each ledger, against a bare
 // QTableView over a QStandardItemModel holding the same rows and columns, paged 50 rows at a
 // time through a proxy: the first page drawn and a page change, for each ledger. The page's
-// table stands as tall as its 50 rows, so for a page change the bare table is given the
-// same size and draws the same rows. Each figure is the median of several rounds, the page's
-// and the bare table's taken in turn.
+// table stands as tall as its 50 rows inside a scroll area that shows some of them; the
+// bare table stands in the room the page's table has in sight, with rows as tall, and each
+// side draws what is in sight of its table. Each figure is the median of several rounds,
+// the page's and the bare table's taken in turn.
 #include "models/LedgerTableModel.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/StateRegistry.h"
@@ -103,11 +104,11 @@ struct Baseline {
     Bench::PageWindow page;
     QTableView view;
 
-    explicit Baseline(QStandardItemModel &model, const QSize &size = QSize(1300, 800))
+    Baseline(QStandardItemModel &model, const Bench::InSight &sight)
     {
         page.setSourceModel(&model);
         view.setModel(&page);
-        view.resize(size);
+        Bench::lookLike(view, sight);
     }
 };
 
@@ -145,6 +146,22 @@ int main(int argc, char *argv[])
             const char *name = ledger == 0 ? "income" : "expense";
             const QString tableName = ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable");
             Bench::BareRows bareRows(ledger == 0 ? incomeTexts(provider.incomes()) : expenseTexts(provider.expenses()));
+            // What the page shows of the ledger's table, from a page shown once and settled.
+            const auto showPage = [&](FinancialsScreen &page) {
+                page.selectLedger(ledger);
+                page.setViewMode(ViewMode::Table);
+                page.resize(1300, 800);
+                page.show();
+                Bench::draw(&page);
+            };
+            const Bench::InSight sight = [&] {
+                FinancialsScreen shown(provider);
+                showPage(shown);
+                settled();
+                Bench::finish();
+                return Bench::inSightOf(*shown.findChild<RecordTableView *>(tableName));
+            }();
+            Bench::printInSight(name, sight);
             // First page drawn: the page made and shown over ledgers already loaded.
             Bench::StepRows firstRows;
             const std::vector<double> first = Bench::mediansInTurn(kRounds, {
@@ -166,7 +183,7 @@ int main(int argc, char *argv[])
                     settled();
                     std::optional<Baseline> bare;
                     const double ms = Bench::timed([&] {
-                        bare.emplace(bareRows.model);
+                        bare.emplace(bareRows.model, sight);
                         bare->view.show();
                         Bench::draw(&bare->view);
                     });
@@ -179,11 +196,7 @@ int main(int argc, char *argv[])
             ok = firstRows.same(name) && ok;
 
             FinancialsScreen screen(provider);
-            screen.selectLedger(ledger);
-            screen.setViewMode(ViewMode::Table);
-            screen.resize(1300, 800);
-            screen.show();
-            Bench::draw(&screen);
+            showPage(screen);
             settled();
             // Both sides say the same of every row of the ledger
             const LedgerTableModel &model = *screen.model(ledger == 0 ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense);
@@ -198,7 +211,7 @@ int main(int argc, char *argv[])
             // A page change: the next fifty rows drawn, the table itself on both sides.
             auto *table = screen.findChild<RecordTableView *>(tableName);
             auto *pager = screen.findChild<TablePaginationBar *>(ledger == 0 ? QStringLiteral("incomePager") : QStringLiteral("expensePager"));
-            Baseline bare(bareRows.model, table->size());
+            Baseline bare(bareRows.model, Bench::inSightOf(*table));
             bare.view.show();
             Bench::draw(&bare.view);
             // Each side finishes its own step within its time (Bench::finish): the bare table

@@ -1,12 +1,14 @@
 // 5,000 reports and 5,000 invoices through the list page scaffold (keyed model, filter
 // and page proxies, the table with the cells, heading and column widths the reports and
 // invoices pages give it, so that its rows are as tall as theirs), against a bare
-// QTableView over a QStandardItemModel holding the same rows and columns, read before any
-// timing, its rows as tall and as much of it in view as the page's: the first page drawn,
+// QTableView over a QStandardItemModel holding the same rows and columns, written by plain
+// Qt from the same figures before any timing, its rows as tall and standing in as much room
+// as the page's table has in view: the first page drawn,
 // a page change and a chip, each aimed at no more than 1.5 times the bare table; and a
 // reload of the 5,000 rows with 10 changed, aimed at no more than a plain table model over
 // the same rows taking the reload as a reset. The table is drawn on both sides, and both
-// show the same rows after every step. Each figure is the median of several rounds.
+// show the same rows after every step. Each figure is the median of several rounds, the
+// sides taken in turn.
 #include "models/InvoicesTableModel.h"
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
@@ -88,6 +90,57 @@ QList<InvoiceModel> invoices(int count, int changed = 0)
     return rows;
 }
 
+// The rows as a plain table shows them, written from the same figures the records above
+// are made of: the reports' number, booking, patient, status, payment, approval and
+// actions; the invoices' number, patient, doctor, amounts, status, date and actions.
+Bench::Texts plainReports(int count, int changed = 0)
+{
+    const char *statuses[] = {"Pending", "In Process", "Approved"};
+    Bench::Texts texts;
+    texts.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        const bool approved = i % 3 == 2 || (changed > 0 && i % (count / std::max(1, changed)) == 0);
+        const QString status = approved ? QStringLiteral("Approved") : QLatin1String(statuses[i % 3]);
+        QStringList actions{status == QLatin1String("Pending") ? QStringLiteral("Enter Results") : QStringLiteral("Edit Report"),
+                            QStringLiteral("Edit Payment")};
+        if (!approved)
+            actions << QStringLiteral("Approve & Release Report");
+        actions << QStringLiteral("Print Report PDF") << QStringLiteral("Send Report via WhatsApp") << QStringLiteral("Delete Report");
+        texts << QStringList{QString::number(i),
+                             QStringLiteral("BK-2026-%1").arg(i, 5, 10, QLatin1Char('0')),
+                             QStringLiteral("Patient %1").arg(i),
+                             status,
+                             i % 2 ? QStringLiteral("Paid (\u20B9---)") : QStringLiteral("Unpaid \u20B9---"),
+                             approved ? QStringLiteral("Approved") : QStringLiteral("Pending"),
+                             actions.join(QLatin1String(", "))};
+    }
+    return texts;
+}
+
+Bench::Texts plainInvoices(int count, int changed = 0)
+{
+    Bench::Texts texts;
+    texts.reserve(count);
+    for (int i = 1; i <= count; ++i) {
+        const bool paid = i % 2;
+        const double paidAmount = changed > 0 && i % (count / changed) == 0 ? 100 : paid ? 450 : 0;
+        QStringList actions{QStringLiteral("View Financial Breakdown"), QStringLiteral("Print Receipt")};
+        if (!paid)
+            actions << QStringLiteral("Record Payment");
+        actions << QStringLiteral("WhatsApp Receipt");
+        texts << QStringList{QString::number(i),
+                             QStringLiteral("Patient %1").arg(i),
+                             QStringLiteral("Self / Walk-in"),
+                             QStringLiteral("\u20B9450.00"),
+                             QStringLiteral("\u20B9") + QString::number(paidAmount, 'f', 2),
+                             paid ? QStringLiteral("\u20B90.00") : QStringLiteral("\u20B9450.00"),
+                             paid ? QStringLiteral("PAID") : paidAmount > 0 ? QStringLiteral("PARTIAL") : QStringLiteral("UNPAID"),
+                             QStringLiteral("---"),
+                             actions.join(QLatin1String(", "))};
+    }
+    return texts;
+}
+
 // The step and the page drawn after it, with what it left to do; `whole` draws the whole
 // of `shown` again, otherwise only what the step left to draw is drawn.
 double timed(const std::function<void()> &step, QWidget *shown, bool whole = true)
@@ -106,24 +159,15 @@ struct BareTable {
     Bench::PageWindow page;
     QTableView view;
 
-    BareTable(QAbstractItemModel &rows, int chipColumn, int rowHeight)
+    BareTable(QAbstractItemModel &rows, int chipColumn, const Bench::InSight &sight)
     {
         filter.setSourceModel(&rows);
         filter.setFilterKeyColumn(chipColumn);
         filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
         page.setSourceModel(&filter);
-        view.verticalHeader()->setDefaultSectionSize(rowHeight);
         view.setModel(&page);
-        view.resize(1300, 900);
+        Bench::lookLike(view, sight);
     }
-};
-
-// What the page shows of its table: its rows' height, and the part of it in view (the
-// table stands as tall as its rows inside the page's scroll area). The bare table is given
-// the same, so that both sides draw as many rows of the same height.
-struct TableInView {
-    int rowHeight = 0;
-    QSize shown;
 };
 
 // One list through the scaffold and through a bare table. `chipColumn` and `chipPattern`
@@ -132,8 +176,8 @@ struct TableInView {
 // Both sides start each step from rows already read: the client from its records, the bare
 // table from their texts, read before any timing.
 template <typename Model, typename Rows>
-void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(RecordTableView *), const QString &chip, int chipColumn,
-         const QString &chipPattern, bool &ok)
+void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::Texts(int)> plainRows, void (*setUpTable)(RecordTableView *),
+         const QString &chip, int chipColumn, const QString &chipPattern, bool &ok)
 {
     std::printf("%s (%d rows)\n", name, kRows);
 
@@ -150,8 +194,11 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
         fill(model, list);
         return Bench::textsOf(model);
     };
-    const Bench::Texts unchangedTexts = textsOf(unchanged);
-    const Bench::Texts changedTexts = textsOf(changed);
+    const Bench::Texts unchangedTexts = plainRows(0);
+    const Bench::Texts changedTexts = plainRows(kChanged);
+    // Both sides say the same of every row (the client's model read here, outside every
+    // timing, only to check the bare side's texts).
+    ok = Bench::sameTexts(name, textsOf(unchanged), unchangedTexts) && Bench::sameTexts(name, textsOf(changed), changedTexts) && ok;
     Bench::BareRows bareRows(unchangedTexts);
     // The page as the reports and invoices pages hold their lists, at the size timed.
     const auto setUp = [&](ListPage &page, Model &model) {
@@ -167,13 +214,16 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
         page.show();
         QCoreApplication::processEvents();
     };
-    const TableInView inView = [&] {
+    // What the page shows of its table (which stands as tall as its rows inside the page's
+    // scroll area): the bare table is given that room and those rows.
+    const Bench::InSight inView = [&] {
         ListPage page;
         Model model;
         setUpShown(page, model);
-        return TableInView{page.table()->rowHeight(0), page.table()->visibleRegion().boundingRect().size()};
+        Bench::finish();
+        return Bench::inSightOf(*page.table());
     }();
-    std::printf("rows %d px tall, %dx%d px of the table in view\n", inView.rowHeight, inView.shown.width(), inView.shown.height());
+    Bench::printInSight(name, inView);
 
     // First page: the rows handed to the table and the page drawn.
     Bench::StepRows firstRows;
@@ -191,8 +241,7 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
         },
         [&] {
             QTableView view;
-            view.verticalHeader()->setDefaultSectionSize(inView.rowHeight);
-            view.resize(1300, 900);
+            Bench::lookLike(view, inView);
             view.show();
             QCoreApplication::processEvents();
             QSortFilterProxyModel filter;
@@ -217,24 +266,26 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     Model model;
     setUpShown(page, model);
     QWidget *table = page.table();
-    BareTable bare(bareRows.model, chipColumn, inView.rowHeight);
-    bare.view.resize(inView.shown);
+    BareTable bare(bareRows.model, chipColumn, inView);
     bare.view.show();
     QCoreApplication::processEvents();
 
+    // The sides take turns round by round, here and in every step below.
     Bench::StepRows pageRows;
-    int turn = 0;
-    const double pageChange = Bench::medianOf(kRounds, [&] {
-        const double ms = timed([&] { page.pages()->setRequestedPage(2 + turn++ % 5); }, table);
-        pageRows.client.push_back(page.pages()->rowCount());
-        return ms;
+    int clientTurn = 0, bareTurn = 0;
+    const std::vector<double> changes = Bench::mediansInTurn(kRounds, {
+        [&] {
+            const double ms = timed([&] { page.pages()->setRequestedPage(2 + clientTurn++ % 5); }, table);
+            pageRows.client.push_back(page.pages()->rowCount());
+            return ms;
+        },
+        [&] {
+            const double ms = timed([&] { bare.page.setPage(2 + bareTurn++ % 5); }, &bare.view);
+            pageRows.bare.push_back(bare.page.rowCount());
+            return ms;
+        },
     });
-    turn = 0;
-    const double bareChange = Bench::medianOf(kRounds, [&] {
-        const double ms = timed([&] { bare.page.setPage(2 + turn++ % 5); }, &bare.view);
-        pageRows.bare.push_back(bare.page.rowCount());
-        return ms;
-    });
+    const double pageChange = changes[0], bareChange = changes[1];
     ok = Bench::report("page change", pageChange, bareChange, kStepAim, "bare QTableView", 20) && ok;
     ok = pageRows.same("page change") && ok;
 
@@ -242,24 +293,27 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     page.pages()->setRequestedPage(1);
     bare.page.setPage(1);
     Bench::StepRows chipRows, chipAll;
-    const double pageChip = Bench::medianOf(kRounds, [&] {
-        page.filter()->setChip(ListFilterProxy::allChip);
-        const double ms = timed([&] { page.filter()->setChip(chip); }, table);
-        chipRows.client.push_back(page.pages()->rowCount());
-        chipAll.client.push_back(page.filter()->rowCount());
-        return ms;
-    });
-    const double bareChip = Bench::medianOf(kRounds, [&] {
-        bare.filter.setFilterFixedString(QString());
-        bare.page.setPage(1);
-        const double ms = timed([&] {
-            bare.filter.setFilterRegularExpression(chipPattern);
+    const std::vector<double> chips = Bench::mediansInTurn(kRounds, {
+        [&] {
+            page.filter()->setChip(ListFilterProxy::allChip);
+            const double ms = timed([&] { page.filter()->setChip(chip); }, table);
+            chipRows.client.push_back(page.pages()->rowCount());
+            chipAll.client.push_back(page.filter()->rowCount());
+            return ms;
+        },
+        [&] {
+            bare.filter.setFilterFixedString(QString());
             bare.page.setPage(1);
-        }, &bare.view);
-        chipRows.bare.push_back(bare.page.rowCount());
-        chipAll.bare.push_back(bare.filter.rowCount());
-        return ms;
+            const double ms = timed([&] {
+                bare.filter.setFilterRegularExpression(chipPattern);
+                bare.page.setPage(1);
+            }, &bare.view);
+            chipRows.bare.push_back(bare.page.rowCount());
+            chipAll.bare.push_back(bare.filter.rowCount());
+            return ms;
+        },
     });
+    const double pageChip = chips[0], bareChip = chips[1];
     ok = Bench::report("chip", pageChip, bareChip, kStepAim, "bare QTableView", 20) && ok;
     // A figure against a table showing other rows would mean nothing.
     ok = chipRows.same("chip") && chipAll.same("chip, every page") && ok;
@@ -271,30 +325,31 @@ void run(const char *name, std::function<Rows(int)> rows, void (*setUpTable)(Rec
     // A reload of the same rows with a few changed, kept by key, against a plain table
     // model over the same rows that takes each reload as a reset.
     Bench::TextTable bareReloaded(unchangedTexts);
-    BareTable bareReload(bareReloaded, chipColumn, inView.rowHeight);
-    bareReload.view.resize(inView.shown);
+    BareTable bareReload(bareReloaded, chipColumn, inView);
     bareReload.view.show();
     QCoreApplication::processEvents();
     // Each side draws what its reload left to draw: a reset, the whole table; a reload kept
     // by key, the rows that changed. Drawn whole again on both sides, the figure is printed
     // beside it.
     const auto reloads = [&](bool whole, Bench::StepRows &shown) {
-        bool flip = false;
-        const double reload = Bench::medianOf(kRounds, [&] {
-            flip = !flip;
-            const Rows next = flip ? changed : unchanged;
-            const double ms = timed([&] { fill(model, next); }, table, whole);
-            shown.client.push_back(page.pages()->rowCount());
-            return ms;
+        bool clientFlip = false, bareFlip = false;
+        const std::vector<double> times = Bench::mediansInTurn(kRounds, {
+            [&] {
+                clientFlip = !clientFlip;
+                const Rows next = clientFlip ? changed : unchanged;
+                const double ms = timed([&] { fill(model, next); }, table, whole);
+                shown.client.push_back(page.pages()->rowCount());
+                return ms;
+            },
+            [&] {
+                bareFlip = !bareFlip;
+                Bench::Texts next = bareFlip ? changedTexts : unchangedTexts;
+                const double ms = timed([&] { bareReloaded.reset(std::move(next)); }, &bareReload.view, whole);
+                shown.bare.push_back(bareReload.page.rowCount());
+                return ms;
+            },
         });
-        flip = false;
-        const double reset = Bench::medianOf(kRounds, [&] {
-            flip = !flip;
-            Bench::Texts next = flip ? changedTexts : unchangedTexts;
-            const double ms = timed([&] { bareReloaded.reset(std::move(next)); }, &bareReload.view, whole);
-            shown.bare.push_back(bareReload.page.rowCount());
-            return ms;
-        });
+        const double reload = times[0], reset = times[1];
         return std::pair{reload, reset};
     };
     Bench::StepRows reloadRows, redrawnRows;
@@ -316,10 +371,10 @@ int main(int argc, char **argv)
     AppStyle::apply(app);
     bool ok = true;
     run<ReportsTableModel, QList<ReportModel>>("Reports", [](int changed) { return reports(kRows, changed); },
-                                               &ReportsTableViews::setUpTable,
+                                               [](int changed) { return plainReports(kRows, changed); }, &ReportsTableViews::setUpTable,
                                                QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("^approved$"), ok);
     run<InvoicesTableModel, QList<InvoiceModel>>("Invoices", [](int changed) { return invoices(kRows, changed); },
-                                                 &InvoicesViews::setUpTable,
+                                                 [](int changed) { return plainInvoices(kRows, changed); }, &InvoicesViews::setUpTable,
                                                  QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("^paid$"), ok);
     return ok ? 0 : 1;
 }

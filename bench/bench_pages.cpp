@@ -3,15 +3,18 @@
 // QStandardItemModel of 50 rows) put in the same frame in the place of the portal and reached
 // the same way. Both are timed until they painted the rows of their list (a page without
 // rows: until its last paint before it went quiet). The client runs signed in to the sample
-// laboratory; each round opens a fresh frame, so every page is visited for the first time
-// again. The test management views are kept once made and load their lists again on a
-// revisit. Medians of the rounds.
+// laboratory; each round starts from the same state: signed out (every state object emptied,
+// the stored copies cleared) and signed in again into a fresh frame, so every page is
+// visited for the first time again and can show no rows kept from a round before ahead of
+// its own answer. The test management views are kept once made and load their lists again
+// on a revisit. Medians of the rounds.
 //   bench_pages [rounds] [page name, to visit that page alone beside the bare page]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
 #include "frame/PageHost.h"
 #include "frame/NavigationStack.h"
-#include "frame/Router.h"
+#include "providers/AuthProvider.h"
+#include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "widgets/AppStyle.h"
 
@@ -23,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -194,19 +198,26 @@ int main(int argc, char *argv[])
         PageHost::setPageFactory(kBarePage, [](QWidget *parent) { return new BarePage(parent); });
         root.resize(1400, 900);
         root.show();
-        auto *signIn = qobject_cast<LoginScreen *>(root.navigationStack()->top());
-        if (!signIn) {
-            std::printf("the client did not start at its sign-in screen\n");
+        // Signs in at the sign-in screen, into a fresh frame, and lets what the sign-in starts
+        // land.
+        const auto signInAgain = [&] {
+            if (!waitFor([&] { return qobject_cast<LoginScreen *>(root.navigationStack()->top()) != nullptr; })) {
+                std::printf("the client is not at its sign-in screen\n");
+                return false;
+            }
+            auto *signIn = qobject_cast<LoginScreen *>(root.navigationStack()->top());
+            signIn->findChild<QLineEdit *>(QStringLiteral("emailField"))->setText(options.email);
+            signIn->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(options.password);
+            auto login = signIn->signIn();
+            if (!waitFor([&] { return frameOf(root) != nullptr && frameOf(root)->isVisible(); })) {
+                std::printf("the sample laboratory did not sign in\n");
+                return false;
+            }
+            settle(1500);
+            return true;
+        };
+        if (!signInAgain())
             return 1;
-        }
-        signIn->findChild<QLineEdit *>(QStringLiteral("emailField"))->setText(options.email);
-        signIn->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(options.password);
-        auto login = signIn->signIn();
-        if (!waitFor([&] { return frameOf(root) != nullptr; })) {
-            std::printf("the sample laboratory did not sign in\n");
-            return 1;
-        }
-        settle(1500);
 
         const Destination bare{kBarePage, -1, "bare page"};
         const Destination dashboard{Page::dashboard, -1, "dashboard"};
@@ -242,13 +253,14 @@ int main(int argc, char *argv[])
         order.insert(order.end(), pages.begin(), pages.end());
         std::map<int, std::vector<double>> first, again;
         for (int round = 0; round < rounds; ++round) {
-            // A fresh frame: every page is built again on its first visit.
-            Router::openFreshFrame(frameOf(root));
-            if (!waitFor([&] { return frameOf(root) && frameOf(root)->isVisible(); })) {
-                std::printf("no fresh frame\n");
-                return 1;
+            // Every round from the same state: signed out, which empties every state object and
+            // the stored copies, and signed in again into a fresh frame, where every page is
+            // built again on its first visit and its list has only its own answer to show.
+            if (round > 0) {
+                QCoro::waitFor(StateRegistry::instance().auth().logout());
+                if (!signInAgain())
+                    return 1;
             }
-            settle(300);
             std::rotate(order.begin(), order.begin() + 1, order.end());
             for (const Destination &to : order) {
                 first[to.key()].push_back(clickToPainted(root, to));

@@ -1,8 +1,10 @@
 // The patient directory over 20,000 patients, against a bare QTableView over a
-// QStandardItemModel holding the same rows and texts, read before any timing: the first page
-// drawn, and a search keystroke against a plain filter proxy over the columns the page
-// searches (name, ID, phone), both paged 50 rows at a time and drawn at the same size. Each
-// figure is the median of several rounds.
+// QStandardItemModel holding the same rows and texts, written by plain Qt from the server's
+// answer before any timing: the first page drawn, and a search keystroke against a plain
+// filter proxy over the columns the page searches (name, ID, phone), both paged 50 rows at
+// a time. The bare table stands in the room the page's table has in sight, with rows as
+// tall, and each side draws what is in sight of its table. Each figure is the median of
+// several rounds, the sides taken in turn.
 #include "models/PatientsTableModel.h"
 #include "providers/PatientsProvider.h"
 #include "providers/StateRegistry.h"
@@ -21,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSemaphore>
 #include <algorithm>
 #include <cstdio>
@@ -54,8 +57,34 @@ QJsonArray patients(int count)
     return rows;
 }
 
-// What the page's search looks through.
-const QList<int> kSearched{PatientsTableModel::Name, PatientsTableModel::PatientId, PatientsTableModel::Phone};
+// The rows as a plain table shows them, read from the server's answer: the number, the
+// patient's ID, name, age and gender, phone, bookings, the day registered (in UTC) and the
+// actions.
+Bench::Texts bareTexts(const QJsonArray &answer)
+{
+    Bench::Texts texts;
+    texts.reserve(answer.size());
+    for (const QJsonValue &value : answer) {
+        const QJsonObject p = value.toObject();
+        const QJsonValue age = p.value(QLatin1String("age"));
+        const QString phone = p.value(QLatin1String("phone")).toString();
+        const int visits = p.value(QLatin1String("total_tests")).toInt();
+        const QDateTime created = QDateTime::fromString(p.value(QLatin1String("created_at")).toString(), Qt::ISODate);
+        texts << QStringList{QString::number(texts.size() + 1),
+                             p.value(QLatin1String("patient_id_str")).toString(),
+                             p.value(QLatin1String("name")).toString(),
+                             (age.isDouble() ? QString::number(age.toInt()) + QStringLiteral(" Yrs") : QStringLiteral("---"))
+                                 + QStringLiteral(" / ") + p.value(QLatin1String("gender")).toString(),
+                             phone.isEmpty() ? QStringLiteral("---") : phone,
+                             QString::number(visits) + (visits == 1 ? QStringLiteral(" Booking") : QStringLiteral(" Bookings")),
+                             QLocale::c().toString(created.toUTC().date(), QStringLiteral("dd MMM yyyy")),
+                             QStringLiteral("View, History, Edit, Delete")};
+    }
+    return texts;
+}
+
+// What the page's search looks through: the name, the patient's ID and the phone.
+const QList<int> kSearched{2, 1, 4};
 
 } // namespace
 
@@ -82,11 +111,13 @@ int main(int argc, char *argv[])
             std::printf("the list did not load: %s\n", qPrintable(provider.loadError().value_or(QString())));
             return 1;
         }
-        Bench::Texts texts;
+        const Bench::Texts texts = bareTexts(patients(kPatients));
+        // Both sides say the same of every row (the client's model read here, outside every
+        // timing, only to check the bare side's texts).
         {
             PatientsTableModel shown;
             shown.setRows(rows);
-            texts = Bench::textsOf(shown);
+            ok = Bench::sameTexts("patients", Bench::textsOf(shown), texts) && ok;
         }
 
         Bench::BareRows bareRows(texts);
@@ -101,6 +132,18 @@ int main(int argc, char *argv[])
         // round lands in the other's.
         const auto settled = [&] { Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }, 30, 600000); };
 
+        // What the page shows of its table, from a page shown once and settled: the bare table
+        // is given that room and those rows, and every round starts from that state.
+        const Bench::InSight sight = [&] {
+            PatientsDirectoryScreen shown(provider);
+            shown.resize(1300, 800);
+            shown.show();
+            Bench::draw(&shown);
+            settled();
+            Bench::finish();
+            return Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("patientsTable")));
+        }();
+        Bench::printInSight("the patients table", sight);
         // First page drawn: the page made and shown over patients already loaded.
         Bench::StepRows firstRows;
         const std::vector<double> first = Bench::mediansInTurn(kRounds, {
@@ -118,7 +161,7 @@ int main(int argc, char *argv[])
             },
             [&] {
                 settled();
-                return Bench::bareFirstPage(bareRows.model, kSearched, firstRows.bare);
+                return Bench::bareFirstPage(bareRows.model, kSearched, sight, firstRows.bare);
             },
         });
         const double clientFirst = first[0], bareFirst = first[1];
@@ -131,12 +174,12 @@ int main(int argc, char *argv[])
         Bench::draw(&screen);
         settled();
         Bench::draw(&screen);
-        QWidget *list = screen.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
+        auto *list = screen.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
         if (!list) {
             std::printf("the page has no table\n");
             return 1;
         }
-        Bench::BareList bare(bareRows.model, kSearched, list->size());
+        Bench::BareList bare(bareRows.model, kSearched, Bench::inSightOf(*list));
         bare.view.show();
         Bench::draw(&bare.view);
 
@@ -184,9 +227,8 @@ int main(int argc, char *argv[])
             }
         }
         // What the desk waits for after a key is the window's next frame: the page at its shown
-        // size, whose scroll area clips the table to the rows in view (about half of the 50 the
-        // table stands tall enough for). The line above grabs the table whole on both sides,
-        // which suits the ratio but is more than a frame ever paints.
+        // size, whose scroll area clips the table to the rows in view. The line above draws
+        // the rows in sight of each side's table; this one times the whole window's repaint.
         screen.searchField()->setText(QString());
         // The bare table's own repaint settles outside the time: it is not the page's.
         Bench::settle([] { return false; });

@@ -3,7 +3,8 @@
 // QStandardItemModel with the same rows (a heading row over each profile's results) and
 // painted by a bare QTableView; and a report PDF fetched and saved
 // where the save dialog points, against a bare GET of the same document and a plain file
-// write. Each figure is the median of several rounds, both sides over the same fake server.
+// write, the bare side's GET a plain QNetworkAccessManager of its own. Each figure is the
+// median of several rounds, the sides taken in turn, both over the same fake server.
 #include "models/ReportModel.h"
 #include "models/ReportSheet.h"
 #include "providers/ReportDetailProvider.h"
@@ -24,6 +25,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -95,9 +100,26 @@ public:
     QCoro::Task<std::optional<QString>> pickImage(QString) override { co_return std::nullopt; }
 };
 
+// The bare side's GET: a network manager of its own, the same token and the same JSON
+// asked for as the client sends, waited for in a local event loop; answers the body.
+QByteArray plainGet(QNetworkAccessManager &network, const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", "Bearer tok-9");
+    QNetworkReply *reply = network.get(request);
+    QEventLoop wait;
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
 // The baseline: the same answer fetched, decoded, one row per result in a plain model under
 // a heading row for each profile, as the page shows them, painted by a bare table.
 struct Baseline {
+    QNetworkAccessManager network;
     QStandardItemModel model;
     QTableView view;
 
@@ -110,8 +132,7 @@ struct Baseline {
 
     void load(const QUrl &url)
     {
-        const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", url));
-        const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        const QJsonObject body = QJsonDocument::fromJson(plainGet(network, url)).object();
         const QJsonArray results = body.value("report").toObject().value("results").toArray();
         model.clear();
         model.setColumnCount(4);
@@ -157,7 +178,7 @@ int main(int argc, char *argv[])
         }
         Baseline bare;
         Bench::finish();
-        const QUrl url = ApiService::apiUrl(QStringLiteral("/pathology/reports/7"));
+        const QUrl url(lab.server().apiBase() + QStringLiteral("/pathology/reports/7"));
         // Answer to painted: a reload of the open page, the answer read, the page painted;
         // the sides take turns, each finishing its own late work within its time, so that
         // none of it lands in the other's round.
@@ -194,12 +215,15 @@ int main(int argc, char *argv[])
             std::printf("the PDF was not saved\n");
     };
     int bareFiles = 0;
+    QNetworkAccessManager bareNetwork;
+    // The same address the client asks first.
+    const QUrl bareRoute = route;
     // The baseline saves as the desk needs a save: the file is on disk whole, or the one
     // already there is left as it was.
     const auto bareSave = [&] {
-        const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", route));
+        const QByteArray body = plainGet(bareNetwork, bareRoute);
         QSaveFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
-        if (file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size())
+        if (file.open(QIODevice::WriteOnly) && file.write(body) == body.size())
             file.commit();
     };
     // Both sides meet the same machine: the pages above have left their stored copies
@@ -238,10 +262,10 @@ int main(int argc, char *argv[])
     // For scale: the same download written plainly, neither synced nor renamed into place.
     const double plain = Bench::medianOf(kRounds, [&] {
         return Bench::timed([&] {
-            const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", route));
+            const QByteArray body = plainGet(bareNetwork, bareRoute);
             QFile file(dir.filePath(QStringLiteral("bare-%1.pdf").arg(++bareFiles)));
             if (file.open(QIODevice::WriteOnly))
-                file.write(reply.body);
+                file.write(body);
         });
     });
     std::printf("%-30s | bare GET + plain write           %8.2f ms: the safe save costs %.2f ms of it\n", "", plain,

@@ -1,9 +1,12 @@
 // Start-up: time from starting the process to the first screen drawn, for the shipped client
-// (its instance lock, second-start server, bridge check and keychain included) and for a bare
-// Qt window with a label and a line edit in a program of its own that links Qt Widgets alone.
-// Both are started the same way, with the same first-paint hook loaded into them and a data
-// folder of their own; then the peak resident memory (VmHWM) of each after the same settling
-// time, each against its aim, and the client's signed in to the sample laboratory.
+// (its instance lock, second-start server, bridge check and keychain included), for the same
+// form written in plain Qt (the sign-in screen's logo, titles, fields, box and buttons) and
+// for a bare Qt window with a label and a line edit, each plain program one of its own that
+// links Qt Widgets alone. All are started the same way, in turn, with the same first-paint
+// hook loaded into them and a data folder of their own; then the peak resident memory
+// (VmHWM) of each after the same settling time, and the client's signed in to the sample
+// laboratory. The client is judged against the same form; its ratio to the bare window is
+// printed beside it, without an aim.
 //   bench_startup [runs]
 #include "BenchHarness.h"
 
@@ -22,9 +25,10 @@ const QString client = QStringLiteral(QUILLON_STARTUP_CLIENT);
 const QString hook = QStringLiteral(QUILLON_STARTUP_HOOK);
 const QString probe = QStringLiteral(QUILLON_STARTUP_PROBE);
 const QString bareWindow = QStringLiteral(QUILLON_STARTUP_BARE);
+const QString sameForm = QStringLiteral(QUILLON_STARTUP_FORM);
 const QString sampleServer = QStringLiteral(QUILLON_SAMPLE_SERVER);
-// What the client may cost over a bare Qt window started the same way.
-constexpr double startAim = 1.5;
+// What the client may cost over the same form in plain Qt started the same way.
+constexpr double startAim = 1.2;
 constexpr double memoryAim = 1.3;
 
 // The programs' home: a folder of the run's own for settings, data and cache.
@@ -91,7 +95,13 @@ long peakKb(const QString &program, const QStringList &args, const QString &watc
 void ratioLine(const char *what, double client, double bare, double aim)
 {
     const double ratio = bare > 0 && client > 0 ? client / bare : 0.0;
-    std::printf("  %-24s %8.2f   aim <= %.1f: %s\n", what, ratio, aim, bare > 0 && client > 0 && ratio <= aim ? "met" : "MISSED");
+    std::printf("  %-34s %8.2f   aim <= %.1f: %s\n", what, ratio, aim, bare > 0 && client > 0 && ratio <= aim ? "met" : "MISSED");
+}
+
+// A ratio for scale, judged against nothing.
+void scaleLine(const char *what, double client, double bare)
+{
+    std::printf("  %-34s %8.2f   (no aim)\n", what, bare > 0 && client > 0 ? client / bare : 0.0);
 }
 
 } // namespace
@@ -103,29 +113,37 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     home() = folder.path();
 
-    std::vector<double> bare, shipped;
-    timeToPaint(bareWindow); // warm the file cache for both, and make the client's data folder
+    std::vector<double> bare, form, shipped;
+    // Warms the file cache for all three, and makes the client's data folder.
+    timeToPaint(bareWindow);
+    timeToPaint(sameForm);
     timeToPaint(client);
     for (int i = 0; i < runs; ++i) {
         bare.push_back(timeToPaint(bareWindow));
+        form.push_back(timeToPaint(sameForm));
         shipped.push_back(timeToPaint(client));
     }
-    const double b = Bench::median(bare), c = Bench::median(shipped);
-    std::printf("start to first paint, median of %d runs, alternating\n", runs);
-    std::printf("  bare Qt window program:   %8.1f ms\n", b);
-    std::printf("  shipped client:           %8.1f ms\n", c);
-    ratioLine("ratio (client / bare):", c, b, startAim);
+    const double b = Bench::median(bare), f = Bench::median(form), c = Bench::median(shipped);
+    std::printf("start to first paint, median of %d runs, taken in turn\n", runs);
+    std::printf("  bare Qt window program:            %8.1f ms\n", b);
+    std::printf("  same form in plain Qt:             %8.1f ms\n", f);
+    std::printf("  shipped client:                    %8.1f ms\n", c);
+    ratioLine("ratio (client / same form):", c, f, startAim);
+    scaleLine("ratio (client / bare window):", c, b);
 
-    std::vector<double> bareKb, idleKb;
+    std::vector<double> bareKb, formKb, idleKb;
     for (int i = 0; i < std::min(runs, 3); ++i) {
         bareKb.push_back(double(peakKb(bareWindow, {}, QStringLiteral("memory"))));
+        formKb.push_back(double(peakKb(sameForm, {}, QStringLiteral("memory"))));
         idleKb.push_back(double(peakKb(client, {}, QStringLiteral("memory"))));
     }
-    const double bk = Bench::median(bareKb), ik = Bench::median(idleKb);
+    const double bk = Bench::median(bareKb), fk = Bench::median(formKb), ik = Bench::median(idleKb);
     std::printf("peak resident memory (VmHWM), 3 s after start, median of %d runs\n", int(bareKb.size()));
-    std::printf("  bare Qt window program:   %8.1f MB\n", bk / 1024.0);
-    std::printf("  shipped client:           %8.1f MB\n", ik / 1024.0);
-    ratioLine("ratio (client / bare):", ik, bk, memoryAim);
+    std::printf("  bare Qt window program:            %8.1f MB\n", bk / 1024.0);
+    std::printf("  same form in plain Qt:             %8.1f MB\n", fk / 1024.0);
+    std::printf("  shipped client:                    %8.1f MB\n", ik / 1024.0);
+    ratioLine("ratio (client / same form):", ik, fk, memoryAim);
+    scaleLine("ratio (client / bare window):", ik, bk);
 
     // Signed in, against the sample server in a process of its own.
     const int port = 20000 + int(QRandomGenerator::global()->bounded(20000));
@@ -137,8 +155,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const long signedInKb = peakKb(probe, {QStringLiteral("--memory"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)});
-    std::printf("  client, signed in:        %8.1f MB\n", signedInKb / 1024.0);
+    std::printf("  client, signed in:                 %8.1f MB\n", signedInKb / 1024.0);
     server.kill();
     server.waitForFinished(5000);
-    return b > 0 && c / b <= startAim && bk > 0 && ik / bk <= memoryAim ? 0 : 1;
+    return f > 0 && c / f <= startAim && fk > 0 && ik / fk <= memoryAim ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 // The stock page over 5,000 items and 20,000 movements, against a bare QTableView over a
-// QStandardItemModel holding the same rows and columns, searched over the same columns and
-// paged 50 rows at a time through a proxy: the first page drawn, a keystroke in the search
-// and a page of the movement log. The page's tables stand as tall as their 50 rows, so the
-// bare table is given the same size and draws the same rows. Each figure is the median of
-// several rounds.
+// QStandardItemModel holding the same rows and columns, written by plain Qt from the
+// server's answer, searched over the same columns and paged 50 rows at a time through a
+// proxy: the first page drawn, a keystroke in the search and a page of the movement log
+// (the page scrolled down to it, as the desk does to read it). The page's tables stand as
+// tall as their 50 rows inside the page's scroll area; the bare table stands in the room
+// the page's table has in sight, with rows as tall, and each side draws what is in sight of
+// its table. Each figure is the median of several rounds, the sides taken in turn.
 #include "models/ListPageProxy.h"
 #include "models/MovementsTableModel.h"
 #include "models/StockTableModel.h"
@@ -25,6 +27,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScrollArea>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -61,6 +65,48 @@ QJsonObject stockAnswer()
                                      {"reason", "Routine Lab Consumption"},
                                      {"created_at", "2026-03-14T09:30:00Z"}});
     return QJsonObject{{"success", true}, {"data", items}, {"recent_movements", movements}};
+}
+
+// The items and the movements as a plain table shows them, read from the server's answer.
+Bench::Texts bareItemTexts(const QJsonArray &answer)
+{
+    Bench::Texts texts;
+    texts.reserve(answer.size());
+    for (const QJsonValue &value : answer) {
+        const QJsonObject it = value.toObject();
+        const QString unit = it.value(QLatin1String("unit")).toString();
+        const QString vendor = it.value(QLatin1String("vendor")).toString();
+        texts << QStringList{QString::number(texts.size() + 1),
+                             it.value(QLatin1String("name")).toString(),
+                             it.value(QLatin1String("category")).toString(),
+                             vendor.trimmed().isEmpty() ? QStringLiteral("---") : vendor,
+                             QString::number(it.value(QLatin1String("current_stock")).toInt()) + QLatin1Char(' ') + unit,
+                             QString::number(it.value(QLatin1String("reorder_level")).toInt()) + QLatin1Char(' ') + unit,
+                             QStringLiteral("Stock In, Stock Out, Edit Item, Delete Item")};
+    }
+    return texts;
+}
+Bench::Texts bareLogTexts(const QJsonArray &answer)
+{
+    Bench::Texts texts;
+    texts.reserve(answer.size());
+    for (const QJsonValue &value : answer) {
+        const QJsonObject m = value.toObject();
+        const QJsonObject item = m.value(QLatin1String("stock_item")).toObject();
+        const bool in = m.value(QLatin1String("type")).toString() == QLatin1String("in");
+        const QJsonValue price = m.value(QLatin1String("unit_price"));
+        const QDateTime when = QDateTime::fromString(m.value(QLatin1String("created_at")).toString(), Qt::ISODate).toLocalTime();
+        texts << QStringList{QString::number(texts.size() + 1),
+                             QLocale::c().toString(when, QStringLiteral("dd MMM yyyy, h:mm AP")),
+                             item.value(QLatin1String("name")).toString(),
+                             in ? QStringLiteral("STOCK IN") : QStringLiteral("STOCK OUT"),
+                             (in ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(m.value(QLatin1String("quantity")).toInt())
+                                 + QLatin1Char(' ') + item.value(QLatin1String("unit")).toString(),
+                             price.isDouble() ? QStringLiteral("\u20B9") + QString::number(price.toDouble(), 'f', 2) : QStringLiteral("-"),
+                             m.value(QLatin1String("reason")).toString(),
+                             QStringLiteral("Delete Log Entry")};
+    }
+    return texts;
 }
 
 // The gate the fake server holds the page's reloads at.
@@ -104,14 +150,33 @@ int main(int argc, char *argv[])
         reloadHeld = lab.server().onJsonHeld("GET", "/api/pathology/stock", 200, stockAnswer());
         std::printf("stock page over %d items and %d movements, medians of %d rounds\n", kItems, kMovements, kRounds);
 
-        StockTableModel itemModel;
-        itemModel.setItems(provider.items());
-        const Bench::Texts itemTexts = Bench::textsOf(itemModel);
-        MovementsTableModel logModel;
-        logModel.setMovements(provider.recentMovements());
-        const Bench::Texts logTexts = Bench::textsOf(logModel);
+        const QJsonObject served = stockAnswer();
+        const Bench::Texts itemTexts = bareItemTexts(served.value(QLatin1String("data")).toArray());
+        const Bench::Texts logTexts = bareLogTexts(served.value(QLatin1String("recent_movements")).toArray());
+        // Both sides say the same of every row (the client's models read here, outside every
+        // timing, only to check the bare side's texts).
+        {
+            StockTableModel itemModel;
+            itemModel.setItems(provider.items());
+            ok = Bench::sameTexts("stock items", Bench::textsOf(itemModel), itemTexts) && ok;
+            MovementsTableModel logModel;
+            logModel.setMovements(provider.recentMovements());
+            ok = Bench::sameTexts("movement log", Bench::textsOf(logModel), logTexts) && ok;
+        }
         // What the page's search looks through: the name, the category and the vendor.
-        const QList<int> searched{StockTableModel::Name, StockTableModel::Category, StockTableModel::Vendor};
+        const QList<int> searched{1, 2, 3};
+        // What the page shows of its item table, from a page shown once and settled: the bare
+        // table is given that room and those rows, and every round starts from that state.
+        const Bench::InSight sight = [&] {
+            InventoryScreen shown(provider);
+            shown.resize(1300, 800);
+            shown.show();
+            Bench::draw(&shown);
+            settleLoads(provider);
+            Bench::finish();
+            return Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("stockTable")));
+        }();
+        Bench::printInSight("the stock table", sight);
 
         Bench::BareRows itemRows(itemTexts);
         Bench::StepRows firstRows;
@@ -132,7 +197,7 @@ int main(int argc, char *argv[])
             },
             [&] {
                 settleLoads(provider);
-                return Bench::bareFirstPage(itemRows.model, searched, firstRows.bare);
+                return Bench::bareFirstPage(itemRows.model, searched, sight, firstRows.bare);
             },
         });
         const double clientFirst = first[0];
@@ -147,14 +212,15 @@ int main(int argc, char *argv[])
         settleLoads(provider);
         ListPage *list = screen.findChild<ListPage *>(QStringLiteral("stockList"));
         auto *search = screen.findChild<QLineEdit *>(QStringLiteral("stockSearch"));
-        QWidget *table = screen.findChild<RecordTableView *>(QStringLiteral("stockTable"));
-        Bench::BareList bareItems(itemRows.model, searched, table->size());
+        auto *table = screen.findChild<RecordTableView *>(QStringLiteral("stockTable"));
+        Bench::BareList bareItems(itemRows.model, searched, Bench::inSightOf(*table));
         bareItems.view.show();
         Bench::draw(&bareItems.view);
 
         const QStringList typed{"k", "ki", "kit", "kit ", "kit", "ki", "k", ""};
-        // The table's size after each keystroke, for the bare table to draw the same area.
-        QHash<QString, QSize> drawn;
+        // What is in sight of the table after each keystroke, for the bare table to draw the
+        // same rows in the same room.
+        QHash<QString, Bench::InSight> drawn;
         Bench::StepRows keyRows, keyPage;
         // The sides take turns round by round, each finishing its own late work within its
         // time, so that a spell of load falls on both alike and neither's lands in the other's.
@@ -165,14 +231,14 @@ int main(int argc, char *argv[])
                 const double ms = Bench::timedToFrame(table, [&] {
                     search->setText(text);
                 });
-                drawn.insert(text, table->size());
+                drawn.insert(text, Bench::inSightOf(*table));
                 keyRows.client.push_back(list->pages()->filteredCount());
                 keyPage.client.push_back(list->pages()->rowCount());
                 return ms;
             },
             [&] {
                 const QString text = typed[bareKeyAt++ % typed.size()];
-                bareItems.view.resize(drawn.value(text, table->size()));
+                Bench::lookLike(bareItems.view, drawn.value(text, Bench::inSightOf(*table)));
                 const double ms = Bench::timedToFrame(&bareItems.view, [&] {
                     bareItems.search.setSearch(text);
                     bareItems.page.setPage(1);
@@ -189,8 +255,23 @@ int main(int argc, char *argv[])
         ok = keyPage.same("search keystroke, page") && ok;
 
         ListPage *logList = screen.findChild<ListPage *>(QStringLiteral("movementList"));
-        QWidget *log = screen.findChild<RecordTableView *>(QStringLiteral("movementTable"));
-        Bench::BareList bareLog(logTexts, {}, log->size());
+        auto *log = screen.findChild<RecordTableView *>(QStringLiteral("movementTable"));
+        // The desk scrolls the page down to the log to read it.
+        for (QWidget *up = log->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                scroll->ensureWidgetVisible(log, 0, 0);
+                break;
+            }
+        }
+        Bench::draw(&screen);
+        Bench::finish();
+        const Bench::InSight logSight = Bench::inSightOf(*log);
+        Bench::printInSight("the movement log, scrolled to", logSight);
+        if (logSight.size.isEmpty()) {
+            std::printf("the movement log is not in sight\n");
+            return 1;
+        }
+        Bench::BareList bareLog(logTexts, {}, logSight);
         bareLog.view.show();
         Bench::draw(&bareLog.view);
         Bench::StepRows logRows;

@@ -2,10 +2,12 @@
 // over a QStandardItemModel with a plain search proxy and a page proxy doing the same: the
 // first page drawn, a server-filter change from its answer's arrival to drawn, a client
 // filter keystroke drawn (also over 20,000 tests, where the view's frame must come within
-// one). The bare table stands at the size of the view's table with rows of the same height,
-// so both show the same rows in the same room, and each step checks that they do. The export
-// of the same tests and the import of that text, against writing and reading the same CSV
-// with a plain QTextStream loop. Each figure is the median of several rounds.
+// one). The bare table, its rows read by plain Qt from the server's answer, stands in the
+// room the view's table has in sight with rows of the same height, so both show the same
+// rows in the same room (each side drawing what is in sight of its table), and each step
+// checks that they do. The export of the same tests and the import of that text, against
+// writing and reading the same CSV with a plain QTextStream loop. Each figure is the median
+// of several rounds, the sides taken in turn.
 #include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
@@ -99,14 +101,6 @@ struct Baseline {
         model.clear();
         model.setColumnCount(TestsTableModel::ColumnCount);
     }
-    void fill(const QList<TestModel> &rows)
-    {
-        clear();
-        for (int r = 0; r < rows.size(); ++r) {
-            const TestModel &t = rows[r];
-            append(r, t.name, t.shortName, t.departmentName, t.testMethod.value_or(QString()));
-        }
-    }
     // The rows of an answer's JSON, read with QJsonDocument.
     void fill(const QByteArray &body)
     {
@@ -119,31 +113,19 @@ struct Baseline {
                    master.isString() ? std::optional<QString>(master.toString()) : std::nullopt, t.value(QLatin1String("test_method")).toString());
         }
     }
-    // The rows made, not yet shown.
-    explicit Baseline(const QList<TestModel> &rows) { fill(rows); }
-    Baseline(const QList<TestModel> &rows, const QTableView &like) : Baseline(rows) { show(like); }
-    // The table over the rows, searched and paged, at the size and row height of `like`.
-    void show(const QTableView &like)
+    // The rows of an answer, made, not yet shown.
+    explicit Baseline(const QByteArray &body) { fill(body); }
+    // The table over the rows, searched and paged, in the room the view's table has in sight.
+    void show(const Bench::InSight &sight)
     {
         search.setSourceModel(&model);
         page.setSourceModel(&search);
         view.setModel(&page);
-        view.horizontalHeader()->setFixedHeight(like.horizontalHeader()->height());
-        view.verticalHeader()->setDefaultSectionSize(like.rowHeight(0));
-        view.resize(like.size());
+        Bench::lookLike(view, sight);
     }
 };
 
-// The rows a table shows in its viewport, whole or in part.
-int rowsInSight(const QTableView &view)
-{
-    const int rows = view.model() ? view.model()->rowCount() : 0;
-    const int top = view.rowAt(0);
-    if (rows == 0 || top < 0)
-        return 0;
-    const int bottom = view.rowAt(view.viewport()->height() - 1);
-    return (bottom < 0 ? rows - 1 : bottom) - top + 1;
-}
+using Bench::rowsInSight;
 
 // Both sides show the same rows: as many in all, on the page and in sight.
 bool sameRowsShown(const char *what, const TestsView &client, const Baseline &bare)
@@ -180,7 +162,9 @@ QString plainExport(const QList<TestModel> &rows)
 {
     QString out;
     QTextStream stream(&out);
-    stream << TestCatalogCsv::headingLine() << '\n';
+    stream << "Test Master (Department),Test Profile,Test Name,Short Name,Print Heading,Code,Cost,Unit,"
+              "Default Value,Normal Range,Min Range,Max Range,Test Method,Widal Test (Yes/No),"
+              "Notes Comments,Interpretation\n";
     for (const TestModel &t : rows) {
         const QString cells[] = {t.departmentName.value_or(QString()), t.testPackageName.value_or(QString()), t.name, t.shortName,
                                  t.printHeading.value_or(QString()), t.shortName};
@@ -239,8 +223,14 @@ struct PlainImport {
 };
 PlainImport plainImport(QString text)
 {
+    // The fields an import keeps of a line.
+    struct Row {
+        QString department, profile, name, shortName, code, priceText;
+        double price;
+        QString unit, normalRange;
+    };
     QTextStream stream(&text);
-    QList<TestCatalogCsv::ImportRow> rows;
+    QList<Row> rows;
     QString line;
     bool heading = true;
     while (stream.readLineInto(&line)) {
@@ -249,7 +239,7 @@ PlainImport plainImport(QString text)
         const QStringList cells = plainCells(line);
         if (cells.size() < 15)
             continue;
-        TestCatalogCsv::ImportRow row{cells[0], cells[1], cells[2], cells[3], cells[5], cells[6], cells[6].toDouble(), cells[7], cells[9]};
+        Row row{cells[0], cells[1], cells[2], cells[3], cells[5], cells[6], cells[6].toDouble(), cells[7], cells[9]};
         rows.append(row);
         if (stream.atEnd())
             return {rows.size(), cells[14]};
@@ -289,16 +279,21 @@ int main(int argc, char *argv[])
             return 1;
         }
 
-        // The view the later steps act on; its table gives the bare table its size.
+        // The view the later steps act on; what its table has in sight is the bare table's room.
         TestsView view(screen);
         view.resize(1300, 800);
         view.show();
         Bench::draw(&view);
+        Bench::finish();
         RecordTableView *table = view.list()->table();
-        Baseline bare(rows, *table);
+        const Bench::InSight sight = Bench::inSightOf(*table);
+        Bench::printInSight("the tests table", sight);
+        const QByteArray allTests = route.bodies.value(TestsRoute::keyOf(kTests, std::nullopt));
+        Baseline bare(allTests);
+        bare.show(sight);
         bare.view.show();
         Bench::draw(&bare.view);
-        std::printf("tables of %dx%d, %d rows in sight\n", table->width(), table->height(), rowsInSight(*table));
+        std::printf("a table of %dx%d, %d rows in sight\n", table->width(), table->height(), rowsInSight(*table));
         ok = sameRowsShown("first page", view, bare) && ok;
 
         // The whole page against the bare table alone.
@@ -315,9 +310,9 @@ int main(int argc, char *argv[])
                 });
             },
             [&] {
-                Baseline shown(rows);
+                Baseline shown(allTests);
                 return Bench::timed([&] {
-                    shown.show(*table);
+                    shown.show(sight);
                     shown.view.show();
                     Bench::draw(&shown.view);
                 });
@@ -345,41 +340,43 @@ int main(int argc, char *argv[])
         };
         const auto filtered = [](int round) { return round % 2 ? std::nullopt : std::optional<qint64>(kDepartment); };
         QList<int> clientShown, bareShown;
-        int round = 0;
-        const double clientServer = Bench::medianOf(kRounds, [&] {
-            screen.state().testsView.departmentFilter = filtered(round++);
-            const double ms = sinceArrival([&] {
-                QCoro::waitFor(screen.state().fetchTests());
-                Bench::draw(table);
-            });
-            clientShown << view.list()->pages()->filteredCount();
-            return ms;
-        });
         // The bare side asks the same route with a network manager of its own, and reads
-        // the answer with QJsonDocument.
+        // the answer with QJsonDocument. The sides take turns round by round.
         QNetworkAccessManager bareNetwork;
         QObject::connect(&bareNetwork, &QNetworkAccessManager::finished, &app, [&](QNetworkReply *) { arrivedNs = clock.nsecsElapsed(); });
-        round = 0;
-        const double bareServer = Bench::medianOf(kRounds, [&] {
-            const std::optional<qint64> department = filtered(round++);
-            QUrl url(lab.server().apiBase() + QStringLiteral("/pathology/tests"));
-            QUrlQuery query{{QStringLiteral("search"), QString()}};
-            if (department)
-                query.addQueryItem(QStringLiteral("department_id"), QString::number(*department));
-            url.setQuery(query);
-            const double ms = sinceArrival([&] {
-                QNetworkReply *reply = bareNetwork.get(QNetworkRequest(url));
-                QEventLoop wait;
-                QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-                wait.exec();
-                bare.fill(reply->readAll());
-                reply->deleteLater();
-                bare.page.setPage(1);
-                Bench::draw(&bare.view);
-            });
-            bareShown << bare.search.rowCount();
-            return ms;
+        int clientRound = 0, bareRound = 0;
+        const std::vector<double> server = Bench::mediansInTurn(kRounds, {
+            [&] {
+                screen.state().testsView.departmentFilter = filtered(clientRound++);
+                const double ms = sinceArrival([&] {
+                    QCoro::waitFor(screen.state().fetchTests());
+                    Bench::draw(table);
+                });
+                clientShown << view.list()->pages()->filteredCount();
+                return ms;
+            },
+            [&] {
+                const std::optional<qint64> department = filtered(bareRound++);
+                QUrl url(lab.server().apiBase() + QStringLiteral("/pathology/tests"));
+                QUrlQuery query{{QStringLiteral("search"), QString()}};
+                if (department)
+                    query.addQueryItem(QStringLiteral("department_id"), QString::number(*department));
+                url.setQuery(query);
+                const double ms = sinceArrival([&] {
+                    QNetworkReply *reply = bareNetwork.get(QNetworkRequest(url));
+                    QEventLoop wait;
+                    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+                    wait.exec();
+                    bare.fill(reply->readAll());
+                    reply->deleteLater();
+                    bare.page.setPage(1);
+                    Bench::draw(&bare.view);
+                });
+                bareShown << bare.search.rowCount();
+                return ms;
+            },
         });
+        const double clientServer = server[0], bareServer = server[1];
         ok = Bench::report("server filter, answer to drawn", clientServer, bareServer, kAim, "bare", 30) && ok;
         if (clientShown != bareShown || clientShown.value(0) != kTests / 5) {
             const auto joined = [](const QList<int> &counts) {
@@ -395,7 +392,7 @@ int main(int argc, char *argv[])
         ok = sameRowsShown("server filter", view, bare) && ok;
         screen.state().testsView.departmentFilter.reset();
         QCoro::waitFor(screen.state().fetchTests());
-        bare.fill(rows);
+        bare.fill(allTests);
 
         auto *search = view.findChild<QLineEdit *>(QStringLiteral("testsSearch"));
         // One keystroke at a time, each round drawn and checked against the bare side's rows.
@@ -431,9 +428,9 @@ int main(int argc, char *argv[])
             if (!withinFrame)
                 return met;
             // What the desk waits for after a key is the window's next frame: the view at its
-            // shown size, whose scroll area clips the table to the rows in view (about half of
-            // the 50 the table stands tall enough for). The line above grabs the table whole on
-            // both sides, which suits the ratio but is more than a frame ever paints.
+            // shown size, whose scroll area clips the table to the rows in view. The line above
+            // draws the rows in sight of each side's table; this one times the whole view's
+            // repaint.
             search->clear();
             // Both windows settle outside the time: the bare table's own repaint is not the view's.
             Bench::settle([] { return false; });
@@ -498,23 +495,28 @@ int main(int argc, char *argv[])
             std::printf("the %d tests did not load\n", kManyTests);
             return 1;
         }
-        bare.fill(many);
+        bare.fill(route.bodies.value(TestsRoute::keyOf(kManyTests, std::nullopt)));
         bare.page.setPage(1);
         Bench::draw(table);
         ok = keystrokes("keystroke over 20,000 tests", true) && ok;
         search->clear();
 
+        // The sides take turns round by round.
         QString text;
-        const double clientExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { text = TestCatalogCsv::exportText(rows); }); });
         QString plainText;
-        const double bareExport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { plainText = plainExport(rows); }); });
-        ok = Bench::report("export of the tests", clientExport, bareExport, kAim, "bare", 30) && ok;
+        const std::vector<double> exports = Bench::medianTimesInTurn(kRounds, {
+            [&] { text = TestCatalogCsv::exportText(rows); },
+            [&] { plainText = plainExport(rows); },
+        });
+        ok = Bench::report("export of the tests", exports[0], exports[1], kAim, "bare", 30) && ok;
 
         QList<TestCatalogCsv::ImportRow> imported;
-        const double clientImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { imported = TestCatalogCsv::parse(text); }); });
         PlainImport plain;
-        const double bareImport = Bench::medianOf(kRounds, [&] { return Bench::timed([&] { plain = plainImport(text); }); });
-        ok = Bench::report("import of that text", clientImport, bareImport, kAim, "bare", 30) && ok;
+        const std::vector<double> imports = Bench::medianTimesInTurn(kRounds, {
+            [&] { imported = TestCatalogCsv::parse(text); },
+            [&] { plain = plainImport(text); },
+        });
+        ok = Bench::report("import of that text", imports[0], imports[1], kAim, "bare", 30) && ok;
         // Both read every row, and the quoted comma in the notes as part of them.
         if (imported.size() != kTests || plain.rows != kTests || plain.lastNotes != rows.last().notes.value_or(QString())) {
             std::printf("the import read %lld rows, the plain loop %lld (last notes \"%s\")\n", qlonglong(imported.size()),

@@ -794,12 +794,17 @@ private Q_SLOTS:
         QFETCH(QString, clicked);
         PageFixture f;
         f.load(3);
+        // Built at a width of its own before the window is sized and shown.
+        f.page.resize(700, 600);
         f.page.setViewFollowsWindow(900);
         f.page.resize(width, 600);
         f.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.page));
         QTRY_COMPARE(f.page.viewMode(), followed);
         QVERIFY(!f.page.viewChosen());
+        // Set before the window was shown, the rule reads the width it is shown at: no cards
+        // are made for the width the window had before.
+        QCOMPARE(f.page.findChild<QScrollArea *>("listCardsScroll") != nullptr, followed == ViewMode::Cards);
 
         const ViewMode other = followed == ViewMode::Table ? ViewMode::Cards : ViewMode::Table;
         f.page.resize(followed == ViewMode::Table ? 700 : 1100, 600);

@@ -1,9 +1,11 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/DropDown.h"
 #include "widgets/SyncStatusBadge.h"
 #include "widgets/list/ListPage.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
@@ -14,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -179,6 +182,46 @@ private Q_SLOTS:
         QVERIFY(!look.icon.isEmpty());
         const qreal ratio = AppTheme::contrastRatio(look.accent, look.ground);
         QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("icon %1 on %2: %3").arg(look.accent.name(), look.ground.name()).arg(ratio)));
+    }
+
+    // A drop-down whose list is made late measures, draws and opens its list as one the sheet
+    // styled the usual way: in the font a sheet gave it, at the same size.
+    void lateListKeepsTheSheetsFont()
+    {
+        struct Seen {
+            QFont font, listFont;
+            QSize size, listSize;
+        };
+        const auto opened = [](QComboBox *box) {
+            QWidget window;
+            // A size of the drop-down's own, away from the application's font.
+            window.setStyleSheet(QStringLiteral("QComboBox { font-size: 18px; }"));
+            auto *column = new QVBoxLayout(&window);
+            box->setParent(&window);
+            box->addItems({QStringLiteral("All Test Masters"), QStringLiteral("Haematology"), QStringLiteral("Biochemistry")});
+            box->setMinimumContentsLength(10);
+            column->addWidget(box);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return Seen{};
+            Seen seen{box->font(), {}, box->size(), {}};
+            box->showPopup();
+            if (!QTest::qWaitFor([&] { return box->view()->isVisible(); }))
+                return Seen{};
+            // The list's frame wears the drop-down's font, as its list does.
+            seen.listFont = box->view()->window()->font() == box->font() ? box->view()->font() : QFont();
+            seen.listSize = box->view()->window()->size();
+            box->hidePopup();
+            return seen;
+        };
+        const Seen plain = opened(new QComboBox);
+        const Seen late = opened(new DropDown);
+        QCOMPARE(plain.font.pixelSize(), 18);
+        QCOMPARE(late.font, plain.font);
+        QCOMPARE(late.size, plain.size);
+        QVERIFY(!plain.listSize.isEmpty());
+        QCOMPARE(late.listFont, plain.listFont);
+        QCOMPARE(late.listSize, plain.listSize);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "screens/testmanagement/TestImportDialog.h"
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "widgets/AppStyle.h"
+#include "widgets/DropDown.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/WriteOutcomeBar.h"
@@ -340,13 +341,13 @@ void TestsView::buildFilterBar(QWidget *bar)
     m_search->setClearButtonEnabled(true);
     m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
     labelled(QStringLiteral("Search Test Name / Code"), m_search, 0, 3);
-    m_master = new QComboBox(bar);
+    m_master = new DropDown(bar);
     m_master->setObjectName(QStringLiteral("testsMasterFilter"));
     labelled(QStringLiteral("Filter by Test Master"), m_master, 3, 2);
-    m_profile = new QComboBox(bar);
+    m_profile = new DropDown(bar);
     m_profile->setObjectName(QStringLiteral("testsProfileFilter"));
     labelled(QStringLiteral("Filter by Test Profile"), m_profile, 5, 2);
-    m_sampleType = new QComboBox(bar);
+    m_sampleType = new DropDown(bar);
     m_sampleType->setObjectName(QStringLiteral("testsSampleTypeFilter"));
     labelled(QStringLiteral("Sample Type"), m_sampleType, 7, 2);
     for (QComboBox *combo : {m_master, m_profile, m_sampleType})

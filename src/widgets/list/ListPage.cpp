@@ -733,6 +733,8 @@ void ListPage::reload()
 void ListPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_followOwed)
+        followWindow();
     // Before the first paint, so that it is drawn as it stands.
     if (m_refreshPending)
         refreshPage();
@@ -841,6 +843,11 @@ void ListPage::chooseViewMode(ViewMode mode)
 void ListPage::followWindow()
 {
     if (m_tableMinWindowWidth <= 0 || m_viewChosen)
+        return;
+    // A window not yet shown has no width of its own yet: a page built at the default width
+    // would make its cards only to set them aside when shown. The choice waits for the show.
+    m_followOwed = !window()->testAttribute(Qt::WA_WState_Visible);
+    if (m_followOwed)
         return;
     setViewMode(window()->width() >= m_tableMinWindowWidth ? ViewMode::Table : ViewMode::Cards);
 }

@@ -220,6 +220,7 @@ private:
     std::function<void()> m_firstShow;
     std::function<QString(int)> m_countText;
     ViewMode m_viewMode = ViewMode::Table;
+    bool m_followOwed = false;
     bool m_shown = false;
     bool m_paged = true;
     bool m_searchedByPage = false;
