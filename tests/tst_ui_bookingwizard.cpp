@@ -182,6 +182,36 @@ class TestUiBookingWizard : public SignedInCase {
     }
 
     // Step 1 passed with one test of 300 ticked.
+    // The wizard over the sample catalogue with `moreTests` and `moreProfiles` added, shown at
+    // its tests step once the catalogue has loaded; null when it does not get there.
+    BookingWizardScreen *wizardAtTestsWith(NavigationStack &stack, const QJsonArray &moreTests, const QJsonArray &moreProfiles)
+    {
+        QJsonObject data = wizardData();
+        QJsonObject lists = data.value("data").toObject();
+        QJsonArray tests = lists.value("tests").toArray();
+        for (const QJsonValue &test : moreTests)
+            tests.append(test);
+        lists.insert("tests", tests);
+        QJsonArray profiles = lists.value("test_packages").toArray();
+        for (const QJsonValue &profile : moreProfiles)
+            profiles.append(profile);
+        lists.insert("test_packages", profiles);
+        data.insert("data", lists);
+        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, data);
+        bookingAccepted(server());
+
+        auto *wizard = new BookingWizardScreen(sources(), true);
+        stack.push(wizard);
+        stack.resize(1300, 900);
+        stack.show();
+        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
+        const bool loaded = QTest::qWaitFor([&] {
+            return !catalogue.isLoading() && catalogue.tests().size() == tests.size()
+                && catalogue.testPackages().size() == profiles.size();
+        });
+        return loaded && toTests(wizard) ? wizard : nullptr;
+    }
+
     static bool toTestsWithBloodCount(BookingWizardScreen *wizard)
     {
         if (!toTests(wizard))
@@ -612,26 +642,10 @@ private Q_SLOTS:
         QFETCH(bool, inProfile);
         QJsonObject unpriced = testJson(107, "Ferritin", 0, "Serum");
         unpriced.insert("price", "1,200.00");
-        QJsonObject data = wizardData();
-        QJsonObject lists = data.value("data").toObject();
-        QJsonArray tests = lists.value("tests").toArray();
-        tests.append(unpriced);
-        lists.insert("tests", tests);
-        QJsonArray profiles = lists.value("test_packages").toArray();
-        profiles.append(profileJson(204, "Iron Study", 700, {unpriced, kVitD}));
-        lists.insert("test_packages", profiles);
-        data.insert("data", lists);
-        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, data);
-        bookingAccepted(server());
-
         NavigationStack stack;
-        auto *wizard = new BookingWizardScreen(sources(), true);
-        stack.push(wizard);
-        stack.resize(1300, 900);
-        stack.show();
-        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
-        QTRY_VERIFY(!catalogue.isLoading() && catalogue.tests().size() == 7 && catalogue.testPackages().size() == 4);
-        QVERIFY(toTests(wizard));
+        BookingWizardScreen *wizard =
+            wizardAtTestsWith(stack, {unpriced}, {profileJson(204, "Iron Study", 700, {unpriced, kVitD})});
+        QVERIFY(wizard);
         TestSelectionStep *step = wizard->testStep();
         if (inProfile) {
             step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
@@ -676,27 +690,10 @@ private Q_SLOTS:
         b12.remove("price");
         if (!firstPrice.isNull())
             b12.insert("price", firstPrice);
-        QJsonObject data = wizardData();
-        QJsonObject lists = data.value("data").toObject();
-        QJsonArray tests = lists.value("tests").toArray();
-        tests.append(b12);
-        tests.append(folate);
-        lists.insert("tests", tests);
-        QJsonArray profiles = lists.value("test_packages").toArray();
-        profiles.append(QJsonObject{{"id", 205}, {"name", "Anaemia Panel"}, {"tests", QJsonArray{b12, folate}}});
-        lists.insert("test_packages", profiles);
-        data.insert("data", lists);
-        server().onJson("GET", "/api/pathology/bookings/wizard-data", 200, data);
-        bookingAccepted(server());
-
         NavigationStack stack;
-        auto *wizard = new BookingWizardScreen(sources(), true);
-        stack.push(wizard);
-        stack.resize(1300, 900);
-        stack.show();
-        CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
-        QTRY_VERIFY(!catalogue.isLoading() && catalogue.tests().size() == 8 && catalogue.testPackages().size() == 4);
-        QVERIFY(toTests(wizard));
+        BookingWizardScreen *wizard = wizardAtTestsWith(
+            stack, {b12, folate}, {QJsonObject{{"id", 205}, {"name", "Anaemia Panel"}, {"tests", QJsonArray{b12, folate}}}});
+        QVERIFY(wizard);
         TestSelectionStep *step = wizard->testStep();
         step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
         QStringList prices;
