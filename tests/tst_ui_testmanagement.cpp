@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -757,6 +758,55 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList{"ESR", "Tube 5\" long", "CRP"}));
         QCOMPARE(prices, (QList<double>{90, 50, 120}));
+    }
+
+    // Only a file that was read is uploaded: with none picked, or a picked one that cannot
+    // be read, nothing goes to the server; the dialog still asks for a file, and a file that
+    // could not be read says why in a red bar.
+    void importSendsNothingWithoutAReadFile_data()
+    {
+        QTest::addColumn<QString>("picked");   // under the test's own folder; empty: cancelled
+        QTest::addColumn<bool>("failureShown");
+        QTest::newRow("none picked") << QString() << false;
+        QTest::newRow("absent spreadsheet") << QStringLiteral("absent.xlsx") << true;
+        QTest::newRow("absent csv") << QStringLiteral("absent.csv") << true;
+        QTest::newRow("a folder") << QStringLiteral("folder.xlsx") << true;
+    }
+    void importSendsNothingWithoutAReadFile()
+    {
+        QFETCH(QString, picked);
+        QFETCH(bool, failureShown);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.xlsx")));
+        FakeFileDialogs dialogs;
+        dialogs.chosen = picked.isEmpty() ? QString() : dir.filePath(picked);
+        FileDialogs::setInstance(&dialogs);
+        server().onJson("POST", "/api/pathology/tests/import-excel", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/tests/import-json", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        screen->findChild<QPushButton *>("uploadExcel")->click();
+        TestImportDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<TestImportDialog *>()));
+        dialog->findChild<QPushButton *>("importBrowse")->click();
+        QCOMPARE(dialogs.offered, (QStringList{"xlsx", "csv", "xls"}));
+        const QString prefix = QStringLiteral("Could not open file picker: ");
+        if (failureShown) {
+            QTRY_VERIFY(barText(screen.get()).startsWith(prefix));
+            QVERIFY(barText(screen.get()).size() > prefix.size());   // the reason follows
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(barText(screen.get()), QString());
+        }
+        QCOMPARE(dialog->findChild<QLabel *>("importFileTitle")->text(),
+                 QStringLiteral("Click to Select Excel / CSV File from Device"));
+        QCOMPARE(dialog->findChild<QListWidget *>("importPreview")->item(0)->text(),
+                 QStringLiteral("No rows parsed yet. Select an Excel / CSV file or paste CSV rows above."));
+        auto *confirm = dialog->findChild<QPushButton *>("importConfirm");
+        QVERIFY(!confirm->isEnabled());
+        confirm->click();
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", "/api/pathology/tests/import-excel").size(), 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/tests/import-json").size(), 0);
     }
 
     // The pull asks first, then shows the server's message and counts over reloaded lists.
