@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -332,6 +333,72 @@ private Q_SLOTS:
             }
         }
         QVERIFY(seen > 0);
+    }
+
+    // A sample type the server sent without an id (none, 0 or below) could not be named in the
+    // saved test, so neither the add form's picker nor the edit form's dropdown offers it;
+    // what is offered and picked is sent.
+    void sampleTypePickersOfferOnlyNumbered_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("add form picker") << true;
+        QTest::newRow("edit form dropdown") << false;
+    }
+    void sampleTypePickersOfferOnlyNumbered()
+    {
+        QFETCH(bool, add);
+        server().onJson("GET", "/api/pathology/sample-types", 200,
+                        listBody(QJsonArray{QJsonObject{{"id", 0}, {"name", "Zero"}}, QJsonObject{{"id", -3}, {"name", "Below zero"}},
+                                            QJsonObject{{"name", "No id"}}, QJsonObject{{"id", 5}, {"name", "Serum"}}}));
+        server().onJson("POST", testsPath, 200, QJsonObject{{"success", true}});
+        server().onJson("PUT", testsPath + QStringLiteral("/11"), 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        QTRY_COMPARE(screen->state().sampleTypes().size(), 4);
+        TestModel esr;
+        esr.id = 11;
+        esr.name = QStringLiteral("ESR");
+        esr.shortName = QStringLiteral("ESR");
+        if (add)
+            screen->findChild<QPushButton *>("addTestParameter")->click();
+        else
+            TestEditorForm::openEdit(screen.get(), screen->state(), esr);
+        TestEditorForm *form = nullptr;
+        QTRY_VERIFY((form = screen->findChild<TestEditorForm *>()));
+        StandardDialog *editor = screen->findChild<StandardDialog *>();
+        if (add) {
+            form->findChild<QPushButton *>("pickSampleTypes")->click();
+            StandardDialog *picker = nullptr;
+            QTRY_VERIFY((picker = [&]() -> StandardDialog * {
+                for (StandardDialog *d : screen->findChildren<StandardDialog *>())
+                    if (d->title() == QStringLiteral("Select Sample Types"))
+                        return d;
+                return nullptr;
+            }()));
+            QStringList offered;
+            for (QCheckBox *box : picker->findChildren<QCheckBox *>()) {
+                offered << box->text();
+                box->setChecked(true);
+            }
+            QCOMPARE(offered, QStringList{QStringLiteral("Serum")});
+            picker->findChild<QPushButton *>("dialogPrimary")->click();
+            QTRY_COMPARE(form->draft().sampleTypeIds, QList<qint64>{5});
+            QTest::keyClicks(form->findChild<QLineEdit *>("editorName"), QStringLiteral("Serum Iron"));
+        } else {
+            auto *type = form->findChild<QComboBox *>("editorSampleType");
+            QStringList offered;
+            for (int i = 0; i < type->count(); ++i)
+                offered << type->itemText(i);
+            QCOMPARE(offered, (QStringList{"-- None / Default --", "Serum"}));
+            type->setCurrentIndex(1);
+            Q_EMIT type->activated(1);
+        }
+        editor->findChild<QPushButton *>("dialogPrimary")->click();
+        const QString method = add ? QStringLiteral("POST") : QStringLiteral("PUT");
+        const QString path = add ? testsPath : testsPath + QStringLiteral("/11");
+        QTRY_COMPARE(server().requests(method, path).size(), 1);
+        const QJsonObject body = server().requests(method, path).first().json();
+        QCOMPARE(body.value("sample_type_ids"), QJsonValue(QJsonArray{5}));
+        QCOMPARE(body.value("sample_type_id"), QJsonValue(5));
     }
 
     // A refused save keeps the editor open with what was typed and the server's words in
