@@ -254,11 +254,6 @@ private Q_SLOTS:
         QTest::newRow("a 2xx saying no is refused")
             << 200 << QByteArray(R"({"success":false,"message":"Ledger closed"})") << "1000" << "Failed to record payout. Please try again. Ledger closed"
             << WriteOutcome::Kind::Refused;
-        QTest::newRow("a server error is not known, never success")
-            << 500 << QByteArray("<html>oops</html>") << "1000"
-            << "No answer came: the payout of ₹1000.00 may have been recorded. The list is reloaded; check the "
-               "balance before paying again."
-            << WriteOutcome::Kind::Unknown;
     }
     void payoutBars()
     {
@@ -275,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.said(DoctorRules::payoutWords(1000, *check.amount, "Dr. Asha Rao")), bar);
         QCOMPARE(outcome.kind, kind);
 
-        // Sent once, in paise, to the first route only: a server error may have paid already.
+        // Sent once, in paise, to the first route only.
         const QList<RecordedRequest> sent = server().requests();
         QCOMPARE(sent.size(), 1);
         const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();

@@ -27,6 +27,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -331,6 +333,72 @@ private Q_SLOTS:
             }
         }
         QVERIFY(seen > 0);
+    }
+
+    // A sample type the server sent without an id (none, 0 or below) could not be named in the
+    // saved test, so neither the add form's picker nor the edit form's dropdown offers it;
+    // what is offered and picked is sent.
+    void sampleTypePickersOfferOnlyNumbered_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("add form picker") << true;
+        QTest::newRow("edit form dropdown") << false;
+    }
+    void sampleTypePickersOfferOnlyNumbered()
+    {
+        QFETCH(bool, add);
+        server().onJson("GET", "/api/pathology/sample-types", 200,
+                        listBody(QJsonArray{QJsonObject{{"id", 0}, {"name", "Zero"}}, QJsonObject{{"id", -3}, {"name", "Below zero"}},
+                                            QJsonObject{{"name", "No id"}}, QJsonObject{{"id", 5}, {"name", "Serum"}}}));
+        server().onJson("POST", testsPath, 200, QJsonObject{{"success", true}});
+        server().onJson("PUT", testsPath + QStringLiteral("/11"), 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        QTRY_COMPARE(screen->state().sampleTypes().size(), 4);
+        TestModel esr;
+        esr.id = 11;
+        esr.name = QStringLiteral("ESR");
+        esr.shortName = QStringLiteral("ESR");
+        if (add)
+            screen->findChild<QPushButton *>("addTestParameter")->click();
+        else
+            TestEditorForm::openEdit(screen.get(), screen->state(), esr);
+        TestEditorForm *form = nullptr;
+        QTRY_VERIFY((form = screen->findChild<TestEditorForm *>()));
+        StandardDialog *editor = screen->findChild<StandardDialog *>();
+        if (add) {
+            form->findChild<QPushButton *>("pickSampleTypes")->click();
+            StandardDialog *picker = nullptr;
+            QTRY_VERIFY((picker = [&]() -> StandardDialog * {
+                for (StandardDialog *d : screen->findChildren<StandardDialog *>())
+                    if (d->title() == QStringLiteral("Select Sample Types"))
+                        return d;
+                return nullptr;
+            }()));
+            QStringList offered;
+            for (QCheckBox *box : picker->findChildren<QCheckBox *>()) {
+                offered << box->text();
+                box->setChecked(true);
+            }
+            QCOMPARE(offered, QStringList{QStringLiteral("Serum")});
+            picker->findChild<QPushButton *>("dialogPrimary")->click();
+            QTRY_COMPARE(form->draft().sampleTypeIds, QList<qint64>{5});
+            QTest::keyClicks(form->findChild<QLineEdit *>("editorName"), QStringLiteral("Serum Iron"));
+        } else {
+            auto *type = form->findChild<QComboBox *>("editorSampleType");
+            QStringList offered;
+            for (int i = 0; i < type->count(); ++i)
+                offered << type->itemText(i);
+            QCOMPARE(offered, (QStringList{"-- None / Default --", "Serum"}));
+            type->setCurrentIndex(1);
+            Q_EMIT type->activated(1);
+        }
+        editor->findChild<QPushButton *>("dialogPrimary")->click();
+        const QString method = add ? QStringLiteral("POST") : QStringLiteral("PUT");
+        const QString path = add ? testsPath : testsPath + QStringLiteral("/11");
+        QTRY_COMPARE(server().requests(method, path).size(), 1);
+        const QJsonObject body = server().requests(method, path).first().json();
+        QCOMPARE(body.value("sample_type_ids"), QJsonValue(QJsonArray{5}));
+        QCOMPARE(body.value("sample_type_id"), QJsonValue(5));
     }
 
     // A refused save keeps the editor open with what was typed and the server's words in
@@ -757,6 +825,55 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList{"ESR", "Tube 5\" long", "CRP"}));
         QCOMPARE(prices, (QList<double>{90, 50, 120}));
+    }
+
+    // Only a file that was read is uploaded: with none picked, or a picked one that cannot
+    // be read, nothing goes to the server; the dialog still asks for a file, and a file that
+    // could not be read says why in a red bar.
+    void importSendsNothingWithoutAReadFile_data()
+    {
+        QTest::addColumn<QString>("picked");   // under the test's own folder; empty: cancelled
+        QTest::addColumn<bool>("failureShown");
+        QTest::newRow("none picked") << QString() << false;
+        QTest::newRow("absent spreadsheet") << QStringLiteral("absent.xlsx") << true;
+        QTest::newRow("absent csv") << QStringLiteral("absent.csv") << true;
+        QTest::newRow("a folder") << QStringLiteral("folder.xlsx") << true;
+    }
+    void importSendsNothingWithoutAReadFile()
+    {
+        QFETCH(QString, picked);
+        QFETCH(bool, failureShown);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.xlsx")));
+        FakeFileDialogs dialogs;
+        dialogs.chosen = picked.isEmpty() ? QString() : dir.filePath(picked);
+        FileDialogs::setInstance(&dialogs);
+        server().onJson("POST", "/api/pathology/tests/import-excel", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/pathology/tests/import-json", 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        screen->findChild<QPushButton *>("uploadExcel")->click();
+        TestImportDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<TestImportDialog *>()));
+        dialog->findChild<QPushButton *>("importBrowse")->click();
+        QCOMPARE(dialogs.offered, (QStringList{"xlsx", "csv", "xls"}));
+        const QString prefix = QStringLiteral("Could not open file picker: ");
+        if (failureShown) {
+            QTRY_VERIFY(barText(screen.get()).startsWith(prefix));
+            QVERIFY(barText(screen.get()).size() > prefix.size());   // the reason follows
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(barText(screen.get()), QString());
+        }
+        QCOMPARE(dialog->findChild<QLabel *>("importFileTitle")->text(),
+                 QStringLiteral("Click to Select Excel / CSV File from Device"));
+        QCOMPARE(dialog->findChild<QListWidget *>("importPreview")->item(0)->text(),
+                 QStringLiteral("No rows parsed yet. Select an Excel / CSV file or paste CSV rows above."));
+        auto *confirm = dialog->findChild<QPushButton *>("importConfirm");
+        QVERIFY(!confirm->isEnabled());
+        confirm->click();
+        QTest::qWait(50);
+        QCOMPARE(server().requests("POST", "/api/pathology/tests/import-excel").size(), 0);
+        QCOMPARE(server().requests("POST", "/api/pathology/tests/import-json").size(), 0);
     }
 
     // The pull asks first, then shows the server's message and counts over reloaded lists.

@@ -234,9 +234,7 @@ OutcomeWords payoutWords(const std::optional<double> &unpaid, double amount, con
                                    + QStringLiteral(" processed. Remaining balance: ") + rupees(remaining, 2) + QLatin1Char('.')
                              : QStringLiteral("Full payout of ") + rupees(amount, 2) + QStringLiteral(" settled for ") + name
                                    + QLatin1Char('.');
-    return {done, QStringLiteral("Failed to record payout. Please try again."),
-            QStringLiteral("No answer came: the payout of ") + rupees(amount, 2)
-                + QStringLiteral(" may have been recorded. The list is reloaded; check the balance before paying again.")};
+    return {done, QStringLiteral("Failed to record payout. Please try again."), QString()};
 }
 
 } // namespace DoctorRules

@@ -107,7 +107,9 @@ struct PayoutCheck {
 };
 // A balance not known refuses every amount.
 PayoutCheck checkPayout(const QString &amountText, const std::optional<double> &unpaid);
-// What the payout's outcome says, against the unpaid commission shown when the sheet opened.
+// What the payout's outcome says, against the unpaid commission shown when the sheet opened:
+// done and refused only. A payout whose answer did not say what became of it is worded by the
+// payment guard, as every payment is.
 OutcomeWords payoutWords(const std::optional<double> &unpaid, double amount, const QString &name);
 
 } // namespace DoctorRules

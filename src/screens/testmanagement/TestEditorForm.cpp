@@ -100,7 +100,7 @@ TestEditorForm::TestEditorForm(TestManagementState &state, TestEditorDraft draft
         auto *type = new QComboBox(this);
         type->setObjectName(QStringLiteral("editorSampleType"));
         type->addItem(QStringLiteral("-- None / Default --"), QVariant());
-        for (const SampleTypeModel &s : m_state.sampleTypes())
+        for (const SampleTypeModel &s : offeredSampleTypes())
             type->addItem(s.name, s.id);
         if (m_draft.sampleTypeId && type->findData(*m_draft.sampleTypeId) < 0)
             type->addItem(QStringLiteral("Sample ") + QString::number(*m_draft.sampleTypeId), *m_draft.sampleTypeId);
@@ -221,6 +221,17 @@ void TestEditorForm::refreshSampleTypes()
     m_chipRow->addStretch(1);
 }
 
+QList<SampleTypeModel> TestEditorForm::offeredSampleTypes() const
+{
+    // Only a sample type the server gave an id can be named in the saved test: one sent
+    // without an id is not offered, since its pick could not be sent.
+    QList<SampleTypeModel> offered;
+    for (const SampleTypeModel &s : m_state.sampleTypes())
+        if (s.recordId())
+            offered.append(s);
+    return offered;
+}
+
 void TestEditorForm::pickSampleTypes(const QList<qint64> &ids)
 {
     m_draft.setSampleTypes(ids);
@@ -233,7 +244,7 @@ QCoro::Task<void> TestEditorForm::openPicker()
     auto *list = new QWidget;
     auto *column = new QVBoxLayout(list);
     auto chosen = std::make_shared<QList<qint64>>(m_draft.sampleTypeIds);
-    for (const SampleTypeModel &s : m_state.sampleTypes()) {
+    for (const SampleTypeModel &s : offeredSampleTypes()) {
         auto *box = new QCheckBox(s.name, list);
         box->setAccessibleName(s.name);
         box->setChecked(chosen->contains(s.id));

@@ -37,6 +37,7 @@ protected:
 
 private:
     QLineEdit *textField(QBoxLayout *column, const QString &label, const QString &hint, QString TestEditorDraft::*value);
+    QList<SampleTypeModel> offeredSampleTypes() const;
     void refreshSampleTypes();
     void refreshRulesBadge();
     QCoro::Task<void> openPicker();
