@@ -102,9 +102,9 @@ private Q_SLOTS:
         QCOMPARE(DoctorRules::countLine(0), QStringLiteral("0 Doctors Registered"));
         QCOMPARE(DoctorRules::countLine(1), QStringLiteral("1 Doctor Registered"));
         DoctorModel d = kDoctors.first();
-        d.unpaidCommission = 0.005;
+        d.unpaidCommission = Money::ofRupees(0.005);
         QCOMPARE(DoctorRules::unpaidText(d), QStringLiteral("Settled"));
-        d.unpaidCommission = 1234.4;
+        d.unpaidCommission = Money::ofRupees(1234.4);
         QCOMPARE(DoctorRules::unpaidText(d), QStringLiteral("₹1234.40 Due"));
         QCOMPARE(DoctorRules::payButtonText(d), std::optional<QString>(QStringLiteral("Pay Commission (₹1234)")));
     }
@@ -138,11 +138,11 @@ private Q_SLOTS:
         QFETCH(bool, payable);
         DoctorModel d = kDoctors.first();
         d.id = 3;
-        d.unpaidCommission = unpaid;
-        d.paidCommission = paid;
+        d.unpaidCommission = Money::ofRupees(unpaid);
+        d.paidCommission = Money::ofRupees(paid);
         DoctorModel other = kDoctors.first();
-        other.unpaidCommission = 100.0;
-        other.paidCommission = 100.0;
+        other.unpaidCommission = Money::ofRupees(100.0);
+        other.paidCommission = Money::ofRupees(100.0);
         QCOMPARE(DoctorRules::unpaidText(d), unpaidText);
         const DoctorRules::Totals totals = DoctorRules::totals({other, d});
         QCOMPARE(DoctorRules::rupees(totals.unpaid, 0), unpaidTotal);
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(DoctorRules::prefillAmount(d.unpaidCommission), prefill);
         QCOMPARE(DoctorRules::canPay(d), payable);
         QCOMPARE(DoctorRules::payUnavailableText(d, "Pay Commission").isEmpty(), payable);
-        QCOMPARE(bool(DoctorRules::checkPayout("1", d.unpaidCommission).amount), payable && unpaid && *unpaid >= 1);
+        QCOMPARE(DoctorRules::checkPayout("1", d.unpaidCommission).amount.known(), payable && unpaid && *unpaid >= 1);
         if (!unpaid)
             QVERIFY(!DoctorRules::payButtonText(d));
     }
@@ -207,8 +207,8 @@ private Q_SLOTS:
                                                       << "Payout amount cannot exceed unpaid balance of ₹0.00.";
         // The balance is shown and prefilled in paise: the prefilled amount is the whole
         // balance, whichever way its last paisa rounded, and a paisa more is refused.
-        QTest::newRow("prefilled balance rounded up") << DoctorRules::prefillAmount(12.376) << 12.376 << 12.38 << "";
-        QTest::newRow("prefilled balance rounded down") << DoctorRules::prefillAmount(12.374) << 12.374 << 12.37 << "";
+        QTest::newRow("prefilled balance rounded up") << DoctorRules::prefillAmount(Money::ofRupees(12.376)) << 12.376 << 12.38 << "";
+        QTest::newRow("prefilled balance rounded down") << DoctorRules::prefillAmount(Money::ofRupees(12.374)) << 12.374 << 12.37 << "";
         QTest::newRow("a paisa above a balance rounded up") << "12.39" << 12.376 << -1.0
                                                             << "Payout amount cannot exceed unpaid balance of ₹12.38.";
         QTest::newRow("a paisa above a balance rounded down") << "12.38" << 12.374 << -1.0
@@ -223,11 +223,11 @@ private Q_SLOTS:
         QFETCH(double, unpaid);
         QFETCH(double, amount);
         QFETCH(QString, message);
-        const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(text, unpaid);
+        const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(text, Money::ofRupees(unpaid));
         QCOMPARE(check.message, message);
-        QCOMPARE(check.amount.has_value(), amount >= 0);
-        if (check.amount)
-            QCOMPARE(*check.amount, amount);
+        QCOMPARE(check.amount.known(), amount >= 0);
+        if (check.amount.known())
+            QCOMPARE(check.amount.rupees(), amount);
     }
 
     void payoutBars_data()
@@ -264,17 +264,17 @@ private Q_SLOTS:
         QFETCH(WriteOutcome::Kind, kind);
 
         server().on("POST", "/api/pathology/doctors/7/payout", FakeResponse::raw(status, answer, "application/json"));
-        const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(amountText, 1000);
-        QVERIFY(check.amount);
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "upi", *check.amount));
-        QCOMPARE(outcome.said(DoctorRules::payoutWords(1000, *check.amount, "Dr. Asha Rao")), bar);
+        const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(amountText, Money::ofRupees(1000.0));
+        QVERIFY(check.amount.known());
+        const WriteOutcome outcome = QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "upi", check.amount));
+        QCOMPARE(outcome.said(DoctorRules::payoutWords(Money::ofRupees(1000.0), check.amount, "Dr. Asha Rao")), bar);
         QCOMPARE(outcome.kind, kind);
 
         // Sent once, in paise, to the first route only.
         const QList<RecordedRequest> sent = server().requests();
         QCOMPARE(sent.size(), 1);
         const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
-        QCOMPARE(body.value("amount").toDouble(), *check.amount);
+        QCOMPARE(body.value("amount").toDouble(), check.amount.rupees());
         QCOMPARE(body.value("payment_mode").toString(), QStringLiteral("upi"));
     }
 
@@ -326,14 +326,14 @@ private Q_SLOTS:
         } else if (write == "delete") {
             outcome = QCoro::waitFor(doctors.removeDoctor(2));
         } else {
-            outcome = QCoro::waitFor(doctors.payCommission(2, "cash", 200));
+            outcome = QCoro::waitFor(doctors.payCommission(2, "cash", Money::ofRupees(200.0)));
         }
         QCOMPARE(outcome.refused(), status == 422);
         QCOMPARE(outcome.unknown(), status == 503);
         QCOMPARE(names(doctors.doctors()), listed);
         QCOMPARE(int(server().requests("GET", "/api/pathology/doctors").size()) - before, reloads);
         if (write == "pay")
-            QCOMPARE(doctors.doctors().at(1).unpaidCommission, std::optional<double>(500.0));
+            QCOMPARE(doctors.doctors().at(1).unpaidCommission.rupeesIfKnown(), std::optional<double>(500.0));
     }
 
     // ---- Doctor photo and body ---------------------------------------------------------

@@ -51,14 +51,14 @@ private Q_SLOTS:
         QVERIFY(bose < 0 && nair < 0 && bose != nair);
         // No rating, experience or fee is made up for a doctor the server has not sent.
         QVERIFY(!shown[1].rating && !shown[1].experienceYears && !shown[1].consultationFee);
-        QCOMPARE(shown[1].unpaidCommission, std::optional<double>(0.0));
+        QCOMPARE(shown[1].unpaidCommission.rupeesIfKnown(), std::optional<double>(0.0));
 
         // Nothing aimed at a row the server has not confirmed leaves the client.
         QCoro::waitFor(provider->doctors.updateDoctorDynamically(nair, "Dr. N", "Pathologist", "", "1", std::nullopt,
                                                          std::nullopt, "flat", 1));
         QCOMPARE(provider->doctors.lastError(), DoctorsProvider::kProvisionalDoctor);
         for (const WriteOutcome &outcome : {QCoro::waitFor(provider->doctors.removeDoctor(nair)),
-                                            QCoro::waitFor(provider->doctors.payCommission(nair, "cash", 100))}) {
+                                            QCoro::waitFor(provider->doctors.payCommission(nair, "cash", Money::ofRupees(100.0)))}) {
             QVERIFY(outcome.refused());
             QCOMPARE(outcome.message, DoctorsProvider::kProvisionalDoctor);
         }
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(provider->doctors.lastError(), error);
         QCOMPARE(count("/api/pathology/doctors"), reloads);
         if (ids.size() == 2)
-            QCOMPARE(provider->doctors.doctors().first().unpaidCommission, std::optional<double>(1000.0));
+            QCOMPARE(provider->doctors.doctors().first().unpaidCommission.rupeesIfKnown(), std::optional<double>(1000.0));
     }
 
     void payoutFlow_data()
@@ -147,10 +147,10 @@ private Q_SLOTS:
                                doctorJson(8, "Dr. Sen")};
         server().onJson("GET", "/api/pathology/doctors", reloadStatus, listBody(after));
 
-        auto settling = provider->doctors.payCommission(7, "upi", 1500);
+        auto settling = provider->doctors.payCommission(7, "upi", Money::ofRupees(1500.0));
         // The local estimate while the server works: never below 0 unpaid.
-        QCOMPARE(provider->doctors.doctors().first().unpaidCommission, std::optional<double>(0.0));
-        QCOMPARE(provider->doctors.doctors().first().paidCommission, std::optional<double>(1700.0));
+        QCOMPARE(provider->doctors.doctors().first().unpaidCommission.rupeesIfKnown(), std::optional<double>(0.0));
+        QCOMPARE(provider->doctors.doctors().first().paidCommission.rupeesIfKnown(), std::optional<double>(1700.0));
         QCOMPARE(int(QCoro::waitFor(settling).kind), kind);
 
         const auto payouts = server().requests("POST", "/api/pathology/doctors/7/payout");
@@ -160,8 +160,8 @@ private Q_SLOTS:
         QVERIFY(server().requests("POST", "/api/doctors/7/payout").isEmpty());
         QCOMPARE(count("/api/pathology/doctors"), 1);   // the closing reload
         QCOMPARE(provider->doctors.doctors().size(), 2);
-        QCOMPARE(provider->doctors.doctors().first().unpaidCommission, std::optional<double>(unpaidAfter));
-        QCOMPARE(provider->doctors.doctors().first().paidCommission, std::optional<double>(paidAfter));
+        QCOMPARE(provider->doctors.doctors().first().unpaidCommission.rupeesIfKnown(), std::optional<double>(unpaidAfter));
+        QCOMPARE(provider->doctors.doctors().first().paidCommission.rupeesIfKnown(), std::optional<double>(paidAfter));
         QCOMPARE(provider->doctors.lastError(), error);
     }
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         auto updating = provider->doctors.updateDoctorDynamically(7, "Dr. R. Rao", "Pathologist", "Lab", "1", std::nullopt,
                                                           std::nullopt, "flat", 300);
         QCOMPARE(provider->doctors.doctors().first().name, "Dr. R. Rao");
-        QCOMPARE(provider->doctors.doctors().first().unpaidCommission, std::optional<double>(1000.0));
+        QCOMPARE(provider->doctors.doctors().first().unpaidCommission.rupeesIfKnown(), std::optional<double>(1000.0));
         QCoro::waitFor(updating);
         const auto sent = server().requests("PUT", "/api/pathology/doctors/7");
         QCOMPARE(sent.size(), 1);

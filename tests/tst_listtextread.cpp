@@ -175,8 +175,8 @@ QStringList differences(const DoctorModel &a, const DoctorModel &b)
     differs(d, "image", a.image, b.image);
     differs(d, "commissionType", a.commissionType, b.commissionType);
     differs(d, "commissionValue", a.commissionValue, b.commissionValue);
-    differs(d, "unpaidCommission", a.unpaidCommission, b.unpaidCommission);
-    differs(d, "paidCommission", a.paidCommission, b.paidCommission);
+    differs(d, "unpaidCommission", a.unpaidCommission.rupeesIfKnown(), b.unpaidCommission.rupeesIfKnown());
+    differs(d, "paidCommission", a.paidCommission.rupeesIfKnown(), b.paidCommission.rupeesIfKnown());
     differs(d, "bookingsCount", a.bookingsCount, b.bookingsCount);
     differs(d, "rating", a.rating, b.rating);
     differs(d, "experienceYears", a.experienceYears, b.experienceYears);

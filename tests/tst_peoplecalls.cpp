@@ -423,7 +423,7 @@ private Q_SLOTS:
 
         server().onSequence("POST", "/api/pathology/doctors/7/payout", first);
         server().onSequence("POST", "/api/doctors/7/payout", second);
-        QCOMPARE(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "bank_transfer", 1250.5)).kind, paid);
+        QCOMPARE(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "bank_transfer", Money::ofRupees(1250.5))).kind, paid);
 
         const QList<RecordedRequest> all = sent();
         QCOMPARE(all.size(), requests);
@@ -441,12 +441,30 @@ private Q_SLOTS:
         }
     }
 
+    // A payout whose amount is not known (negative, past the money limit, not a number) is
+    // refused here, and neither route hears of it; its body never carries an amount.
+    void payoutOfAnAmountNotKnownSendsNothing_data()
+    {
+        QTest::addColumn<Money>("amount");
+        QTest::newRow("not known") << Money();
+        QTest::newRow("negative") << Money::ofRupees(-100.0);
+        QTest::newRow("past the limit") << Money::ofRupees(1e18);
+    }
+    void payoutOfAnAmountNotKnownSendsNothing()
+    {
+        QFETCH(Money, amount);
+        server().onJson("POST", "/api/pathology/doctors/7/payout", 200, QJsonObject{{"success", true}});
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "cash", amount)).refused());
+        QVERIFY(sent().isEmpty());
+        QVERIFY(!ApiService::payoutBody("cash", amount).contains("amount"));
+    }
+
     void payoutTimeLimitStops()
     {
         ApiLimits::defaultMs = 200;
         server().onJson("POST", "/api/pathology/doctors/7/payout", 200, QJsonObject{{"success", true}}, 1500);
         server().onJson("POST", "/api/doctors/7/payout", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "cash", 100)).unknown());
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(7), "cash", Money::ofRupees(100.0))).unknown());
         QVERIFY(server().requests("POST", "/api/doctors/7/payout").isEmpty());
     }
 

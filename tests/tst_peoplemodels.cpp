@@ -205,8 +205,8 @@ private Q_SLOTS:
         QCOMPARE(doctor->image.value_or(""), QStringLiteral("https://cdn.lab.test/doctors/12.jpg"));
         QCOMPARE(doctor->commissionType, QStringLiteral("flat"));
         QCOMPARE(doctor->commissionValue, 150.0);
-        QCOMPARE(doctor->unpaidCommission, std::optional<double>(450.5));
-        QCOMPARE(doctor->paidCommission, std::optional<double>(1200.0));
+        QCOMPARE(doctor->unpaidCommission.rupeesIfKnown(), std::optional<double>(450.5));
+        QCOMPARE(doctor->paidCommission.rupeesIfKnown(), std::optional<double>(1200.0));
         QCOMPARE(doctor->bookingsCount, 9);
         QCOMPARE(doctor->rating, 4.5);
         QCOMPARE(doctor->experienceYears, qint64(14));
@@ -227,8 +227,8 @@ private Q_SLOTS:
         QCOMPARE(doctor->specialization, QStringLiteral("Pathologist"));
         QCOMPARE(doctor->commissionType, QStringLiteral("percentage"));
         QVERIFY(!doctor->commissionValue);
-        QVERIFY(!doctor->unpaidCommission);
-        QVERIFY(!doctor->paidCommission);
+        QVERIFY(!doctor->unpaidCommission.known());
+        QVERIFY(!doctor->paidCommission.known());
         QCOMPARE(doctor->bookingsCount, 0);
         QVERIFY(!doctor->rating);
         QVERIFY(!doctor->experienceYears);
@@ -276,7 +276,7 @@ private Q_SLOTS:
             QVERIFY(!doctor->commissionValue);
             QVERIFY(!doctor->rating);
             QVERIFY(!doctor->consultationFee);
-            QVERIFY(!doctor->unpaidCommission);
+            QVERIFY(!doctor->unpaidCommission.known());
         }
     }
 
@@ -356,6 +356,11 @@ private Q_SLOTS:
                                        << D(1200.0) << qint64(0);
         QTest::newRow("figures given as 0") << QByteArray(R"({"unpaid_commission": 0, "paid_commission": 0})") << D(0.0)
                                             << D(0.0) << qint64(0);
+        // Money is held in paise, and an owed or paid figure below 0 is not known.
+        QTest::newRow("figures in paise") << QByteArray(R"({"unpaid_commission": 450.499, "paid_commission": 0.004})")
+                                          << D(450.5) << D(0.0) << qint64(0);
+        QTest::newRow("negative figures not known")
+            << QByteArray(R"({"unpaid_commission": -50, "paid_commission": -0.5})") << D() << D() << qint64(0);
     }
     void doctorCommissionKeys()
     {
@@ -365,8 +370,8 @@ private Q_SLOTS:
         QFETCH(qint64, bookings);
         const auto doctor = DoctorModel::fromJson(parse(json));
         QVERIFY(doctor);
-        QCOMPARE(doctor->unpaidCommission, unpaid);
-        QCOMPARE(doctor->paidCommission, paid);
+        QCOMPARE(doctor->unpaidCommission.rupeesIfKnown(), unpaid);
+        QCOMPARE(doctor->paidCommission.rupeesIfKnown(), paid);
         QCOMPARE(doctor->bookingsCount, bookings);
     }
 

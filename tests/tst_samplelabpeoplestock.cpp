@@ -113,15 +113,15 @@ private Q_SLOTS:
         QCOMPARE(updated->clinic.value_or(""), QStringLiteral("Skin First, Baner"));
 
         // Doctor 1 is owed 1840.
-        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(1), "upi", 840)).done());
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(1), "upi", Money::ofRupees(840.0))).done());
         server().clearRequests();
-        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(1), "upi", 5000)).refused());
+        QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(1), "upi", Money::ofRupees(5000.0))).refused());
         QCOMPARE(server().requestCount(), 1);
         const HttpReply list = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/doctors")));
         const auto first = DoctorModel::fromJson(QJsonDocument::fromJson(list.body).object().value("data").toArray().first().toObject());
         QVERIFY(first);
-        QCOMPARE(first->unpaidCommission, std::optional<double>(1000.0));
-        QCOMPARE(first->paidCommission, std::optional<double>(7040.0));
+        QCOMPARE(first->unpaidCommission.rupeesIfKnown(), std::optional<double>(1000.0));
+        QCOMPARE(first->paidCommission.rupeesIfKnown(), std::optional<double>(7040.0));
 
         QVERIFY(QCoro::waitFor(ApiService::removeDoctor(*RecordId::of(5))).done());
         QVERIFY(QCoro::waitFor(ApiService::removeDoctor(*RecordId::of(5))).refused());

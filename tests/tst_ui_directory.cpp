@@ -495,8 +495,8 @@ private Q_SLOTS:
         }
         auto screen = showDoctors({doctor, doctorJson(8, "Dr. Bose", 1000)});
         DoctorsProvider &provider = StateRegistry::instance().doctors();
-        QVERIFY(!provider.doctors().first().unpaidCommission);
-        QVERIFY(!provider.doctors().first().paidCommission);
+        QVERIFY(!provider.doctors().first().unpaidCommission.known());
+        QVERIFY(!provider.doctors().first().paidCommission.known());
 
         screen->setViewMode(ViewMode::Table);
         RecordTableView *table = screen->findChild<RecordTableView *>("doctorsTable");

@@ -106,7 +106,7 @@ QList<std::pair<const char *, IdWrite>> idWrites()
     using Entry = ApiService::Entry;
     const QJsonObject body{{QStringLiteral("name"), QStringLiteral("X")}};
     return {
-        {"doctor payout", [](RecordId id) { return ApiService::payDoctorCommission(id, QStringLiteral("cash"), 100); }},
+        {"doctor payout", [](RecordId id) { return ApiService::payDoctorCommission(id, QStringLiteral("cash"), Money::ofRupees(100.0)); }},
         {"doctor update", &doctorSave},
         {"doctor deletion", &ApiService::removeDoctor},
         {"staff update", [body](RecordId id) { return ApiService::changeStaff(id, body); }},
@@ -175,7 +175,7 @@ QCoro::Task<void> bookingPayment(QString key)
 
 QCoro::Task<void> doctorPayout(QString key)
 {
-    auto sending = ApiService::payDoctorCommission(*RecordId::of(5), QStringLiteral("upi"), 840, key);
+    auto sending = ApiService::payDoctorCommission(*RecordId::of(5), QStringLiteral("upi"), Money::ofRupees(840.0), key);
     co_await std::move(sending);
 }
 

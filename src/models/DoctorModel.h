@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "models/RecordId.h"
 #include <QJsonObject>
 #include <QString>
@@ -20,10 +21,11 @@ struct DoctorModel {
     // Percent, or rupees for "flat"; none when the server sent no number: the terms are
     // then not known, and no rate stands in for them on screen or in a save.
     std::optional<double> commissionValue;
-    // Each none when the server sent no number for it: an owed or paid figure not known is
-    // never shown as settled, totalled, prefilled or checked against as 0.
-    std::optional<double> unpaidCommission;
-    std::optional<double> paidCommission;
+    // Each not known when the server sent no number, or a negative one, for it: an owed or
+    // paid figure not known is never shown as settled, totalled, prefilled or checked
+    // against as 0.
+    Money unpaidCommission;
+    Money paidCommission;
     qint64 bookingsCount = 0;
     // Each none unless the server sent a JSON number.
     std::optional<double> rating;
@@ -42,5 +44,6 @@ struct DoctorModel {
     // The id a write names this record by; none for a record the server sent without a
     // usable one.
     std::optional<RecordId> recordId() const { return RecordId::of(id); }
-    bool operator==(const DoctorModel &) const = default;
+    // Field by field; two figures not known are alike here, as the same record read twice.
+    bool operator==(const DoctorModel &other) const;
 };

@@ -53,12 +53,11 @@ bool read(Source &in, DoctorModel &doctor, bool listing)
     // The commission figures are JSON numbers or nothing: text is never read as one, and a
     // text under the first key does not hide a number under the second.
     doctor.commissionValue = numberGiven(in, CommissionValue);
-    doctor.unpaidCommission = numberGiven(in, UnpaidCommission);
-    if (!doctor.unpaidCommission)
-        doctor.unpaidCommission = numberGiven(in, UnpaidSum);
-    doctor.paidCommission = numberGiven(in, PaidCommission);
-    if (!doctor.paidCommission)
-        doctor.paidCommission = numberGiven(in, PaidSum);
+    // A negative owed or paid figure is not known.
+    const std::optional<double> unpaid = numberGiven(in, UnpaidCommission);
+    doctor.unpaidCommission = Money::ofRupees(unpaid ? unpaid : numberGiven(in, UnpaidSum));
+    const std::optional<double> paid = numberGiven(in, PaidCommission);
+    doctor.paidCommission = Money::ofRupees(paid ? paid : numberGiven(in, PaidSum));
     doctor.bookingsCount = r.count({BookingsCount, CommissionsCount}).value_or(0);
     doctor.rating = numberGiven(in, Rating);
     doctor.experienceYears = r.integer({ExperienceYears});

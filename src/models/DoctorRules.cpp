@@ -51,8 +51,8 @@ Totals totals(const QList<DoctorModel> &doctors)
     for (const DoctorModel &doctor : doctors) {
         sum.referrals += doctor.bookingsCount;
         // One figure not known leaves the total not known: the rest alone would understate it.
-        sum.unpaid = sum.unpaid && doctor.unpaidCommission ? std::optional(*sum.unpaid + *doctor.unpaidCommission) : std::nullopt;
-        sum.paid = sum.paid && doctor.paidCommission ? std::optional(*sum.paid + *doctor.paidCommission) : std::nullopt;
+        sum.unpaid += doctor.unpaidCommission;
+        sum.paid += doctor.paidCommission;
     }
     return sum;
 }
@@ -63,13 +63,13 @@ QString countLine(qsizetype count)
          + QStringLiteral(" Registered");
 }
 
-bool isDue(const DoctorModel &doctor) { return doctor.unpaidCommission && *doctor.unpaidCommission > 0.01; }
+bool isDue(const DoctorModel &doctor) { return doctor.unpaidCommission.known() && doctor.unpaidCommission.paise() > 1; }
 
 QString rupees(double amount, int decimals) { return kRupee + QString::number(amount, 'f', decimals); }
 
-QString rupees(const std::optional<double> &amount, int decimals)
+QString rupees(const Money &amount, int decimals)
 {
-    return amount ? rupees(*amount, decimals) : kDoctorNotKnown;
+    return amount.known() ? rupees(amount.rupees(), decimals) : kDoctorNotKnown;
 }
 
 QString commissionText(const DoctorModel &doctor)
@@ -82,9 +82,9 @@ QString commissionText(const DoctorModel &doctor)
 
 QString unpaidText(const DoctorModel &doctor)
 {
-    if (!doctor.unpaidCommission)
+    if (!doctor.unpaidCommission.known())
         return kDoctorNotKnown;
-    return isDue(doctor) ? rupees(*doctor.unpaidCommission, 2) + QStringLiteral(" Due") : QStringLiteral("Settled");
+    return isDue(doctor) ? rupees(doctor.unpaidCommission, 2) + QStringLiteral(" Due") : QStringLiteral("Settled");
 }
 
 QString cardCommission(const DoctorModel &doctor)
@@ -107,9 +107,9 @@ QString commissionFieldText(const std::optional<double> &value) { return value ?
 
 std::optional<QString> payButtonText(const DoctorModel &doctor)
 {
-    if (!doctor.unpaidCommission || !(*doctor.unpaidCommission > 0))
+    if (!doctor.unpaidCommission.isPositive())
         return std::nullopt;
-    return QStringLiteral("Pay Commission (") + kRupee + whole(*doctor.unpaidCommission) + QLatin1Char(')');
+    return QStringLiteral("Pay Commission (") + kRupee + whole(doctor.unpaidCommission.rupees()) + QLatin1Char(')');
 }
 
 PhotoSource photoSource(const std::optional<QString> &value)
@@ -150,7 +150,7 @@ QString noRecordIdText(const DoctorModel &doctor)
 
 QString unavailableActionText(const QString &action) { return RecordId::unavailableText(action); }
 
-bool canPay(const DoctorModel &doctor) { return hasRecordId(doctor) && doctor.unpaidCommission.has_value(); }
+bool canPay(const DoctorModel &doctor) { return hasRecordId(doctor) && doctor.unpaidCommission.known(); }
 
 QString unpaidNotKnownText(const DoctorModel &doctor)
 {
@@ -162,7 +162,7 @@ QString payUnavailableText(const DoctorModel &doctor, const QString &action)
 {
     if (!hasRecordId(doctor))
         return unavailableActionText(action);
-    if (!doctor.unpaidCommission)
+    if (!doctor.unpaidCommission.known())
         return action + QStringLiteral(" (not possible: unpaid commission not known)");
     return QString();
 }
@@ -199,37 +199,38 @@ const QList<PaymentMethod> &paymentMethods()
     return methods;
 }
 
-QString prefillAmount(const std::optional<double> &unpaid)
+QString prefillAmount(const Money &unpaid)
 {
-    return unpaid && *unpaid > 0 ? QString::number(*unpaid, 'f', 2) : QString();
+    return unpaid.isPositive() ? QString::number(unpaid.rupees(), 'f', 2) : QString();
 }
 
-PayoutCheck checkPayout(const QString &amountText, const std::optional<double> &unpaid)
+PayoutCheck checkPayout(const QString &amountText, const Money &unpaid)
 {
     // Without the balance no amount can be checked against it: nothing goes out.
-    if (!unpaid)
-        return {std::nullopt, QStringLiteral("The unpaid commission balance is not known. Reload the doctors before paying.")};
+    if (!unpaid.known())
+        return {Money(), QStringLiteral("The unpaid commission balance is not known. Reload the doctors before paying.")};
     bool ok = false;
     const double typed = amountText.trimmed().toDouble(&ok);
     // Money goes out in paise, and is checked and shown as it goes out. The nudge keeps a
     // typed half paisa (999.995) from rounding down through its binary form.
     const double amount = ok && std::isfinite(typed) ? std::round(typed * 100.0 + (typed >= 0 ? 1e-6 : -1e-6)) / 100.0 : 0;
     if (!ok || !std::isfinite(typed) || amount <= 0)
-        return {std::nullopt, QStringLiteral("Please enter a valid payout amount.")};
+        return {Money(), QStringLiteral("Please enter a valid payout amount.")};
+    const Money paying = Money::ofRupees(amount);
     // The balance is shown (and prefilled) in paise too: 12.376 owed reads 12.38, and
     // that amount is the whole balance, not more than it.
-    if (std::round(amount * 100.0) > std::round(*unpaid * 100.0))
-        return {std::nullopt, QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(*unpaid, 2)
-                                  + QLatin1Char('.')};
-    return {amount, QString()};
+    if (!paying.known() || paying.paise() > unpaid.paise())
+        return {Money(), QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(unpaid, 2)
+                             + QLatin1Char('.')};
+    return {paying, QString()};
 }
 
-OutcomeWords payoutWords(const std::optional<double> &unpaid, double amount, const QString &name)
+OutcomeWords payoutWords(const Money &unpaid, const Money &amount, const QString &name)
 {
-    const double remaining = unpaid ? *unpaid - amount : 0;
-    const QString done = !unpaid ? QStringLiteral("Payout of ") + rupees(amount, 2) + QStringLiteral(" recorded for ") + name
-                                       + QLatin1Char('.')
-                         : remaining > 0.009
+    const Money remaining = unpaid - amount;
+    const QString done = !remaining.known() ? QStringLiteral("Payout of ") + rupees(amount, 2)
+                                                  + QStringLiteral(" recorded for ") + name + QLatin1Char('.')
+                         : remaining.isPositive()
                              ? QStringLiteral("Partial payout of ") + rupees(amount, 2)
                                    + QStringLiteral(" processed. Remaining balance: ") + rupees(remaining, 2) + QLatin1Char('.')
                              : QStringLiteral("Full payout of ") + rupees(amount, 2) + QStringLiteral(" settled for ") + name

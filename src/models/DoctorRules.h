@@ -26,9 +26,9 @@ QList<DoctorModel> filtered(const QList<DoctorModel> &doctors, const QString &ch
 struct Totals {
     qsizetype doctors = 0;
     qint64 referrals = 0;
-    // None when any doctor's figure is not known.
-    std::optional<double> unpaid = 0.0;
-    std::optional<double> paid = 0.0;
+    // Not known when any doctor's figure is not known.
+    Money unpaid = Money::ofPaise(0);
+    Money paid = Money::ofPaise(0);
 };
 Totals totals(const QList<DoctorModel> &doctors);
 
@@ -54,7 +54,7 @@ QString commissionFieldText(const std::optional<double> &value);
 std::optional<QString> payButtonText(const DoctorModel &doctor);
 QString rupees(double amount, int decimals);
 // As rupees, and "---" for a figure not known.
-QString rupees(const std::optional<double> &amount, int decimals);
+QString rupees(const Money &amount, int decimals);
 
 // ---- Photo -----------------------------------------------------------------------------
 
@@ -99,17 +99,17 @@ struct PaymentMethod {
 const QList<PaymentMethod> &paymentMethods();
 
 // The amount field when the sheet opens: the unpaid commission with 2 decimals, or "".
-QString prefillAmount(const std::optional<double> &unpaid);
+QString prefillAmount(const Money &unpaid);
 // The amount to send, or the message that refuses the text.
 struct PayoutCheck {
-    std::optional<double> amount;
+    Money amount;   // known when the text passes
     QString message;
 };
 // A balance not known refuses every amount.
-PayoutCheck checkPayout(const QString &amountText, const std::optional<double> &unpaid);
+PayoutCheck checkPayout(const QString &amountText, const Money &unpaid);
 // What the payout's outcome says, against the unpaid commission shown when the sheet opened:
 // done and refused only. A payout whose answer did not say what became of it is worded by the
 // payment guard, as every payment is.
-OutcomeWords payoutWords(const std::optional<double> &unpaid, double amount, const QString &name);
+OutcomeWords payoutWords(const Money &unpaid, const Money &amount, const QString &name);
 
 } // namespace DoctorRules

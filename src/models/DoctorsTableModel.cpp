@@ -82,7 +82,7 @@ QVariant DoctorsTableModel::cell(const DoctorModel &d, const QModelIndex &index,
         if (text || role == ListRoles::PillText)
             return DoctorRules::unpaidText(d);
         if (role == ListRoles::PillTone)
-            return QVariant::fromValue(!d.unpaidCommission ? Tone::neutral : due ? Tone::warning : Tone::success);
+            return QVariant::fromValue(!d.unpaidCommission.known() ? Tone::neutral : due ? Tone::warning : Tone::success);
         return {};
     }
     case Actions:

@@ -103,8 +103,8 @@ QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString sp
     row.image = image;
     row.commissionType = commissionType;
     row.commissionValue = commissionValue;
-    row.unpaidCommission = 0;
-    row.paidCommission = 0;
+    row.unpaidCommission = Money::ofPaise(0);
+    row.paidCommission = Money::ofPaise(0);
     row.bookingsCount = 0;
     const qint64 provisionalId = *row.id;
     m_doctors.edit().prepend(row);
@@ -202,8 +202,8 @@ QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<qint64> id, 
         local.id = *id;
     } else {
         local.id = --m_lastProvisionalId;
-        local.unpaidCommission = 0;
-        local.paidCommission = 0;
+        local.unpaidCommission = Money::ofPaise(0);
+        local.paidCommission = Money::ofPaise(0);
         local.bookingsCount = 0;
     }
     local.name = draft.name;
@@ -294,7 +294,7 @@ QCoro::Task<WriteOutcome> DoctorsProvider::removeDoctor(qint64 id)
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paymentMode, double amount, QString key)
+QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paymentMode, Money amount, QString key)
 {
     QPointer<DoctorsProvider> self(this);
     const quint64 generation = m_generation;
@@ -310,10 +310,9 @@ QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paym
         before = doctors().at(index);
         estimate = *before;
         // A figure not known stays so until the reload brings the server's.
-        if (before->unpaidCommission)
-            estimate->unpaidCommission = std::max(0.0, *before->unpaidCommission - amount);
-        if (before->paidCommission)
-            estimate->paidCommission = *before->paidCommission + amount;
+        const Money left = before->unpaidCommission - amount;
+        estimate->unpaidCommission = left.isNegative() ? Money::ofPaise(0) : left;
+        estimate->paidCommission = before->paidCommission + amount;
         m_doctors.edit()[index] = *estimate;
         Q_EMIT changed();
     }

@@ -63,7 +63,7 @@ public:
     // The list is reloaded afterwards whatever the outcome, for the server's figures. Sent
     // with the Idempotency-Key given (a payout sent again goes with its first try's), else
     // a new one.
-    QCoro::Task<WriteOutcome> payCommission(qint64 id, QString paymentMode, double amount, QString key = QString());
+    QCoro::Task<WriteOutcome> payCommission(qint64 id, QString paymentMode, Money amount, QString key = QString());
 
     // A doctor row the client made that the server has not confirmed yet.
     static bool isProvisional(const DoctorModel &doctor) { return doctor.id && *doctor.id < 0; }

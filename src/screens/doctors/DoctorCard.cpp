@@ -80,8 +80,8 @@ void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
     m_place->setText(doctor.specialization + QStringLiteral(" \u2022 ") + doctor.clinic.value_or(QString()));
     m_phone->setText(QStringLiteral("Phone: ") + doctor.phone);
     m_badge->setText(DoctorRules::cardCommission(doctor));
-    const bool known = doctor.unpaidCommission.has_value();
-    const bool owed = known && *doctor.unpaidCommission > 0;
+    const bool known = doctor.unpaidCommission.known();
+    const bool owed = doctor.unpaidCommission.isPositive();
     m_unpaid->setText(QStringLiteral("Unpaid: ") + DoctorRules::rupees(doctor.unpaidCommission, 0));
     AppStyle::setTextRole(m_unpaid, !known ? AppTheme::TextRole::body
                                     : owed ? AppTheme::TextRole::danger

@@ -142,13 +142,13 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
         co_return;
     }
     const DoctorRules::PayoutCheck check = DoctorRules::checkPayout(m_amount->text(), m_doctor.unpaidCommission);
-    if (!check.amount) {
+    if (!check.amount.known()) {
         setError(check.message);
         MessageBar::show(this, check.message, MessageBar::Kind::failure);
         co_return;
     }
     setError(std::nullopt);
-    const double amount = *check.amount;
+    const Money amount = check.amount;
     const QString method = m_method->currentData().toString();
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
         UnconfirmedPayments::Route::payout, *m_doctor.id, subject(), ApiService::payoutBody(method, amount), amount, method,
@@ -157,8 +157,8 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     auto clearing = m_guard->clear(payment);
     if (!co_await std::move(clearing) || !self)
         co_return;
-    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount.rupees(), m_doctor.name);
-    auto paying = m_doctors.payCommission(payment.record, payment.mode, payment.amount.rupees(), payment.key);
+    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
+    auto paying = m_doctors.payCommission(payment.record, payment.mode, payment.amount, payment.key);
     auto guarded = m_guard->pay(payment, std::move(paying), words.done, words.refused);
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.

@@ -326,7 +326,7 @@ void DoctorsScreen::openPayout(const DoctorModel &doctor)
     if (refusesWithoutId(doctor))
         return;
     // No payout is checked against a balance not known.
-    if (!doctor.unpaidCommission) {
+    if (!doctor.unpaidCommission.known()) {
         MessageBar::show(this, DoctorRules::unpaidNotKnownText(doctor), MessageBar::Kind::failure);
         return;
     }

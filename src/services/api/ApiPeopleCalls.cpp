@@ -152,11 +152,12 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(RecordId id
     co_return doctorFrom(reply, {200});
 }
 
-QJsonObject ApiPeopleCalls::payoutBody(const QString &paymentMode, double amount)
+QJsonObject ApiPeopleCalls::payoutBody(const QString &paymentMode, const Money &amount)
 {
-    return QJsonObject{{QStringLiteral("amount"), amount},
-                       {QStringLiteral("payment_mode"), paymentMode},
-                       {QStringLiteral("remarks"), kPayoutRemarks}};
+    QJsonObject body{{QStringLiteral("payment_mode"), paymentMode}, {QStringLiteral("remarks"), kPayoutRemarks}};
+    if (amount.known())
+        body.insert(QStringLiteral("amount"), amount.json());
+    return body;
 }
 
 QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<RecordId> id, DoctorDraft draft)
@@ -178,8 +179,11 @@ QCoro::Task<WriteOutcome> ApiPeopleCalls::removeDoctor(RecordId id)
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(RecordId id, QString paymentMode, double amount, QString key)
+QCoro::Task<WriteOutcome> ApiPeopleCalls::payDoctorCommission(RecordId id, QString paymentMode, Money amount, QString key)
 {
+    // A payout of an amount nobody knows is no payout: nothing goes out.
+    if (!amount.known())
+        co_return WriteOutcome::refusedWith(QStringLiteral("Please enter a valid payout amount."));
     auto paying = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::payout, id, payoutBody(paymentMode, amount), key);
     co_return co_await std::move(paying);
 }

@@ -55,7 +55,8 @@ public:
                                   const std::optional<QString> &image, const QString &commissionType,
                                   double commissionValue);
     // What a payout sends.
-    static QJsonObject payoutBody(const QString &paymentMode, double amount);
+    // The amount only when it is known.
+    static QJsonObject payoutBody(const QString &paymentMode, const Money &amount);
     static inline const QString kPayoutRemarks =
         QStringLiteral("Commission payout settled through the Quillon mobile app.");
 
@@ -72,7 +73,7 @@ public:
     // Only a route that does not exist (404) sends the payout on to the second route. Sent
     // with the Idempotency-Key given (a payout sent again goes with its first try's), else
     // a new one, the same on both routes.
-    static QCoro::Task<WriteOutcome> payDoctorCommission(RecordId id, QString paymentMode, double amount, QString key = QString());
+    static QCoro::Task<WriteOutcome> payDoctorCommission(RecordId id, QString paymentMode, Money amount, QString key = QString());
     static inline const QString kPhotoUnreadable =
         QStringLiteral("The chosen photo could not be read. Choose it again or save without it.");
 

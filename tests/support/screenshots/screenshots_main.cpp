@@ -1074,7 +1074,7 @@ std::map<QString, Renderer> registry()
             if (!d.id)
                 continue;
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Route::payout, *d.id, {}, ApiService::payoutBody(QStringLiteral("upi"), 500), 500,
+                UnconfirmedPayments::Route::payout, *d.id, {}, ApiService::payoutBody(QStringLiteral("upi"), Money::ofPaise(50000)), Money::ofPaise(50000),
                 QStringLiteral("upi"), QString(), {d.paidCommission, d.unpaidCommission});
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
         }
