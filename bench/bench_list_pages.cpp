@@ -79,12 +79,11 @@ QList<InvoiceModel> invoices(int count, int changed = 0)
         inv.patientName = QStringLiteral("Patient %1").arg(i);
         inv.patientPhone = QStringLiteral("98765%1").arg(10000 + i);
         inv.status = i % 2 ? QStringLiteral("paid") : QStringLiteral("due");
-        inv.totalAmount = 450;
-        inv.paidAmount = i % 2 ? 450 : 0;
-        inv.dueAmount = i % 2 ? 0 : 450;
-        inv.totalKnown = inv.dueKnown = true;
+        inv.totalAmount = Money::ofRupees(450);
+        inv.paidAmount = Money::ofRupees(i % 2 ? 450 : 0);
+        inv.dueAmount = Money::ofRupees(i % 2 ? 0 : 450);
         if (changed > 0 && i % (count / changed) == 0)
-            inv.paidAmount = 100;
+            inv.paidAmount = Money::ofRupees(100);
         rows << inv;
     }
     return rows;

@@ -296,7 +296,7 @@ private Q_SLOTS:
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(answer.value().stored);
         QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
-        QCOMPARE(answer.value().invoice.dueAmount, 300.0);
+        QCOMPARE(answer.value().invoice.dueAmount.rupees(), 300.0);
 
         // No copy of another invoice: nothing to show.
         QVERIFY(!waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(9))).ok());
@@ -451,7 +451,7 @@ private Q_SLOTS:
         const std::optional<InvoiceModel> read = InvoiceModel::fromJson(json);
         QVERIFY(read);
         const InvoiceModel &inv = *read;
-        QVERIFY(!inv.dueKnown);
+        QVERIFY(!inv.dueAmount.known());
         QVERIFY(!inv.isPaid());
         for (const auto &word : {InvoiceRules::tableStatus(inv).word, InvoiceRules::cardStatus(inv).word,
                                  InvoiceRules::breakdownStatus(inv).word, InvoiceRules::receiptStatus(inv).word})

@@ -45,6 +45,15 @@ void differs(QStringList &out, const char *name, const T &a, const T &b)
         out << QLatin1String(name);
 }
 
+// Amounts to the paisa, with those not known apart from 0.
+QStringList moneyTexts(std::initializer_list<Money> amounts)
+{
+    QStringList out;
+    for (const Money &m : amounts)
+        out << (m.known() ? QString::number(m.paise()) : QStringLiteral("not known"));
+    return out;
+}
+
 QStringList differences(const TestModel &a, const TestModel &b)
 {
     QStringList d;
@@ -144,10 +153,8 @@ QStringList differences(const InvoiceModel &a, const InvoiceModel &b)
     differs(d, "letterhead", QStringList{a.headerText, a.footerText}, QStringList{b.headerText, b.footerText});
     differs(d, "images", QList<std::optional<QString>>{a.reportHeaderImage, a.reportFooterImage, a.signatureStamp},
             QList<std::optional<QString>>{b.reportHeaderImage, b.reportFooterImage, b.signatureStamp});
-    differs(d, "amounts", QList<double>{a.subtotal, a.discount, a.tax, a.totalAmount, a.paidAmount, a.dueAmount},
-            QList<double>{b.subtotal, b.discount, b.tax, b.totalAmount, b.paidAmount, b.dueAmount});
-    differs(d, "known", QList<bool>{a.totalKnown, a.paidKnown, a.dueKnown, a.subtotalKnown},
-            QList<bool>{b.totalKnown, b.paidKnown, b.dueKnown, b.subtotalKnown});
+    differs(d, "amounts", moneyTexts({a.subtotal, a.discount, a.tax, a.totalAmount, a.paidAmount, a.dueAmount}),
+            moneyTexts({b.subtotal, b.discount, b.tax, b.totalAmount, b.paidAmount, b.dueAmount}));
     differs(d, "status", a.status, b.status);
     differs(d, "createdAt", a.createdAt, b.createdAt);
     differs(d, "payments", a.payments, b.payments);

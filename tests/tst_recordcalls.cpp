@@ -506,7 +506,7 @@ private Q_SLOTS:
         auto answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(33)));
         QVERIFY2(answer, qPrintable(answer.error()));
         QCOMPARE(answer.value().invoiceNo, QStringLiteral("INV-33"));
-        QCOMPARE(answer.value().dueAmount, 300.0);
+        QCOMPARE(answer.value().dueAmount.rupees(), 300.0);
 
         server().onJson("GET", "/api/pathology/invoices/34", 200, QJsonObject{{"success", true}});
         answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(34)));

@@ -26,6 +26,9 @@ QVariant opt(const std::optional<T> &value)
 
 QVariant date(const QDateTime &dt) { return dt.isValid() ? QVariant(dt.toUTC().toString(Qt::ISODate)) : QVariant(); }
 
+// An amount's rupees, 0 when not known (the tables say which are known apart).
+double rupees(const Money &m) { return m.rupeesIfKnown().value_or(0.0); }
+
 // Every field of a record as a name -> value map, so that a table row lists only the
 // fields it is about and the comparison names the field that differs.
 QVariantMap fields(const BookingModel &b)
@@ -99,15 +102,16 @@ QVariantMap fields(const InvoiceModel &i)
             {"headerText", i.headerText},
             {"footerText", i.footerText},
             {"signatureStamp", opt(i.signatureStamp)},
-            {"subtotal", i.subtotal},
-            {"discount", i.discount},
-            {"tax", i.tax},
-            {"totalAmount", i.totalAmount},
-            {"paidAmount", i.paidAmount},
-            {"dueAmount", i.dueAmount},
-            {"totalKnown", i.totalKnown},
-            {"paidKnown", i.paidKnown},
-            {"dueKnown", i.dueKnown},
+            {"subtotal", rupees(i.subtotal)},
+            {"discount", rupees(i.discount)},
+            {"tax", rupees(i.tax)},
+            {"totalAmount", rupees(i.totalAmount)},
+            {"paidAmount", rupees(i.paidAmount)},
+            {"dueAmount", rupees(i.dueAmount)},
+            {"totalKnown", i.totalAmount.known()},
+            {"paidKnown", i.paidAmount.known()},
+            {"dueKnown", i.dueAmount.known()},
+            {"subtotalKnown", i.subtotal.known()},
             {"status", i.status},
             {"isPaid", i.isPaid()},
             {"isPartial", i.isPartial()},
@@ -518,6 +522,16 @@ private Q_SLOTS:
         QTest::newRow("no tests: subtotal from total, discount and tax")
             << parse(R"({"total_amount": 900, "discount": 100, "tax": 0})") << true
             << QVariantMap{{"subtotal", 1000}, {"tests", QStringList()}};
+        QTest::newRow("amounts to the paisa: a due below half a paisa is settled")
+            << parse(R"({"total_amount": 100.004, "paid_amount": 100})") << true
+            << QVariantMap{{"totalAmount", 100}, {"dueAmount", 0}, {"dueKnown", true}, {"status", "paid"}, {"isPaid", true}};
+        QTest::newRow("a test without a price: subtotal from the total")
+            << parse(R"({"total_amount": 900, "discount": 100, "tests": [{"id": 1, "name": "CBC", "price": 300},
+                {"id": 2, "name": "TSH", "price": "1,200"}]})") << true
+            << QVariantMap{{"subtotal", 1000}, {"subtotalKnown", true}};
+        QTest::newRow("a test without a price and no total: subtotal not known")
+            << parse(R"({"tests": [{"id": 1, "name": "CBC", "price": 300}, {"id": 2, "name": "TSH"}]})") << true
+            << QVariantMap{{"subtotal", 0}, {"subtotalKnown", false}, {"totalKnown", false}};
         QTest::newRow("no tests, total 0, no discount: subtotal 0")
             << parse(R"({"total_amount": 0})") << true << QVariantMap{{"subtotal", 0}};
         QTest::newRow("amounts from the booking when the invoice has none")

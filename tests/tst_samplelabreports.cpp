@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(invoices.ok());
         std::optional<InvoiceModel> owing;
         for (const InvoiceModel &inv : invoices.value().invoices)
-            if (!owing && inv.dueKnown && inv.paidKnown && inv.dueAmount >= 5)
+            if (!owing && inv.paidAmount.known() && inv.dueAmount.atLeast(Money::ofRupees(5)))
                 owing = inv;
         QVERIFY(owing);
         std::optional<qint64> reportId;
@@ -108,14 +108,14 @@ private Q_SLOTS:
             const ApiAnswer<InvoiceList> now = waitForAnswer(ApiService::loadInvoiceList());
             for (const InvoiceModel &inv : now.value().invoices)
                 if (inv.id == owing->id)
-                    return inv.paidAmount;
+                    return inv.paidAmount.rupeesIfKnown().value_or(-1);
             return -1;
         };
         QVERIFY(pay(QStringLiteral("pay-first")).done());
         QVERIFY(pay(QStringLiteral("pay-first")).done());
-        QCOMPARE(paidNow(), owing->paidAmount + 2);
+        QCOMPARE(paidNow(), owing->paidAmount.rupees() + 2);
         QVERIFY(pay(QStringLiteral("pay-second")).done());
-        QCOMPARE(paidNow(), owing->paidAmount + 4);
+        QCOMPARE(paidNow(), owing->paidAmount.rupees() + 4);
     }
 };
 

@@ -41,7 +41,7 @@ std::optional<InvoiceModel> InvoiceModel::fromJson(const QJsonObject &json)
 
 bool InvoiceModel::isPaid() const
 {
-    return dueKnown && (status == QLatin1String("paid") || dueAmount <= 0);
+    return dueAmount.known() && (status == QLatin1String("paid") || !dueAmount.isPositive());
 }
 
 bool InvoiceModel::isPartial() const { return status == QLatin1String("partial"); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/InvoicePaymentModel.h"
+#include "models/Money.h"
 #include "models/TestModel.h"
 
 #include <QDateTime>
@@ -35,25 +36,20 @@ struct InvoiceModel {
     std::optional<QString> reportHeaderImage;
     std::optional<QString> reportFooterImage;
     std::optional<QString> signatureStamp;
-    double subtotal = 0.0;
-    double discount = 0.0;
-    double tax = 0.0;
-    double totalAmount = 0.0;
-    double paidAmount = 0.0;
-    double dueAmount = 0.0;
-    // Whether each amount was read. An amount that was not is 0 here without meaning 0:
-    // the views show "---" for it, and an invoice whose due is not known is never called
-    // paid nor counted as settled.
-    //  - totalKnown: "total_amount" (or the booking's "net_amount") read;
-    //  - paidKnown: "paid_amount" read, or absent (nothing paid yet); false when the
-    //    server sent a value that does not read as an amount ("1,000.00", null, -5);
-    //  - dueKnown: "due_amount" read, else the total less what was paid when both are
-    //    known;
-    //  - subtotalKnown: the tests' prices, else the total, known.
-    bool totalKnown = false;
-    bool paidKnown = true;
-    bool dueKnown = false;
-    bool subtotalKnown = false;
+    // Each amount is not known when it could not be read, and then shows "---"; an invoice
+    // whose due is not known is never called paid nor counted as settled.
+    //  - totalAmount: "total_amount", else the booking's "net_amount";
+    //  - paidAmount: "paid_amount", or 0 when absent (nothing paid yet); not known when
+    //    the server sent a value that does not read as an amount ("1,000.00", null, -5);
+    //  - dueAmount: "due_amount", else the total less what was paid;
+    //  - discount, tax: 0 when not given or not readable;
+    //  - subtotal: the tests' prices, else what the total implies.
+    Money subtotal;
+    Money discount = Money::ofPaise(0);
+    Money tax = Money::ofPaise(0);
+    Money totalAmount;
+    Money paidAmount = Money::ofPaise(0);
+    Money dueAmount;
     // Lower case. Without a "status" from the server: "paid" or "due" from the amounts,
     // and "unknown" when the amounts are unknown. A status the server gave stands even
     // when the due is not known, but the views then go by the unknown due.

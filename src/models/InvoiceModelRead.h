@@ -151,33 +151,26 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
             return knownAmount(in, own);
         return knownAmount(booking, fromBooking);
     };
-    inv.discount = ownOrBooking(Discount, B::Discount).value_or(0.0);
-    inv.tax = ownOrBooking(Tax, B::Tax).value_or(0.0);
-    const auto total = ownOrBooking(TotalAmount, B::NetAmount);
-    inv.totalAmount = total.value_or(0.0);
-    inv.totalKnown = total.has_value();
-    const auto paidRead = knownAmount(in, PaidAmount);
-    inv.paidAmount = paidRead.value_or(0.0);
+    inv.discount = Money::ofRupees(ownOrBooking(Discount, B::Discount).value_or(0.0));
+    inv.tax = Money::ofRupees(ownOrBooking(Tax, B::Tax).value_or(0.0));
+    inv.totalAmount = Money::ofRupees(ownOrBooking(TotalAmount, B::NetAmount));
     // Absent: nothing paid yet. A null stands for a figure the server has not got.
-    inv.paidKnown = paidRead.has_value() || in.kind(PaidAmount) == RecordRead::Kind::Missing;
+    if (in.kind(PaidAmount) != RecordRead::Kind::Missing)
+        inv.paidAmount = Money::ofRupees(knownAmount(in, PaidAmount));
 
     // Without a due amount the invoice still owes its total less what was paid; when the
     // total or the paid amount is unknown too, nothing can be said, and a 0 due must not
     // read as settled.
-    if (const auto due = knownAmount(in, DueAmount)) {
-        inv.dueAmount = *due;
-        inv.dueKnown = true;
-    } else if (total && inv.paidKnown) {
-        inv.dueAmount = *total - inv.paidAmount;
-        inv.dueKnown = true;
-    }
+    inv.dueAmount = Money::ofRupees(knownAmount(in, DueAmount));
+    if (!inv.dueAmount.known())
+        inv.dueAmount = inv.totalAmount - inv.paidAmount;
 
     if (!isMissing(in.kind(Status)))
         inv.status = in.textForm(Status).toLower();
-    else if (!inv.dueKnown)
+    else if (!inv.dueAmount.known())
         inv.status = QStringLiteral("unknown");
     else
-        inv.status = inv.dueAmount <= 0 ? QStringLiteral("paid") : QStringLiteral("due");
+        inv.status = inv.dueAmount.isPositive() ? QStringLiteral("due") : QStringLiteral("paid");
 
     inv.createdAt = RecordRead::Order::dateTime(in, CreatedAt);
 }
@@ -186,20 +179,15 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
 inline void readSubtotal(InvoiceModel &inv)
 {
     // A test whose price is not known leaves the sum unknown: the figures give it instead.
-    double sum = 0.0;
-    for (const TestModel &test : inv.tests) {
-        if (!test.price) {
-            sum = 0.0;
-            break;
-        }
-        sum += *test.price;
+    Money sum = Money::ofPaise(0);
+    for (const TestModel &test : inv.tests)
+        sum += Money::ofRupees(test.price);
+    if (sum.isPositive()) {
+        inv.subtotal = sum;
+        return;
     }
-    inv.subtotal = sum;
-    inv.subtotalKnown = sum > 0 || inv.totalKnown;
-    if (inv.subtotal <= 0)
-        inv.subtotal = inv.totalAmount + inv.discount - inv.tax;
-    if (inv.subtotal <= 0)
-        inv.subtotal = inv.totalAmount;
+    const Money implied = inv.totalAmount + inv.discount - inv.tax;
+    inv.subtotal = implied.isPositive() ? implied : inv.totalAmount;
 }
 
 } // namespace InvoiceRead

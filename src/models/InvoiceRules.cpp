@@ -37,6 +37,10 @@ QString money(double amount, bool known) { return known ? money(amount) : QStrin
 
 QString inr(double amount, bool known) { return known ? inr(amount) : QStringLiteral("---"); }
 
+QString money(const Money &amount) { return money(amount.rupeesIfKnown().value_or(0.0), amount.known()); }
+
+QString inr(const Money &amount) { return inr(amount.rupeesIfKnown().value_or(0.0), amount.known()); }
+
 QString tableDate(const QDateTime &when)
 {
     if (!when.isValid())
@@ -91,18 +95,18 @@ std::optional<double> parseAmount(const QString &text)
 
 Status tableStatus(const InvoiceModel &inv)
 {
-    if (!inv.dueKnown)
+    if (!inv.dueAmount.known())
         return notKnown();
-    if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
+    if (inv.status == QLatin1String("paid") || inv.dueAmount.rupees() <= 0.01)
         return {QStringLiteral("PAID"), Tone::success};
-    if (inv.status == QLatin1String("partial") || (inv.paidAmount > 0 && inv.dueAmount > 0.01))
+    if (inv.status == QLatin1String("partial") || (inv.paidAmount.isPositive() && inv.dueAmount.rupees() > 0.01))
         return {QStringLiteral("PARTIAL"), Tone::warning};
     return {QStringLiteral("UNPAID"), Tone::danger};
 }
 
 Status cardStatus(const InvoiceModel &inv)
 {
-    if (!inv.dueKnown)
+    if (!inv.dueAmount.known())
         return notKnown();
     if (inv.isPaid())
         return {QStringLiteral("PAID"), Tone::success};
@@ -113,18 +117,18 @@ Status cardStatus(const InvoiceModel &inv)
 
 Status breakdownStatus(const InvoiceModel &inv)
 {
-    if (!inv.dueKnown)
+    if (!inv.dueAmount.known())
         return notKnown();
-    if (inv.status == QLatin1String("paid") || inv.dueAmount <= 0.01)
+    if (inv.status == QLatin1String("paid") || inv.dueAmount.rupees() <= 0.01)
         return {QStringLiteral("PAID"), Tone::success};
-    if (inv.paidAmount > 0 && inv.dueAmount > 0.01)
+    if (inv.paidAmount.isPositive() && inv.dueAmount.rupees() > 0.01)
         return {QStringLiteral("PARTIAL"), Tone::warning};
     return {QStringLiteral("DUE"), Tone::danger};
 }
 
 Status receiptStatus(const InvoiceModel &inv)
 {
-    if (!inv.dueKnown)
+    if (!inv.dueAmount.known())
         return notKnown();
     if (inv.isPaid())
         return {QStringLiteral("FULL PAID"), Tone::success};
@@ -146,13 +150,13 @@ bool matchesStatus(const InvoiceModel &inv, const QString &status)
     if (status.isEmpty() || status == QLatin1String("all"))
         return true;
     // Neither owing nor settled as far as anyone can tell.
-    if (!inv.dueKnown)
+    if (!inv.dueAmount.known())
         return false;
     bool pass = true;
     if (status == QLatin1String("due"))
-        pass = inv.dueAmount > 0 || inv.status == QLatin1String("partial") || inv.status == QLatin1String("due");
+        pass = inv.dueAmount.isPositive() || inv.status == QLatin1String("partial") || inv.status == QLatin1String("due");
     else if (status == QLatin1String("paid"))
-        pass = inv.dueAmount <= 0 || inv.status == QLatin1String("paid");
+        pass = !inv.dueAmount.isPositive() || inv.status == QLatin1String("paid");
     return pass || inv.status == status.toLower();
 }
 
@@ -161,13 +165,17 @@ bool matchesStatus(const InvoiceModel &inv, const QString &status)
 InvoiceTotals InvoiceTotals::summed(const QList<InvoiceModel> &invoices)
 {
     InvoiceTotals totals;
+    Money collected = Money::ofPaise(0), discount = Money::ofPaise(0), due = Money::ofPaise(0);
     for (const InvoiceModel &inv : invoices) {
-        totals.collected += inv.paidAmount;
-        totals.discount += inv.discount;
-        totals.due += inv.dueAmount;
-        totals.collectedKnown = totals.collectedKnown && inv.paidKnown;
-        totals.dueKnown = totals.dueKnown && inv.dueKnown;
+        collected += inv.paidAmount;
+        discount += inv.discount;
+        due += inv.dueAmount;
     }
+    totals.collected = collected.rupeesIfKnown().value_or(0.0);
+    totals.discount = discount.rupeesIfKnown().value_or(0.0);
+    totals.due = due.rupeesIfKnown().value_or(0.0);
+    totals.collectedKnown = collected.known();
+    totals.dueKnown = due.known();
     return totals;
 }
 

@@ -21,6 +21,8 @@ QString inr(double amount);
 // As money and inr, and "---" for an amount that could not be read.
 QString money(double amount, bool known);
 QString inr(double amount, bool known);
+QString money(const Money &amount);
+QString inr(const Money &amount);
 // "05 Mar 2025" (table), "5 Mar 2025" (cards, breakdown), "05 Mar 2025, 3:07 PM" and
 // "05/03/2025" (receipt); a zoned time on this computer's clock, one without a zone as
 // written, "---" for an unknown date.
@@ -57,17 +59,17 @@ Status receiptStatus(const InvoiceModel &invoice);
 // no credit.
 inline bool owes(const InvoiceModel &invoice, double threshold = 0.0)
 {
-    return invoice.dueKnown && invoice.dueAmount > threshold;
+    return invoice.dueAmount.known() && invoice.dueAmount.rupees() > threshold;
 }
 inline double creditOf(const InvoiceModel &invoice)
 {
-    return invoice.dueKnown && invoice.dueAmount < -0.005 ? -invoice.dueAmount : 0.0;
+    return invoice.dueAmount.isNegative() ? -invoice.dueAmount.rupees() : 0.0;
 }
 // Whether a payment is offered: something is owed beyond the view's threshold, or the
 // due is not known (the desk may still have to collect).
 inline bool offersPayment(const InvoiceModel &invoice, double threshold = 0.0)
 {
-    return !invoice.dueKnown || invoice.dueAmount > threshold;
+    return !invoice.dueAmount.known() || invoice.dueAmount.rupees() > threshold;
 }
 
 // The local filter: the search text (invoice number and patient name without regard to

@@ -20,8 +20,8 @@ QString phoneText(const InvoiceModel &inv)
 // An overpaid invoice owes nothing: what was paid beyond the total is the patient's credit.
 QString dueText(const InvoiceModel &inv)
 {
-    if (!inv.dueKnown)
-        return InvoiceRules::money(inv.dueAmount, false);
+    if (!inv.dueAmount.known())
+        return InvoiceRules::money(inv.dueAmount);
     const double credit = InvoiceRules::creditOf(inv);
     if (credit > 0)
         return QStringLiteral("Credit ") + InvoiceRules::money(credit);
@@ -130,18 +130,18 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
         return text ? QVariant(doctorText(inv)) : QVariant();
     case NetPayable:
         if (text)
-            return InvoiceRules::money(inv.totalAmount, inv.totalKnown);
+            return InvoiceRules::money(inv.totalAmount);
         return {};
     case Paid:
         if (text)
-            return InvoiceRules::money(inv.paidAmount, inv.paidKnown);
-        return role == ListRoles::Tone ? QVariant::fromValue(inv.paidKnown ? Tone::success : Tone::neutral) : QVariant();
+            return InvoiceRules::money(inv.paidAmount);
+        return role == ListRoles::Tone ? QVariant::fromValue(inv.paidAmount.known() ? Tone::success : Tone::neutral) : QVariant();
     case Due:
         if (text)
             return dueText(inv);
         if (role != ListRoles::Tone)
             return {};
-        return QVariant::fromValue(!inv.dueKnown ? Tone::neutral : inv.dueAmount > 0.01 ? Tone::danger : Tone::success);
+        return QVariant::fromValue(!inv.dueAmount.known() ? Tone::neutral : inv.dueAmount.rupees() > 0.01 ? Tone::danger : Tone::success);
     case Status: {
         const InvoiceRules::Status status = InvoiceRules::tableStatus(inv);
         if (text || role == ListRoles::PillText)

@@ -55,6 +55,9 @@ public:
     {
         return m_known && other.m_known && m_paise == other.m_paise;
     }
+    // The same figure as a record holds it: both not known, or both known and equal. What
+    // a record's comparison asks (has it changed?), never whether two amounts agree.
+    bool operator==(const Money &) const = default;
     // Both known and this one below (at or above) the other; false when either is
     // not known.
     bool below(const Money &other) const

@@ -457,8 +457,7 @@ bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Fi
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &invoice)
 {
-    return Figures{invoice.paidKnown ? Money::ofRupees(invoice.paidAmount) : Money(),
-                   invoice.dueKnown ? Money::ofRupees(invoice.dueAmount) : Money()};
+    return Figures{invoice.paidAmount, invoice.dueAmount};
 }
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const BookingModel &booking)

@@ -28,9 +28,8 @@ QFrame *breakdownRule(QWidget *parent, int thickness = 1)
 
 // One amount row: an icon when given, the label, and the amount without its sign ("---"
 // when it could not be read).
-QWidget *breakdownRow(const QString &label, const QColor &colour, double amount, bool bold = false, qreal size = 13.5,
-                      const QString &icon = QString(), const QString &prefix = QString(), QWidget *parent = nullptr,
-                      bool known = true)
+QWidget *breakdownRow(const QString &label, const QColor &colour, const Money &amount, bool bold = false, qreal size = 13.5,
+                      const QString &icon = QString(), const QString &prefix = QString(), QWidget *parent = nullptr)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -39,7 +38,7 @@ QWidget *breakdownRow(const QString &label, const QColor &colour, double amount,
     if (!icon.isEmpty())
         layout->addWidget(InvoiceKit::icon(icon, colour, 15, row));
     layout->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, AppTheme::inkSecondary, row), 1);
-    const QString figure = known ? prefix + QStringLiteral("\u20B9") + QString::number(std::fabs(amount), 'f', 2) : QStringLiteral("---");
+    const QString figure = amount.known() ? prefix + QStringLiteral("\u20B9") + QString::number(std::fabs(amount.rupees()), 'f', 2) : QStringLiteral("---");
     auto *value = InvoiceKit::line(figure, size,
                                    bold ? QFont::Bold : QFont::DemiBold, colour, row);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -121,23 +120,21 @@ QWidget *buildBody(const InvoiceModel &inv)
         column->addWidget(breakdownRule(body));
     }
 
-    column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::inkStrong, inv.subtotal, false, 13.5, {}, {}, body,
-                                   inv.subtotalKnown));
-    if (inv.discount > 0)
+    column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::inkStrong, inv.subtotal, false, 13.5, {}, {}, body));
+    if (inv.discount.isPositive())
         column->addWidget(breakdownRow(QStringLiteral("Discount"), AppTheme::successBright, inv.discount, false, 13.5, {}, QStringLiteral("\u2212 "), body));
-    if (inv.tax > 0)
+    if (inv.tax.isPositive())
         column->addWidget(breakdownRow(QStringLiteral("Tax / GST"), AppTheme::primaryBright, inv.tax, false, 13.5, {}, QStringLiteral("+ "), body));
     column->addWidget(breakdownRule(body, 2));
-    column->addWidget(breakdownRow(QStringLiteral("Net Payable"), AppTheme::inkDarkest, inv.totalAmount, true, 15, {}, {}, body, inv.totalKnown));
-    column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), AppTheme::accentBright, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body,
-                                   inv.paidKnown));
+    column->addWidget(breakdownRow(QStringLiteral("Net Payable"), AppTheme::inkDarkest, inv.totalAmount, true, 15, {}, {}, body));
+    column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), AppTheme::accentBright, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
     // Paid beyond the total is the patient's credit, not something owed.
     const double credit = InvoiceRules::creditOf(inv);
-    if (!inv.dueKnown)
-        column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::muted, 0, true, 13.5, QStringLiteral("help"), {}, body, false));
+    if (!inv.dueAmount.known())
+        column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::muted, Money(), true, 13.5, QStringLiteral("help"), {}, body));
     else if (credit > 0)
-        column->addWidget(breakdownRow(QStringLiteral("Credit (Overpaid)"), AppTheme::successBright, credit, true, 13.5, QStringLiteral("check_circle"), {}, body));
-    else if (inv.dueAmount <= 0.01)
+        column->addWidget(breakdownRow(QStringLiteral("Credit (Overpaid)"), AppTheme::successBright, Money::ofRupees(credit), true, 13.5, QStringLiteral("check_circle"), {}, body));
+    else if (inv.dueAmount.rupees() <= 0.01)
         column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::successBright, inv.dueAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
     else
         column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::dangerBright, inv.dueAmount, true, 13.5, QStringLiteral("error"), {}, body));

@@ -129,17 +129,17 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(10, 8, 10, 8);
     stripRow->setSpacing(8);
-    stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), InvoiceRules::money(inv.subtotal, inv.subtotalKnown), AppTheme::ink,
+    stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), InvoiceRules::money(inv.subtotal), AppTheme::ink,
                                      false, false, strip), 1);
-    if (inv.discount > 0)
+    if (inv.discount.isPositive())
         stripRow->addWidget(amountColumn(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceRules::money(inv.discount), AppTheme::warningIcon, true, false, strip), 1);
-    stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), InvoiceRules::money(inv.totalAmount, inv.totalKnown), AppTheme::ink,
+    stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), InvoiceRules::money(inv.totalAmount), AppTheme::ink,
                                      false, true, strip), 1);
-    stripRow->addWidget(amountColumn(QStringLiteral("Paid"), InvoiceRules::money(inv.paidAmount, inv.paidKnown),
-                                     inv.paidKnown ? AppTheme::success : AppTheme::muted, false, true, strip), 1);
-    if (!inv.dueKnown)
-        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount, false), AppTheme::muted, false, true, strip), 1);
-    else if (inv.dueAmount > 0)
+    stripRow->addWidget(amountColumn(QStringLiteral("Paid"), InvoiceRules::money(inv.paidAmount),
+                                     inv.paidAmount.known() ? AppTheme::success : AppTheme::muted, false, true, strip), 1);
+    if (!inv.dueAmount.known())
+        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), AppTheme::muted, false, true, strip), 1);
+    else if (inv.dueAmount.isPositive())
         stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), AppTheme::danger, false, true, strip), 1);
     else if (const double credit = InvoiceRules::creditOf(inv); credit > 0)
         stripRow->addWidget(amountColumn(QStringLiteral("Credit"), InvoiceRules::money(credit), AppTheme::success, false, true, strip), 1);

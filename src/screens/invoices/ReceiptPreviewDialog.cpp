@@ -594,14 +594,14 @@ QWidget *ReceiptPreviewDialog::buildSummary()
     column->setSpacing(0);
     const qreal size = m_compact ? 10.5 : 12;
     // An amount that could not be read shows as "---".
-    auto item = [&](const QString &label, double value, QColor labelColour, QColor valueColour, bool bold, QColor ground,
-                    const QString &name, bool known = true) {
+    auto item = [&](const QString &label, const Money &value, QColor labelColour, QColor valueColour, bool bold, QColor ground,
+                    const QString &name) {
         auto *line = new InvoiceKit::Box(ground, QColor(), 0, table);
         line->setObjectName(name);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(8, 4, 8, 4);
         row->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, labelColour, line), 1);
-        const QString figure = InvoiceRules::inr(value, known);
+        const QString figure = InvoiceRules::inr(value);
         auto *v = InvoiceKit::line(figure, size, bold ? QFont::Bold : QFont::DemiBold, valueColour, line);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(v);
@@ -609,23 +609,21 @@ QWidget *ReceiptPreviewDialog::buildSummary()
         column->addWidget(line);
         column->addWidget(hRule(table, AppTheme::divider, 1));
     };
-    const auto above = [](double v) { return !std::isnan(v) && v > 0; };
-    item(QStringLiteral("Gross Subtotal"), m_inv.subtotal, quietInk, AppTheme::ink, false, AppTheme::surface, QStringLiteral("totalGross"),
-         m_inv.subtotalKnown);
+    const auto above = [](const Money &v) { return v.isPositive(); };
+    item(QStringLiteral("Gross Subtotal"), m_inv.subtotal, quietInk, AppTheme::ink, false, AppTheme::surface, QStringLiteral("totalGross"));
     if (above(m_inv.discount))
         item(QStringLiteral("Discount (-)"), m_inv.discount, quietInk, paidInk, false, AppTheme::surface, QStringLiteral("totalDiscount"));
     if (above(m_inv.tax))
         item(QStringLiteral("Tax / GST (+)"), m_inv.tax, quietInk, AppTheme::ink, false, AppTheme::surface, QStringLiteral("totalTax"));
-    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, AppTheme::onAccent, AppTheme::onAccent, true, receiptAccent, QStringLiteral("totalAmount"),
-         m_inv.totalKnown);
-    item(QStringLiteral("Paid Amount"), m_inv.paidAmount, quietInk, paidInk, true, AppTheme::surface, QStringLiteral("totalPaid"), m_inv.paidKnown);
-    if (!m_inv.dueKnown)
-        item(QStringLiteral("Balance Due"), 0, quietInk, quietInk, true, AppTheme::surface, QStringLiteral("totalDue"), false);
+    item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, AppTheme::onAccent, AppTheme::onAccent, true, receiptAccent, QStringLiteral("totalAmount"));
+    item(QStringLiteral("Paid Amount"), m_inv.paidAmount, quietInk, paidInk, true, AppTheme::surface, QStringLiteral("totalPaid"));
+    if (!m_inv.dueAmount.known())
+        item(QStringLiteral("Balance Due"), Money(), quietInk, quietInk, true, AppTheme::surface, QStringLiteral("totalDue"));
     else if (above(m_inv.dueAmount))
         item(QStringLiteral("Balance Due"), m_inv.dueAmount, dueInk, dueInk, true, AppTheme::dangerSoft, QStringLiteral("totalDue"));
     // Paid beyond the total: the patient's credit, not a balance.
     if (const double credit = InvoiceRules::creditOf(m_inv); credit > 0)
-        item(QStringLiteral("Credit (Overpaid)"), credit, paidInk, paidInk, true, AppTheme::successWash, QStringLiteral("totalCredit"));
+        item(QStringLiteral("Credit (Overpaid)"), Money::ofRupees(credit), paidInk, paidInk, true, AppTheme::successWash, QStringLiteral("totalCredit"));
     return table;
 }
 

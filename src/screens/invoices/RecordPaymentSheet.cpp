@@ -116,8 +116,8 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     auto *dueRow = new QHBoxLayout(dueBox);
     dueRow->setContentsMargins(14, 12, 14, 12);
     dueRow->addWidget(InvoiceKit::line(QStringLiteral("Outstanding Due Amount:"), 13.5, QFont::DemiBold, AppTheme::inkSecondary, dueBox), 1);
-    auto *due = InvoiceKit::line(InvoiceRules::money(m_invoice.dueAmount, m_invoice.dueKnown), 17, QFont::ExtraBold,
-                                 m_invoice.dueKnown ? AppTheme::danger : AppTheme::muted, dueBox);
+    auto *due = InvoiceKit::line(InvoiceRules::money(m_invoice.dueAmount), 17, QFont::ExtraBold,
+                                 m_invoice.dueAmount.known() ? AppTheme::danger : AppTheme::muted, dueBox);
     due->setObjectName(QStringLiteral("outstandingDue"));
     due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dueRow->addWidget(due);
@@ -132,8 +132,8 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     m_amount->setObjectName(QStringLiteral("paymentAmount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // A due that could not be read is no amount to collect: the desk enters what it takes.
-    if (m_invoice.dueKnown)
-        m_amount->setText(QString::number(m_invoice.dueAmount, 'f', 2));
+    if (m_invoice.dueAmount.known())
+        m_amount->setText(QString::number(m_invoice.dueAmount.rupees(), 'f', 2));
     else
         setNotice(QStringLiteral("The outstanding due of this invoice could not be read. Check what is owed before collecting."));
     // A payment whose outcome is not known may stand although the list does not show it
@@ -250,14 +250,14 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
         setError(m_guard->underWayText());
         co_return;
     }
-    if (m_invoice.dueKnown && amount > InvoiceRules::toPaise(m_invoice.dueAmount) + 0.001) {
+    if (m_invoice.dueAmount.known() && amount > m_invoice.dueAmount.rupees() + 0.001) {
         m_confirming = true;
         const std::optional<bool> yes = co_await StandardDialog::confirm(
             this, QStringLiteral("Amount Above the Due"),
             QStringLiteral("%1 is more than the outstanding due of %2. The difference of %3 will stand as the patient's "
                            "credit. Record %1?")
-                .arg(InvoiceRules::money(amount), InvoiceRules::money(m_invoice.dueAmount),
-                     InvoiceRules::money(amount - m_invoice.dueAmount)),
+                .arg(InvoiceRules::money(amount), InvoiceRules::money(m_invoice.dueAmount.rupees()),
+                     InvoiceRules::money(amount - m_invoice.dueAmount.rupees())),
             QStringLiteral("Record %1").arg(InvoiceRules::money(amount)), QStringLiteral("help"));
         if (!self)
             co_return;

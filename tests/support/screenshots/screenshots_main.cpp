@@ -1020,7 +1020,7 @@ std::map<QString, Renderer> registry()
         if (screen && !action.isEmpty()) {
             bool found = false;
             for (const InvoiceModel &inv : invoices.invoices()) {
-                if (!owing || inv.dueAmount > 0.01) {
+                if (!owing || InvoiceRules::owes(inv, 0.01)) {
                     if (action == QLatin1String("receipt"))
                         screen->openReceipt(inv);
                     else
@@ -1122,12 +1122,12 @@ std::map<QString, Renderer> registry()
         QWidget *w = invoicesPage(s, QString(), false);
         auto *screen = w->findChild<InvoicesScreen *>();
         expect(std::any_of(StateRegistry::instance().invoices().invoices().cbegin(), StateRegistry::instance().invoices().invoices().cend(),
-                           [](const InvoiceModel &inv) { return inv.dueAmount > 0.01; }),
+                           [](const InvoiceModel &inv) { return InvoiceRules::owes(inv, 0.01); }),
                QStringLiteral("an invoice with a due"));
         for (const InvoiceModel &inv : StateRegistry::instance().invoices().invoices()) {
-            if (!screen || inv.dueAmount <= 0.01)
+            if (!screen || !InvoiceRules::owes(inv, 0.01))
                 continue;
-            const InvoicePaymentDraft draft{Money::ofRupees(inv.dueAmount), QStringLiteral("cash")};
+            const InvoicePaymentDraft draft{inv.dueAmount, QStringLiteral("cash")};
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
                 UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
                 draft.amount, draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
