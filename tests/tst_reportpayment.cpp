@@ -175,9 +175,9 @@ private Q_SLOTS:
         const auto &d = std::get<ReportPaymentDetails>(details);
         QCOMPARE(d.packages.size(), 1);
         QCOMPARE(d.packages[0].testsCount, 4);
-        QCOMPARE(d.packages[0].currentPrice, 900.0);
+        QCOMPARE(d.packages[0].currentPrice.rupeesIfKnown(), std::optional<double>(900.0));
         QCOMPARE(d.unassignedTests[0].name, "Test");
-        QCOMPARE(d.paidAmount, 200.0);
+        QCOMPARE(d.paidAmount.rupeesIfKnown(), std::optional<double>(200.0));
         QCOMPARE(d.payments[0].paymentMode, "Cash");
         QCOMPARE(d.payments[0].transactionId, "77");
     }
@@ -252,16 +252,15 @@ private Q_SLOTS:
         QCOMPARE(d.packages.size(), 1);
         QCOMPARE(d.unassignedTests.size(), 1);
         QCOMPARE(d.payments.size(), 1);
-        const QList<bool> flags{d.packages[0].currentPriceKnown, d.packages[0].catalogPriceKnown, d.unassignedTests[0].priceKnown,
-                                d.discountKnown, d.taxKnown, d.paidKnown, d.payments[0].amountKnown};
+        const QList<Money> read{d.packages[0].currentPrice, d.packages[0].catalogPrice, d.unassignedTests[0].price, d.discount,
+                                d.tax, d.paidAmount, d.payments[0].amount};
         QString shownFlags;
-        for (bool flag : flags)
-            shownFlags += flag ? QLatin1Char('1') : QLatin1Char('0');
+        for (const Money &a : read)
+            shownFlags += a.known() ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(shownFlags, known);
         QStringList shownAmounts;
-        for (double a : {d.packages[0].currentPrice, d.packages[0].catalogPrice, d.unassignedTests[0].price, d.discount, d.tax,
-                         d.paidAmount, d.payments[0].amount})
-            shownAmounts << QString::number(a, 'f', 0);
+        for (const Money &a : read)
+            shownAmounts << QString::number(a.known() ? a.rupees() : 0, 'f', 0);
         QCOMPARE(shownAmounts.join(' '), amounts);
     }
 
@@ -367,9 +366,9 @@ private Q_SLOTS:
         const auto &d = std::get<ReportPaymentDetails>(details);
         QStringList packages, tests;
         for (const auto &p : d.packages)
-            packages << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.currentPrice);
+            packages << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.currentPrice.rupees());
         for (const auto &t : d.unassignedTests)
-            tests << QStringLiteral("%1 %2 %3").arg(t.id).arg(t.name).arg(t.price);
+            tests << QStringLiteral("%1 %2 %3").arg(t.id).arg(t.name).arg(t.price.rupees());
         QCOMPARE(packages, (QStringList{"3 Lipid Profile 950", "4 CBC 500"}));
         QCOMPARE(tests, (QStringList{"11 ESR Westergren 175", "12 CRP 300"}));
     }

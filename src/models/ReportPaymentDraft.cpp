@@ -24,13 +24,12 @@ bool readNumber(const QJsonObject &o, const char *key, double &out, QString &err
 
 // An amount under `key`, read as readNumber reads it. One below 0 or past kAmountLimit is
 // no figure anyone billed: 0 and not known, so that it is neither shown nor sent back.
-bool readAmount(const QJsonObject &o, const char *key, double &out, bool &known, QString &error)
+bool readAmount(const QJsonObject &o, const char *key, Money &out, QString &error)
 {
-    double read = out;
+    double read = 0;
     if (!readNumber(o, key, read, error))
         return false;
-    known = read >= 0 && FieldRead::amountInRange(read);
-    out = known ? read : 0;
+    out = Money::ofRupees(read);
     return true;
 }
 
@@ -96,8 +95,8 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         const QJsonObject o = v.toObject();
         Package p;
         double count = 1;
-        if (!readId(o, p.id, error) || !readAmount(o, "current_price", p.currentPrice, p.currentPriceKnown, error)
-            || !readAmount(o, "catalog_price", p.catalogPrice, p.catalogPriceKnown, error))
+        if (!readId(o, p.id, error) || !readAmount(o, "current_price", p.currentPrice, error)
+            || !readAmount(o, "catalog_price", p.catalogPrice, error))
             return error;
         // Shown only; a count that is no number, or no count of anything (below 0, past
         // kCountLimit), reads as the default. A fraction is dropped.
@@ -114,13 +113,13 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
             continue;
         const QJsonObject o = v.toObject();
         Test t;
-        if (!readId(o, t.id, error) || !readAmount(o, "price", t.price, t.priceKnown, error))
+        if (!readId(o, t.id, error) || !readAmount(o, "price", t.price, error))
             return error;
         t.name = shown(o.value(QLatin1String("name")), t.name);
         keepOnePerId(d.unassignedTests, testAt, std::move(t));
     }
-    if (!readAmount(data, "discount", d.discount, d.discountKnown, error) || !readAmount(data, "tax", d.tax, d.taxKnown, error)
-        || !readAmount(data, "paid_amount", d.paidAmount, d.paidKnown, error))
+    if (!readAmount(data, "discount", d.discount, error) || !readAmount(data, "tax", d.tax, error)
+        || !readAmount(data, "paid_amount", d.paidAmount, error))
         return error;
     for (const QJsonArray items = data.value(QLatin1String("payments")).toArray(); const QJsonValue &v : items) {
         if (!v.isObject())
@@ -129,8 +128,8 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         Payment p;
         // Shown only: an amount that cannot be read shows as not known.
         QString ignored;
-        if (!readAmount(o, "amount", p.amount, p.amountKnown, ignored))
-            p.amountKnown = false;
+        if (!readAmount(o, "amount", p.amount, ignored))
+            p.amount = Money::notKnown();
         p.paymentMode = shown(o.value(QLatin1String("payment_mode")), p.paymentMode);
         p.createdAt = shown(o.value(QLatin1String("created_at")), QString());
         p.transactionId = shown(o.value(QLatin1String("transaction_id")), QString());

@@ -11,42 +11,34 @@
 // tests with their prices, discount, tax, what was paid before and the payments so far.
 //
 // An amount below 0 or past FieldRead::kAmountLimit is no figure anyone billed: it reads
-// as 0 with its *Known flag false, and the editor shows "---" for it and never sends it
-// back.
+// as not known, and the editor shows "---" for it and never sends it back.
 struct ReportPaymentDetails {
     struct Package {
         qint64 id = 0;
         QString name = QStringLiteral("Profile");
-        double currentPrice = 0;
-        double catalogPrice = 0;
+        Money currentPrice = Money::ofPaise(0);
+        Money catalogPrice = Money::ofPaise(0);
         qint64 testsCount = 1;
-        bool currentPriceKnown = true;
-        bool catalogPriceKnown = true;
     };
     struct Test {
         qint64 id = 0;
         QString name = QStringLiteral("Test");
-        double price = 0;
-        bool priceKnown = true;
+        Money price = Money::ofPaise(0);
     };
     struct Payment {
-        double amount = 0;
+        Money amount = Money::ofPaise(0);
         QString paymentMode = QStringLiteral("Cash");
         QString createdAt;
         QString transactionId;
-        bool amountKnown = true;
     };
 
     std::optional<QString> patientName;
     std::optional<QString> bookingNo;
     QList<Package> packages;
     QList<Test> unassignedTests;
-    double discount = 0;
-    double tax = 0;
-    double paidAmount = 0;
-    bool discountKnown = true;
-    bool taxKnown = true;
-    bool paidKnown = true;
+    Money discount = Money::ofPaise(0);
+    Money tax = Money::ofPaise(0);
+    Money paidAmount = Money::ofPaise(0);
     QList<Payment> payments;
 
     // The "data" object of the payment-details answer. Ids, prices, discount, tax and the
