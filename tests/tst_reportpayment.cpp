@@ -36,6 +36,9 @@ private Q_SLOTS:
             << QStringList{"abc", " 200 "} << "" << "x" << 0.0 << "ten" << QList<double>{200, 200, 0, 200};
         QTest::newRow("a payment now") << QStringList{"300"} << "0" << "0" << 0.0 << "120.5"
                                        << QList<double>{300, 300, 120.5, 179.5};
+        // As a save sends them: fractions of a paisa typed in each field add up to nothing.
+        QTest::newRow("each field counts to the paisa") << QStringList{"0.004", "0.004", "100.006"} << "0.004" << "0.004"
+                                                        << 0.0 << "0.004" << QList<double>{100.01, 100.01, 0, 100.01};
     }
     void figuresFollowTheFields()
     {
@@ -45,8 +48,8 @@ private Q_SLOTS:
         QFETCH(double, paidBefore);
         QFETCH(QString, amount);
         QFETCH(QList<double>, figures);
-        const auto f = ReportPaymentDraft::figures(prices, discount, tax, paidBefore, amount);
-        QCOMPARE((QList<double>{f.subtotal, f.netPayable, f.totalPaid, f.due}), figures);
+        const auto f = ReportPaymentDraft::figures(prices, discount, tax, Money::ofRupees(paidBefore), amount);
+        QCOMPARE((QList<double>{f.subtotal.rupees(), f.netPayable.rupees(), f.totalPaid.rupees(), f.due.rupees()}), figures);
     }
 
     void payFullDueFillsWhatIsLeft_data()
@@ -65,7 +68,7 @@ private Q_SLOTS:
         QFETCH(QString, discount);
         QFETCH(double, paidBefore);
         QFETCH(QString, amount);
-        QCOMPARE(ReportPaymentDraft::fullDueText(prices, discount, QStringLiteral("0"), paidBefore), amount);
+        QCOMPARE(ReportPaymentDraft::fullDueText(prices, discount, QStringLiteral("0"), Money::ofRupees(paidBefore)), amount);
     }
 
     void theSaveBodyIsWhatTheFiguresShow_data()
@@ -304,13 +307,17 @@ private Q_SLOTS:
         input.discount = discount;
         input.discountKnown = discountKnown;
         input.tax = QStringLiteral("0");
-        const std::optional<double> paidBefore = paidKnown ? std::optional<double>(100) : std::nullopt;
+        const Money paidBefore = paidKnown ? Money::ofRupees(100) : Money::notKnown();
         const auto f = ReportPaymentDraft::figures(input, paidBefore);
+        const QList<Money> worked{f.subtotal, f.netPayable, f.totalPaid, f.due};
         QString shown;
-        for (bool flag : {f.subtotalKnown, f.netKnown, f.paidKnown, f.dueKnown})
-            shown += flag ? QLatin1Char('1') : QLatin1Char('0');
+        for (const Money &figure : worked)
+            shown += figure.known() ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(shown, known);
-        QCOMPARE((QList<double>{f.subtotal, f.netPayable, f.totalPaid, f.due}), figures);
+        // A figure not known has no amount, so it is shown as "---".
+        for (qsizetype i = 0; i < worked.size(); ++i)
+            QCOMPARE(worked[i].known() ? worked[i].text().remove(QLatin1Char(',')) : worked[i].text(),
+                     known[i] == QLatin1Char('1') ? QStringLiteral("₹") + QString::number(figures[i], 'f', 2) : kMoneyNotKnown);
         QCOMPARE(ReportPaymentDraft::fullDueText(input, paidBefore).value_or(QStringLiteral("-")), fullDue);
     }
 

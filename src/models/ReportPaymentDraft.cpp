@@ -159,6 +159,17 @@ namespace {
 // A field still blank that started from an unknown figure.
 bool unknownBlank(const QString &text, bool known) { return !known && text.trimmed().isEmpty(); }
 
+// A field as the figures count it: to the paisa, as a save sends it; unreadable, 0. A
+// typed amount below 0 counts as typed (a save refuses it).
+Money typed(const QString &text)
+{
+    const double value = numberOf(text).value_or(0);
+    return value < 0 ? Money::ofPaise(0) - Money::ofRupees(-value) : Money::ofRupees(value);
+}
+
+// Net payable and due never go below 0.
+Money atLeastZero(const Money &amount) { return amount.isNegative() ? Money::ofPaise(0) : amount; }
+
 Input inputOf(const QStringList &priceTexts, const QString &discountText, const QString &taxText, const QString &amountText)
 {
     Input input;
@@ -172,44 +183,39 @@ Input inputOf(const QStringList &priceTexts, const QString &discountText, const 
 
 } // namespace
 
-Figures figures(const Input &input, std::optional<double> paidBefore)
+Figures figures(const Input &input, const Money &paidBefore)
 {
     Figures f;
     for (const QList<PriceField> *fields : {&input.packagePrices, &input.testPrices}) {
-        for (const PriceField &field : *fields) {
-            if (unknownBlank(field.text, field.known))
-                f.subtotalKnown = false;
-            else
-                f.subtotal += numberOf(field.text).value_or(0);
-        }
+        for (const PriceField &field : *fields)
+            f.subtotal += unknownBlank(field.text, field.known) ? Money::notKnown() : typed(field.text);
     }
-    f.netKnown = f.subtotalKnown && !unknownBlank(input.discount, input.discountKnown) && !unknownBlank(input.tax, input.taxKnown);
-    f.netPayable = std::max(0.0, f.subtotal - numberOf(input.discount).value_or(0) + numberOf(input.tax).value_or(0));
-    f.paidKnown = paidBefore.has_value();
-    f.totalPaid = paidBefore.value_or(0) + numberOf(input.amount).value_or(0);
-    f.dueKnown = f.netKnown && f.paidKnown;
-    f.due = std::max(0.0, f.netPayable - f.totalPaid);
+    const Money discount = unknownBlank(input.discount, input.discountKnown) ? Money::notKnown() : typed(input.discount);
+    const Money tax = unknownBlank(input.tax, input.taxKnown) ? Money::notKnown() : typed(input.tax);
+    f.netPayable = atLeastZero(f.subtotal - discount + tax);
+    f.totalPaid = paidBefore + typed(input.amount);
+    f.due = atLeastZero(f.netPayable - f.totalPaid);
     return f;
 }
 
 Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                double paidBefore, const QString &amountText)
+                const Money &paidBefore, const QString &amountText)
 {
     return figures(inputOf(priceTexts, discountText, taxText, amountText), paidBefore);
 }
 
-std::optional<QString> fullDueText(const Input &input, std::optional<double> paidBefore)
+std::optional<QString> fullDueText(const Input &input, const Money &paidBefore)
 {
     Input before = input;
     before.amount.clear();
     const Figures f = figures(before, paidBefore);
-    if (!f.dueKnown)
+    if (!f.due.known())
         return std::nullopt;
-    return QString::number(paise(f.due), 'f', 2);
+    return f.due.plainText();
 }
 
 QString fullDueText(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                    double paidBefore)
+                    const Money &paidBefore)
 {
     return *fullDueText(inputOf(priceTexts, discountText, taxText, QString()), paidBefore);
 }

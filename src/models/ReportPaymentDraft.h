@@ -56,18 +56,14 @@ namespace ReportPaymentDraft {
 // FieldRead::kAmountLimit (past it no amount anyone typed for a bill).
 std::optional<double> numberOf(const QString &text);
 
+// A figure that takes in an amount that is not known (a field left blank that started from
+// an unknown figure, or a paid amount that could not be read) is not known: it then shows
+// as "---".
 struct Figures {
-    double subtotal = 0;
-    double netPayable = 0;
-    double totalPaid = 0;
-    double due = 0;
-    // False when the figure takes in an amount that is not known (a field left blank
-    // that started from an unknown figure, or a paid amount that could not be read): it
-    // then shows as "---".
-    bool subtotalKnown = true;
-    bool netKnown = true;
-    bool paidKnown = true;
-    bool dueKnown = true;
+    Money subtotal = Money::ofPaise(0);
+    Money netPayable = Money::ofPaise(0);
+    Money totalPaid = Money::ofPaise(0);
+    Money due = Money::ofPaise(0);
 };
 
 struct PriceField {
@@ -92,17 +88,17 @@ struct Input {
     bool taxKnown = true;
 };
 
-// Unreadable texts count 0; net payable and due never go below 0. A blank field that
-// started from an unknown figure leaves the sums it enters not known, and so does a paid
-// amount that is not known (none).
-Figures figures(const Input &input, std::optional<double> paidBefore);
+// Unreadable texts count 0, each field counts to the paisa as it is sent; net payable and
+// due never go below 0. A blank field that started from an unknown figure leaves the sums
+// it enters not known, and so does a paid amount that is not known.
+Figures figures(const Input &input, const Money &paidBefore);
 Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                double paidBefore, const QString &amountText);
+                const Money &paidBefore, const QString &amountText);
 // What is left to pay before this payment, with two decimals ("0.00" when nothing is);
 // none when it is not known.
-std::optional<QString> fullDueText(const Input &input, std::optional<double> paidBefore);
+std::optional<QString> fullDueText(const Input &input, const Money &paidBefore);
 QString fullDueText(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                    double paidBefore);
+                    const Money &paidBefore);
 
 // The changes the editor sends, exactly as its figures show them: every price, the
 // discount and the tax (an emptied field is 0), a payment only when above 0, amounts

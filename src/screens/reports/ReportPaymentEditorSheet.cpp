@@ -458,26 +458,23 @@ ReportPaymentDraft::Input ReportPaymentEditorSheet::input() const
     return input;
 }
 
-std::optional<double> ReportPaymentEditorSheet::paidBefore() const
+Money ReportPaymentEditorSheet::paidBefore() const
 {
     if (!m_details)
-        return 0.0;
-    return m_details->paidAmount.rupeesIfKnown();
+        return Money::ofPaise(0);
+    return m_details->paidAmount;
 }
 
 void ReportPaymentEditorSheet::recalculate()
 {
     m_figures = ReportPaymentDraft::figures(input(), paidBefore());
-    const QList<QPair<double, bool>> values = {{m_figures.subtotal, m_figures.subtotalKnown},
-                                               {m_figures.netPayable, m_figures.netKnown},
-                                               {m_figures.totalPaid, m_figures.paidKnown},
-                                               {m_figures.due, m_figures.dueKnown}};
+    const QList<Money> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, m_figures.due};
     for (int i = 0; i < values.size(); ++i) {
-        m_figureValues[i]->setText(rupees(values[i].first, values[i].second));
+        m_figureValues[i]->setText(rupees(values[i]));
         m_figureValues[i]->setAccessibleName(m_figureValues[i]->property("caption").toString() + QStringLiteral(": ") +
                                              m_figureValues[i]->text());
     }
-    const QString tone = !m_figures.dueKnown ? QString() : m_figures.due > 0.01 ? QStringLiteral("danger") : QStringLiteral("success");
+    const QString tone = !m_figures.due.known() ? QString() : m_figures.due.isPositive() ? QStringLiteral("danger") : QStringLiteral("success");
     AppStyle::setStyleProperty(m_figureValues[3], "tone", tone);
 }
 
