@@ -239,8 +239,13 @@ private Q_SLOTS:
         QTest::newRow("below 0") << bill("-5", "-1", "-0.01", "-10", "-5", "-5", "-200") << "0000000" << "0 0 0 0 0 0 0";
         QTest::newRow("the largest amount") << bill("1e12", "0", "0", "0", "0", "1e12", "1e12") << "1111111"
                                             << "1000000000000 0 0 0 0 1000000000000 1000000000000";
-        QTest::newRow("absent or null: 0") << bill("null", "null", "null", "null", "null", "null", "null") << "1111111"
-                                           << "0 0 0 0 0 0 0";
+        QTest::newRow("null: not known") << bill("null", "null", "null", "null", "null", "null", "null") << "0000000"
+                                         << "0 0 0 0 0 0 0";
+        QTest::newRow("absent: not known") << QJsonObject{{"packages", QJsonArray{QJsonObject{{"id", 202}}}},
+                                                          {"unassigned_tests", QJsonArray{QJsonObject{{"id", 11}}}},
+                                                          {"payments", QJsonArray{QJsonObject{}}}}
+                                           << "0000000" << "0 0 0 0 0 0 0";
+        QTest::newRow("0: known") << bill("0", "0", "0", "0", "0", "0", "0") << "1111111" << "0 0 0 0 0 0 0";
         QTest::newRow("a payment's amount as text: not known") << bill("900", "1000", "150", "10", "5", "200", "\"200\"")
                                                                << "1111110" << "900 1000 150 10 5 200 0";
     }

@@ -22,10 +22,15 @@ bool readNumber(const QJsonObject &o, const char *key, double &out, QString &err
     return true;
 }
 
-// An amount under `key`, read as readNumber reads it. One below 0 or past kAmountLimit is
-// no figure anyone billed: 0 and not known, so that it is neither shown nor sent back.
+// An amount under `key`, read as readNumber reads it. One absent, null, below 0 or past
+// kAmountLimit is no figure anyone billed: not known, so that it is neither shown nor sent
+// back.
 bool readAmount(const QJsonObject &o, const char *key, Money &out, QString &error)
 {
+    if (const QJsonValue v = o.value(QLatin1String(key)); v.isUndefined() || v.isNull()) {
+        out = Money::notKnown();
+        return true;
+    }
     double read = 0;
     if (!readNumber(o, key, read, error))
         return false;

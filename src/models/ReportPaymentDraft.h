@@ -10,8 +10,8 @@
 // The billing of one report as the payment editor loads it: its profiles and individual
 // tests with their prices, discount, tax, what was paid before and the payments so far.
 //
-// An amount below 0 or past FieldRead::kAmountLimit is no figure anyone billed: it reads
-// as not known, and the editor shows "---" for it and never sends it back.
+// An amount absent, null, below 0 or past FieldRead::kAmountLimit is no figure anyone
+// billed: it reads as not known, and the editor shows "---" for it and never sends it back.
 struct ReportPaymentDetails {
     struct Package {
         qint64 id = 0;
@@ -43,9 +43,9 @@ struct ReportPaymentDetails {
 
     // The "data" object of the payment-details answer. Ids, prices, discount, tax and the
     // paid amount must be JSON numbers: anything else answers why the record could not be
-    // read; absent or null they are 0. Items of the lists that are not objects are left
-    // out. Each id appears once in its list: a profile or test listed again keeps its
-    // first place and takes the later entry's name and price.
+    // read; absent or null, an amount is not known. Items of the lists that are not objects
+    // are left out. Each id appears once in its list: a profile or test listed again keeps
+    // its first place and takes the later entry's name and price.
     static std::variant<ReportPaymentDetails, QString> fromJson(const QJsonObject &data);
 };
 
