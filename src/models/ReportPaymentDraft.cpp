@@ -154,11 +154,6 @@ std::optional<double> numberOf(const QString &text)
     return FieldRead::amountInRange(value);
 }
 
-double paise(double amount)
-{
-    return std::round(amount * 100.0) / 100.0;
-}
-
 namespace {
 
 // A field still blank that started from an unknown figure.

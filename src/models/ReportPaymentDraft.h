@@ -107,7 +107,4 @@ QString fullDueText(const QStringList &priceTexts, const QString &discountText, 
 // negative amount, is refused with the message to show, and nothing is sent.
 std::variant<ReportPaymentChanges, QString> changes(const Input &input);
 
-// Rounded to paise.
-double paise(double amount);
-
 } // namespace ReportPaymentDraft

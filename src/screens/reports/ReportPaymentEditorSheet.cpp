@@ -35,7 +35,6 @@ QString rupees(double amount)
 
 const QString unknownAmount = QStringLiteral("---");
 
-QString rupees(double amount, bool known) { return known ? rupees(amount) : unknownAmount; }
 QString rupees(const Money &amount) { return amount.known() ? rupees(amount.rupees()) : unknownAmount; }
 
 // A field that starts from a figure: the figure, or blank with a dash in its place when the
