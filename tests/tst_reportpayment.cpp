@@ -36,6 +36,9 @@ private Q_SLOTS:
             << QStringList{"abc", " 200 "} << "" << "x" << 0.0 << "ten" << QList<double>{200, 200, 0, 200};
         QTest::newRow("a payment now") << QStringList{"300"} << "0" << "0" << 0.0 << "120.5"
                                        << QList<double>{300, 300, 120.5, 179.5};
+        // As a save sends them: fractions of a paisa typed in each field add up to nothing.
+        QTest::newRow("each field counts to the paisa") << QStringList{"0.004", "0.004", "100.006"} << "0.004" << "0.004"
+                                                        << 0.0 << "0.004" << QList<double>{100.01, 100.01, 0, 100.01};
     }
     void figuresFollowTheFields()
     {
@@ -45,8 +48,8 @@ private Q_SLOTS:
         QFETCH(double, paidBefore);
         QFETCH(QString, amount);
         QFETCH(QList<double>, figures);
-        const auto f = ReportPaymentDraft::figures(prices, discount, tax, paidBefore, amount);
-        QCOMPARE((QList<double>{f.subtotal, f.netPayable, f.totalPaid, f.due}), figures);
+        const auto f = ReportPaymentDraft::figures(prices, discount, tax, Money::ofRupees(paidBefore), amount);
+        QCOMPARE((QList<double>{f.subtotal.rupees(), f.netPayable.rupees(), f.totalPaid.rupees(), f.due.rupees()}), figures);
     }
 
     void payFullDueFillsWhatIsLeft_data()
@@ -65,7 +68,7 @@ private Q_SLOTS:
         QFETCH(QString, discount);
         QFETCH(double, paidBefore);
         QFETCH(QString, amount);
-        QCOMPARE(ReportPaymentDraft::fullDueText(prices, discount, QStringLiteral("0"), paidBefore), amount);
+        QCOMPARE(ReportPaymentDraft::fullDueText(prices, discount, QStringLiteral("0"), Money::ofRupees(paidBefore)), amount);
     }
 
     void theSaveBodyIsWhatTheFiguresShow_data()
@@ -175,9 +178,9 @@ private Q_SLOTS:
         const auto &d = std::get<ReportPaymentDetails>(details);
         QCOMPARE(d.packages.size(), 1);
         QCOMPARE(d.packages[0].testsCount, 4);
-        QCOMPARE(d.packages[0].currentPrice, 900.0);
+        QCOMPARE(d.packages[0].currentPrice.rupeesIfKnown(), std::optional<double>(900.0));
         QCOMPARE(d.unassignedTests[0].name, "Test");
-        QCOMPARE(d.paidAmount, 200.0);
+        QCOMPARE(d.paidAmount.rupeesIfKnown(), std::optional<double>(200.0));
         QCOMPARE(d.payments[0].paymentMode, "Cash");
         QCOMPARE(d.payments[0].transactionId, "77");
     }
@@ -236,8 +239,13 @@ private Q_SLOTS:
         QTest::newRow("below 0") << bill("-5", "-1", "-0.01", "-10", "-5", "-5", "-200") << "0000000" << "0 0 0 0 0 0 0";
         QTest::newRow("the largest amount") << bill("1e12", "0", "0", "0", "0", "1e12", "1e12") << "1111111"
                                             << "1000000000000 0 0 0 0 1000000000000 1000000000000";
-        QTest::newRow("absent or null: 0") << bill("null", "null", "null", "null", "null", "null", "null") << "1111111"
-                                           << "0 0 0 0 0 0 0";
+        QTest::newRow("null: not known") << bill("null", "null", "null", "null", "null", "null", "null") << "0000000"
+                                         << "0 0 0 0 0 0 0";
+        QTest::newRow("absent: not known") << QJsonObject{{"packages", QJsonArray{QJsonObject{{"id", 202}}}},
+                                                          {"unassigned_tests", QJsonArray{QJsonObject{{"id", 11}}}},
+                                                          {"payments", QJsonArray{QJsonObject{}}}}
+                                           << "0000000" << "0 0 0 0 0 0 0";
+        QTest::newRow("0: known") << bill("0", "0", "0", "0", "0", "0", "0") << "1111111" << "0 0 0 0 0 0 0";
         QTest::newRow("a payment's amount as text: not known") << bill("900", "1000", "150", "10", "5", "200", "\"200\"")
                                                                << "1111110" << "900 1000 150 10 5 200 0";
     }
@@ -252,16 +260,15 @@ private Q_SLOTS:
         QCOMPARE(d.packages.size(), 1);
         QCOMPARE(d.unassignedTests.size(), 1);
         QCOMPARE(d.payments.size(), 1);
-        const QList<bool> flags{d.packages[0].currentPriceKnown, d.packages[0].catalogPriceKnown, d.unassignedTests[0].priceKnown,
-                                d.discountKnown, d.taxKnown, d.paidKnown, d.payments[0].amountKnown};
+        const QList<Money> read{d.packages[0].currentPrice, d.packages[0].catalogPrice, d.unassignedTests[0].price, d.discount,
+                                d.tax, d.paidAmount, d.payments[0].amount};
         QString shownFlags;
-        for (bool flag : flags)
-            shownFlags += flag ? QLatin1Char('1') : QLatin1Char('0');
+        for (const Money &a : read)
+            shownFlags += a.known() ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(shownFlags, known);
         QStringList shownAmounts;
-        for (double a : {d.packages[0].currentPrice, d.packages[0].catalogPrice, d.unassignedTests[0].price, d.discount, d.tax,
-                         d.paidAmount, d.payments[0].amount})
-            shownAmounts << QString::number(a, 'f', 0);
+        for (const Money &a : read)
+            shownAmounts << QString::number(a.known() ? a.rupees() : 0, 'f', 0);
         QCOMPARE(shownAmounts.join(' '), amounts);
     }
 
@@ -305,13 +312,17 @@ private Q_SLOTS:
         input.discount = discount;
         input.discountKnown = discountKnown;
         input.tax = QStringLiteral("0");
-        const std::optional<double> paidBefore = paidKnown ? std::optional<double>(100) : std::nullopt;
+        const Money paidBefore = paidKnown ? Money::ofRupees(100) : Money::notKnown();
         const auto f = ReportPaymentDraft::figures(input, paidBefore);
+        const QList<Money> worked{f.subtotal, f.netPayable, f.totalPaid, f.due};
         QString shown;
-        for (bool flag : {f.subtotalKnown, f.netKnown, f.paidKnown, f.dueKnown})
-            shown += flag ? QLatin1Char('1') : QLatin1Char('0');
+        for (const Money &figure : worked)
+            shown += figure.known() ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(shown, known);
-        QCOMPARE((QList<double>{f.subtotal, f.netPayable, f.totalPaid, f.due}), figures);
+        // A figure not known has no amount, so it is shown as "---".
+        for (qsizetype i = 0; i < worked.size(); ++i)
+            QCOMPARE(worked[i].known() ? worked[i].text().remove(QLatin1Char(',')) : worked[i].text(),
+                     known[i] == QLatin1Char('1') ? QStringLiteral("₹") + QString::number(figures[i], 'f', 2) : kMoneyNotKnown);
         QCOMPARE(ReportPaymentDraft::fullDueText(input, paidBefore).value_or(QStringLiteral("-")), fullDue);
     }
 
@@ -367,9 +378,9 @@ private Q_SLOTS:
         const auto &d = std::get<ReportPaymentDetails>(details);
         QStringList packages, tests;
         for (const auto &p : d.packages)
-            packages << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.currentPrice);
+            packages << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.currentPrice.rupees());
         for (const auto &t : d.unassignedTests)
-            tests << QStringLiteral("%1 %2 %3").arg(t.id).arg(t.name).arg(t.price);
+            tests << QStringLiteral("%1 %2 %3").arg(t.id).arg(t.name).arg(t.price.rupees());
         QCOMPARE(packages, (QStringList{"3 Lipid Profile 950", "4 CBC 500"}));
         QCOMPARE(tests, (QStringList{"11 ESR Westergren 175", "12 CRP 300"}));
     }

@@ -934,6 +934,10 @@ private Q_SLOTS:
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("-5")
             << QStringList{"₹1050.00", "₹1050.00", "---", "---"} << "Catalog: ₹1000.00 • 4 parameters"
             << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+        QTest::newRow("no paid amount given")
+            << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("null")
+            << QStringList{"₹1050.00", "₹1050.00", "---", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
         QTest::newRow("a discount past the money limit")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("1e308") << QByteArray("100")
             << QStringList{"₹1050.00", "---", "₹100.00", "---"} << "Catalog: ₹1000.00 • 4 parameters"

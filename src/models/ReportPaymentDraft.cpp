@@ -22,15 +22,19 @@ bool readNumber(const QJsonObject &o, const char *key, double &out, QString &err
     return true;
 }
 
-// An amount under `key`, read as readNumber reads it. One below 0 or past kAmountLimit is
-// no figure anyone billed: 0 and not known, so that it is neither shown nor sent back.
-bool readAmount(const QJsonObject &o, const char *key, double &out, bool &known, QString &error)
+// An amount under `key`, read as readNumber reads it. One absent, null, below 0 or past
+// kAmountLimit is no figure anyone billed: not known, so that it is neither shown nor sent
+// back.
+bool readAmount(const QJsonObject &o, const char *key, Money &out, QString &error)
 {
-    double read = out;
+    if (const QJsonValue v = o.value(QLatin1String(key)); v.isUndefined() || v.isNull()) {
+        out = Money::notKnown();
+        return true;
+    }
+    double read = 0;
     if (!readNumber(o, key, read, error))
         return false;
-    known = read >= 0 && FieldRead::amountInRange(read);
-    out = known ? read : 0;
+    out = Money::ofRupees(read);
     return true;
 }
 
@@ -96,8 +100,8 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         const QJsonObject o = v.toObject();
         Package p;
         double count = 1;
-        if (!readId(o, p.id, error) || !readAmount(o, "current_price", p.currentPrice, p.currentPriceKnown, error)
-            || !readAmount(o, "catalog_price", p.catalogPrice, p.catalogPriceKnown, error))
+        if (!readId(o, p.id, error) || !readAmount(o, "current_price", p.currentPrice, error)
+            || !readAmount(o, "catalog_price", p.catalogPrice, error))
             return error;
         // Shown only; a count that is no number, or no count of anything (below 0, past
         // kCountLimit), reads as the default. A fraction is dropped.
@@ -114,13 +118,13 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
             continue;
         const QJsonObject o = v.toObject();
         Test t;
-        if (!readId(o, t.id, error) || !readAmount(o, "price", t.price, t.priceKnown, error))
+        if (!readId(o, t.id, error) || !readAmount(o, "price", t.price, error))
             return error;
         t.name = shown(o.value(QLatin1String("name")), t.name);
         keepOnePerId(d.unassignedTests, testAt, std::move(t));
     }
-    if (!readAmount(data, "discount", d.discount, d.discountKnown, error) || !readAmount(data, "tax", d.tax, d.taxKnown, error)
-        || !readAmount(data, "paid_amount", d.paidAmount, d.paidKnown, error))
+    if (!readAmount(data, "discount", d.discount, error) || !readAmount(data, "tax", d.tax, error)
+        || !readAmount(data, "paid_amount", d.paidAmount, error))
         return error;
     for (const QJsonArray items = data.value(QLatin1String("payments")).toArray(); const QJsonValue &v : items) {
         if (!v.isObject())
@@ -129,8 +133,8 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
         Payment p;
         // Shown only: an amount that cannot be read shows as not known.
         QString ignored;
-        if (!readAmount(o, "amount", p.amount, p.amountKnown, ignored))
-            p.amountKnown = false;
+        if (!readAmount(o, "amount", p.amount, ignored))
+            p.amount = Money::notKnown();
         p.paymentMode = shown(o.value(QLatin1String("payment_mode")), p.paymentMode);
         p.createdAt = shown(o.value(QLatin1String("created_at")), QString());
         p.transactionId = shown(o.value(QLatin1String("transaction_id")), QString());
@@ -150,15 +154,21 @@ std::optional<double> numberOf(const QString &text)
     return FieldRead::amountInRange(value);
 }
 
-double paise(double amount)
-{
-    return std::round(amount * 100.0) / 100.0;
-}
-
 namespace {
 
 // A field still blank that started from an unknown figure.
 bool unknownBlank(const QString &text, bool known) { return !known && text.trimmed().isEmpty(); }
+
+// A field as the figures count it: to the paisa, as a save sends it; unreadable, 0. A
+// typed amount below 0 counts as typed (a save refuses it).
+Money typed(const QString &text)
+{
+    const double value = numberOf(text).value_or(0);
+    return value < 0 ? Money::ofPaise(0) - Money::ofRupees(-value) : Money::ofRupees(value);
+}
+
+// Net payable and due never go below 0.
+Money atLeastZero(const Money &amount) { return amount.isNegative() ? Money::ofPaise(0) : amount; }
 
 Input inputOf(const QStringList &priceTexts, const QString &discountText, const QString &taxText, const QString &amountText)
 {
@@ -173,44 +183,39 @@ Input inputOf(const QStringList &priceTexts, const QString &discountText, const 
 
 } // namespace
 
-Figures figures(const Input &input, std::optional<double> paidBefore)
+Figures figures(const Input &input, const Money &paidBefore)
 {
     Figures f;
     for (const QList<PriceField> *fields : {&input.packagePrices, &input.testPrices}) {
-        for (const PriceField &field : *fields) {
-            if (unknownBlank(field.text, field.known))
-                f.subtotalKnown = false;
-            else
-                f.subtotal += numberOf(field.text).value_or(0);
-        }
+        for (const PriceField &field : *fields)
+            f.subtotal += unknownBlank(field.text, field.known) ? Money::notKnown() : typed(field.text);
     }
-    f.netKnown = f.subtotalKnown && !unknownBlank(input.discount, input.discountKnown) && !unknownBlank(input.tax, input.taxKnown);
-    f.netPayable = std::max(0.0, f.subtotal - numberOf(input.discount).value_or(0) + numberOf(input.tax).value_or(0));
-    f.paidKnown = paidBefore.has_value();
-    f.totalPaid = paidBefore.value_or(0) + numberOf(input.amount).value_or(0);
-    f.dueKnown = f.netKnown && f.paidKnown;
-    f.due = std::max(0.0, f.netPayable - f.totalPaid);
+    const Money discount = unknownBlank(input.discount, input.discountKnown) ? Money::notKnown() : typed(input.discount);
+    const Money tax = unknownBlank(input.tax, input.taxKnown) ? Money::notKnown() : typed(input.tax);
+    f.netPayable = atLeastZero(f.subtotal - discount + tax);
+    f.totalPaid = paidBefore + typed(input.amount);
+    f.due = atLeastZero(f.netPayable - f.totalPaid);
     return f;
 }
 
 Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                double paidBefore, const QString &amountText)
+                const Money &paidBefore, const QString &amountText)
 {
     return figures(inputOf(priceTexts, discountText, taxText, amountText), paidBefore);
 }
 
-std::optional<QString> fullDueText(const Input &input, std::optional<double> paidBefore)
+std::optional<QString> fullDueText(const Input &input, const Money &paidBefore)
 {
     Input before = input;
     before.amount.clear();
     const Figures f = figures(before, paidBefore);
-    if (!f.dueKnown)
+    if (!f.due.known())
         return std::nullopt;
-    return QString::number(paise(f.due), 'f', 2);
+    return f.due.plainText();
 }
 
 QString fullDueText(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                    double paidBefore)
+                    const Money &paidBefore)
 {
     return *fullDueText(inputOf(priceTexts, discountText, taxText, QString()), paidBefore);
 }

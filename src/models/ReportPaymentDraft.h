@@ -10,50 +10,42 @@
 // The billing of one report as the payment editor loads it: its profiles and individual
 // tests with their prices, discount, tax, what was paid before and the payments so far.
 //
-// An amount below 0 or past FieldRead::kAmountLimit is no figure anyone billed: it reads
-// as 0 with its *Known flag false, and the editor shows "---" for it and never sends it
-// back.
+// An amount absent, null, below 0 or past FieldRead::kAmountLimit is no figure anyone
+// billed: it reads as not known, and the editor shows "---" for it and never sends it back.
 struct ReportPaymentDetails {
     struct Package {
         qint64 id = 0;
         QString name = QStringLiteral("Profile");
-        double currentPrice = 0;
-        double catalogPrice = 0;
+        Money currentPrice = Money::ofPaise(0);
+        Money catalogPrice = Money::ofPaise(0);
         qint64 testsCount = 1;
-        bool currentPriceKnown = true;
-        bool catalogPriceKnown = true;
     };
     struct Test {
         qint64 id = 0;
         QString name = QStringLiteral("Test");
-        double price = 0;
-        bool priceKnown = true;
+        Money price = Money::ofPaise(0);
     };
     struct Payment {
-        double amount = 0;
+        Money amount = Money::ofPaise(0);
         QString paymentMode = QStringLiteral("Cash");
         QString createdAt;
         QString transactionId;
-        bool amountKnown = true;
     };
 
     std::optional<QString> patientName;
     std::optional<QString> bookingNo;
     QList<Package> packages;
     QList<Test> unassignedTests;
-    double discount = 0;
-    double tax = 0;
-    double paidAmount = 0;
-    bool discountKnown = true;
-    bool taxKnown = true;
-    bool paidKnown = true;
+    Money discount = Money::ofPaise(0);
+    Money tax = Money::ofPaise(0);
+    Money paidAmount = Money::ofPaise(0);
     QList<Payment> payments;
 
     // The "data" object of the payment-details answer. Ids, prices, discount, tax and the
     // paid amount must be JSON numbers: anything else answers why the record could not be
-    // read; absent or null they are 0. Items of the lists that are not objects are left
-    // out. Each id appears once in its list: a profile or test listed again keeps its
-    // first place and takes the later entry's name and price.
+    // read; absent or null, an amount is not known. Items of the lists that are not objects
+    // are left out. Each id appears once in its list: a profile or test listed again keeps
+    // its first place and takes the later entry's name and price.
     static std::variant<ReportPaymentDetails, QString> fromJson(const QJsonObject &data);
 };
 
@@ -64,18 +56,14 @@ namespace ReportPaymentDraft {
 // FieldRead::kAmountLimit (past it no amount anyone typed for a bill).
 std::optional<double> numberOf(const QString &text);
 
+// A figure that takes in an amount that is not known (a field left blank that started from
+// an unknown figure, or a paid amount that could not be read) is not known: it then shows
+// as "---".
 struct Figures {
-    double subtotal = 0;
-    double netPayable = 0;
-    double totalPaid = 0;
-    double due = 0;
-    // False when the figure takes in an amount that is not known (a field left blank
-    // that started from an unknown figure, or a paid amount that could not be read): it
-    // then shows as "---".
-    bool subtotalKnown = true;
-    bool netKnown = true;
-    bool paidKnown = true;
-    bool dueKnown = true;
+    Money subtotal = Money::ofPaise(0);
+    Money netPayable = Money::ofPaise(0);
+    Money totalPaid = Money::ofPaise(0);
+    Money due = Money::ofPaise(0);
 };
 
 struct PriceField {
@@ -100,17 +88,17 @@ struct Input {
     bool taxKnown = true;
 };
 
-// Unreadable texts count 0; net payable and due never go below 0. A blank field that
-// started from an unknown figure leaves the sums it enters not known, and so does a paid
-// amount that is not known (none).
-Figures figures(const Input &input, std::optional<double> paidBefore);
+// Unreadable texts count 0, each field counts to the paisa as it is sent; net payable and
+// due never go below 0. A blank field that started from an unknown figure leaves the sums
+// it enters not known, and so does a paid amount that is not known.
+Figures figures(const Input &input, const Money &paidBefore);
 Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                double paidBefore, const QString &amountText);
+                const Money &paidBefore, const QString &amountText);
 // What is left to pay before this payment, with two decimals ("0.00" when nothing is);
 // none when it is not known.
-std::optional<QString> fullDueText(const Input &input, std::optional<double> paidBefore);
+std::optional<QString> fullDueText(const Input &input, const Money &paidBefore);
 QString fullDueText(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
-                    double paidBefore);
+                    const Money &paidBefore);
 
 // The changes the editor sends, exactly as its figures show them: every price, the
 // discount and the tax (an emptied field is 0), a payment only when above 0, amounts
@@ -118,8 +106,5 @@ QString fullDueText(const QStringList &priceTexts, const QString &discountText, 
 // left out: nothing the desk did not type is sent for it. A text that is no number, or a
 // negative amount, is refused with the message to show, and nothing is sent.
 std::variant<ReportPaymentChanges, QString> changes(const Input &input);
-
-// Rounded to paise.
-double paise(double amount);
 
 } // namespace ReportPaymentDraft

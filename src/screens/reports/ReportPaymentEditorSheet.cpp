@@ -35,14 +35,14 @@ QString rupees(double amount)
 
 const QString unknownAmount = QStringLiteral("---");
 
-QString rupees(double amount, bool known) { return known ? rupees(amount) : unknownAmount; }
+QString rupees(const Money &amount) { return amount.known() ? rupees(amount.rupees()) : unknownAmount; }
 
 // A field that starts from a figure: the figure, or blank with a dash in its place when the
 // figure is not known, so that nothing the desk did not type stands in it.
-void startFrom(QLineEdit *field, double amount, bool known)
+void startFrom(QLineEdit *field, const Money &amount)
 {
-    field->setText(known ? QString::number(amount, 'f', 2) : QString());
-    field->setPlaceholderText(known ? QString() : unknownAmount);
+    field->setText(amount.plainText());
+    field->setPlaceholderText(amount.known() ? QString() : unknownAmount);
 }
 
 void clearLayout(QLayout *layout)
@@ -340,7 +340,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
 
 UnconfirmedPayments::Figures ReportPaymentEditorSheet::figuresSeen(const ReportPaymentDetails &details)
 {
-    return UnconfirmedPayments::Figures{details.paidKnown ? Money::ofRupees(details.paidAmount) : Money(), Money()};
+    return UnconfirmedPayments::Figures{details.paidAmount, Money()};
 }
 
 void ReportPaymentEditorSheet::showUnconfirmed()
@@ -369,7 +369,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
     m_packageFields.clear();
     m_testFields.clear();
 
-    const auto priceRow = [this](const QString &name, const QString &detail, double price, bool known, const QString &objectName) {
+    const auto priceRow = [this](const QString &name, const QString &detail, const Money &price, const QString &objectName) {
         auto *row = new QWidget(m_priceRows);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
@@ -381,7 +381,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         QLineEdit *field = moneyField(objectName, tr("Price of %1").arg(name), row);
         field->setAlignment(Qt::AlignRight);
         field->setFixedWidth(130);
-        startFrom(field, price, known);
+        startFrom(field, price);
         line->addWidget(field);
         m_priceLayout->addWidget(row);
         auto *divider = new QFrame(m_priceRows);
@@ -393,13 +393,13 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
 
     // The record holds each id once, so each field is the one price sent for its id.
     for (const ReportPaymentDetails::Package &p : details.packages) {
-        const QString detail = tr("Catalog: %1 • %2").arg(rupees(p.catalogPrice, p.catalogPriceKnown), CountText::of(p.testsCount, tr("parameter"), tr("parameters")));
-        m_packageRows.append({p.id, p.name, QString(), p.currentPriceKnown});
-        m_packageFields.append(priceRow(p.name, detail, p.currentPrice, p.currentPriceKnown, QStringLiteral("packagePrice_%1").arg(p.id)));
+        const QString detail = tr("Catalog: %1 • %2").arg(rupees(p.catalogPrice), CountText::of(p.testsCount, tr("parameter"), tr("parameters")));
+        m_packageRows.append({p.id, p.name, QString(), p.currentPrice.known()});
+        m_packageFields.append(priceRow(p.name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));
     }
     for (const ReportPaymentDetails::Test &t : details.unassignedTests) {
-        m_testRows.append({t.id, t.name, QString(), t.priceKnown});
-        m_testFields.append(priceRow(t.name, tr("Individual Parameter"), t.price, t.priceKnown, QStringLiteral("testPrice_%1").arg(t.id)));
+        m_testRows.append({t.id, t.name, QString(), t.price.known()});
+        m_testFields.append(priceRow(t.name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id)));
     }
     if (details.packages.isEmpty() && details.unassignedTests.isEmpty()) {
         auto *none = AppStyle::label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, LabelLook(13));
@@ -407,8 +407,8 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         m_priceLayout->addWidget(none);
     }
 
-    startFrom(m_discount, details.discount, details.discountKnown);
-    startFrom(m_tax, details.tax, details.taxKnown);
+    startFrom(m_discount, details.discount);
+    startFrom(m_tax, details.tax);
     m_amount->clear();
     m_notes->clear();
     m_mode->setCurrentIndex(0);
@@ -425,7 +425,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
             line->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::success, 18, row), 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout();
             texts->setSpacing(1);
-            texts->addWidget(AppStyle::label(rupees(p.amount, p.amountKnown) + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, LabelLook(13, QFont::DemiBold)));
+            texts->addWidget(AppStyle::label(rupees(p.amount) + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, LabelLook(13, QFont::DemiBold)));
             auto *when = AppStyle::label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, LabelLook(11.5));
             when->setObjectName(QStringLiteral("paymentHistoryDate"));
             texts->addWidget(when);
@@ -449,34 +449,31 @@ ReportPaymentDraft::Input ReportPaymentEditorSheet::input() const
         input.testPrices.append({m_testRows[i].id, m_testRows[i].name, m_testFields[i]->text(), m_testRows[i].known});
     input.discount = m_discount->text();
     input.tax = m_tax->text();
-    input.discountKnown = !m_details || m_details->discountKnown;
-    input.taxKnown = !m_details || m_details->taxKnown;
+    input.discountKnown = !m_details || m_details->discount.known();
+    input.taxKnown = !m_details || m_details->tax.known();
     input.amount = m_amount->text();
     input.paymentMode = paymentMode();
     input.notes = m_notes->text();
     return input;
 }
 
-std::optional<double> ReportPaymentEditorSheet::paidBefore() const
+Money ReportPaymentEditorSheet::paidBefore() const
 {
     if (!m_details)
-        return 0.0;
-    return m_details->paidKnown ? std::optional<double>(m_details->paidAmount) : std::nullopt;
+        return Money::ofPaise(0);
+    return m_details->paidAmount;
 }
 
 void ReportPaymentEditorSheet::recalculate()
 {
     m_figures = ReportPaymentDraft::figures(input(), paidBefore());
-    const QList<QPair<double, bool>> values = {{m_figures.subtotal, m_figures.subtotalKnown},
-                                               {m_figures.netPayable, m_figures.netKnown},
-                                               {m_figures.totalPaid, m_figures.paidKnown},
-                                               {m_figures.due, m_figures.dueKnown}};
+    const QList<Money> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, m_figures.due};
     for (int i = 0; i < values.size(); ++i) {
-        m_figureValues[i]->setText(rupees(values[i].first, values[i].second));
+        m_figureValues[i]->setText(rupees(values[i]));
         m_figureValues[i]->setAccessibleName(m_figureValues[i]->property("caption").toString() + QStringLiteral(": ") +
                                              m_figureValues[i]->text());
     }
-    const QString tone = !m_figures.dueKnown ? QString() : m_figures.due > 0.01 ? QStringLiteral("danger") : QStringLiteral("success");
+    const QString tone = !m_figures.due.known() ? QString() : m_figures.due.isPositive() ? QStringLiteral("danger") : QStringLiteral("success");
     AppStyle::setStyleProperty(m_figureValues[3], "tone", tone);
 }
 

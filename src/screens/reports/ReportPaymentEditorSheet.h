@@ -67,7 +67,7 @@ private:
     QLineEdit *moneyField(const QString &name, const QString &accessibleName, QWidget *parent);
     ReportPaymentDraft::Input input() const;
     // What was paid before; none when it could not be read.
-    std::optional<double> paidBefore() const;
+    Money paidBefore() const;
 
     qint64 m_reportId;
     UnconfirmedPayments::Subject m_subject;

@@ -870,7 +870,7 @@ std::map<QString, Renderer> registry()
             changes.paymentMode = QStringLiteral("UPI");
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
                 UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), 220, changes.paymentMode, QString(),
-                {details->paidAmount, std::nullopt});
+                {details->paidAmount, Money()});
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent), MessageBar::Kind::plain, 60000);
             page->openPaymentEditor();
