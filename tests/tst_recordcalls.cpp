@@ -5,6 +5,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
+#include "SettledPayment.h"
 #include "SignedInCase.h"
 
 #include <QCoroTask>
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(double, sent);
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(*RecordId::of(41), {"partial", Money::ofRupees(amount), "UPI"}));
+        const WriteOutcome outcome = QCoro::waitFor(payBooking(*RecordId::of(41), {"partial", Money::ofRupees(amount), "UPI"}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();
@@ -286,7 +287,7 @@ private Q_SLOTS:
         QFETCH(Changes, changes);
         QFETCH(QJsonObject, payload);
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), changes)).done());
+        QVERIFY(QCoro::waitFor(payReport(*RecordId::of(8), changes)).done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/8/payment"));
         QCOMPARE(last().json(), payload);
     }
@@ -320,7 +321,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, message);
         server().on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
+        const WriteOutcome outcome = QCoro::waitFor(payReport(*RecordId::of(8), {}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.status, status);
         if (outcome.refused())
@@ -333,7 +334,7 @@ private Q_SLOTS:
         const int limit = ApiLimits::defaultMs;
         ApiLimits::defaultMs = 200;
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}}, 1500);
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
+        const WriteOutcome outcome = QCoro::waitFor(payReport(*RecordId::of(8), {}));
         ApiLimits::defaultMs = limit;
         QVERIFY(outcome.unknown());
         QCOMPARE(outcome.status, 0);
@@ -394,13 +395,13 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(*RecordId::of(41), "a@b.test")).unknown());
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(250.75), "UPI"})).outcome.done());
+        QVERIFY(QCoro::waitFor(payInvoice(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(250.75), "UPI"})).outcome.done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
         QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
         QCOMPARE(server().requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(10), "Cash"})).outcome.done());
+        QVERIFY(QCoro::waitFor(payInvoice(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(10), "Cash"})).outcome.done());
     }
 
     // ---- typed loads ----

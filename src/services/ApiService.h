@@ -76,12 +76,12 @@ public:
     using ApiCatalogCalls::storeProfileOrder; using ApiCatalogCalls::getBookingWizardData;
     // Bookings, reports and invoices.
     using ApiRecordCalls::ReportPaymentChanges;
-    using ApiRecordCalls::getBookings; using ApiRecordCalls::readBookingsAnswer;
-    using ApiRecordCalls::bookingsOfBody; using ApiRecordCalls::updateBookingPayment;
+    using ApiRecordCalls::readBookingsAnswer;
+    using ApiRecordCalls::bookingsOfBody;
     using ApiRecordCalls::sendBookingEmail; using ApiRecordCalls::loadBookings;
     using ApiRecordCalls::fetchReportDetail;
     using ApiRecordCalls::approveReport; using ApiRecordCalls::storeReportResults;
-    using ApiRecordCalls::fetchReportPaymentDetails; using ApiRecordCalls::updateReportPayment;
+    using ApiRecordCalls::fetchReportPaymentDetails;
     using ApiRecordCalls::deleteReport; using ApiRecordCalls::sendReportEmail;
     using ApiRecordCalls::loadReports;
     using ApiRecordCalls::fetchInvoiceDetail; using ApiRecordCalls::loadInvoices;
@@ -135,8 +135,7 @@ public:
     using ApiReportCalls::loadResultEntry;
     // Typed invoice loads and payments.
     using ApiInvoiceCalls::loadInvoiceList; using ApiInvoiceCalls::readInvoiceList;
-    using ApiInvoiceCalls::PaymentAnswer; using ApiInvoiceCalls::recordPayment;
-    using ApiInvoiceCalls::readPaymentReply; using ApiInvoiceCalls::ReceiptInvoice;
+    using ApiInvoiceCalls::ReceiptInvoice;
     using ApiInvoiceCalls::loadReceiptInvoice; using ApiInvoiceCalls::readReceiptInvoice;
     // Payments with their key.
     using ApiPaymentCalls::sendPayment;

@@ -7,7 +7,6 @@
 #include "models/ListTextRead.h"
 #include "models/ReportModel.h"
 #include "services/StorageService.h"
-#include "services/api/ApiPaymentCalls.h"
 
 #include <QJsonArray>
 
@@ -104,14 +103,6 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
 
 // ---- Bookings -------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QList<BookingModel>>> ApiRecordCalls::getBookings(QString search)
-{
-    const HttpReply reply = co_await requestBookings(search);
-    // Made before it is awaited: GCC 12 destroys a closure in the co_await expression twice.
-    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return readBookingsAnswer(reply); });
-    co_return co_await std::move(reading);
-}
-
 QCoro::Task<ApiAnswer<QList<BookingModel>>> ApiRecordCalls::loadBookings(QString search)
 {
     const HttpReply reply = co_await requestBookings(search);
@@ -160,12 +151,6 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     return rows;
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(RecordId bookingId, BookingPaymentDraft draft, QString key)
-{
-    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::booking, bookingId, draft.toBody(), key);
-    co_return co_await std::move(sending);
-}
-
 QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email}};
@@ -208,12 +193,6 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(RecordId report
     if (body)
         co_return ApiResult(*body);
     co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
-}
-
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(RecordId reportId, ReportPaymentChanges changes, QString key)
-{
-    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::report, reportId, changes.toBody(), key);
-    co_return co_await std::move(sending);
 }
 
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(RecordId reportId)
