@@ -59,8 +59,8 @@ public:
     // The test catalogue.
     using ApiCatalogCalls::getTests;
     using ApiCatalogCalls::fetchTests; using ApiCatalogCalls::TestsFetch;
-    using ApiCatalogCalls::getTestPackages; using ApiCatalogCalls::getDepartments;
-    using ApiCatalogCalls::getDoctors; using ApiCatalogCalls::loadTestPackages;
+    using ApiCatalogCalls::getDepartments;
+    using ApiCatalogCalls::loadTestPackages;
     using ApiCatalogCalls::getFallbackTests; using ApiCatalogCalls::fetchBookingWizardData;
     using ApiCatalogCalls::catalogListItems;
     using ApiCatalogCalls::readTestsAnswer; using ApiCatalogCalls::readTestsCopy;
