@@ -32,15 +32,24 @@ QStringList shown(const ApiAnswer<QList<Record>> &answer, Describe describe)
     return lines;
 }
 
+// The rows of a list page's answer (the reports page's, the invoices page's).
+template <typename Page, typename Record>
+ApiAnswer<QList<Record>> rowsOf(const ApiAnswer<Page> &answer, QList<Record> Page::*rows)
+{
+    if (!answer)
+        return ApiAnswer<QList<Record>>::failure(answer.error());
+    return ApiAnswer<QList<Record>>::success(answer.value().*rows);
+}
+
 QCoro::Task<QStringList> loadList(QString kind, QString search, QString status)
 {
     if (kind == QLatin1String("bookings"))
         co_return shown(co_await ApiService::loadBookings(search),
                         [](const BookingModel &b) { return QString::number(b.id) + ' ' + b.bookingNo; });
     if (kind == QLatin1String("reports"))
-        co_return shown(co_await ApiService::loadReports(search, status),
+        co_return shown(rowsOf(co_await ApiService::loadReportList(search, status), &ReportListPage::reports),
                         [](const ReportModel &r) { return QString::number(r.id) + ' ' + r.status; });
-    co_return shown(co_await ApiService::loadInvoices(search, status),
+    co_return shown(rowsOf(co_await ApiService::loadInvoiceList(search, status), &InvoiceList::invoices),
                     [](const InvoiceModel &i) { return QString::number(i.id) + ' ' + i.invoiceNo; });
 }
 
@@ -439,8 +448,10 @@ private Q_SLOTS:
         QTest::newRow("bookings: not JSON") << "bookings" << 200 << QByteArray("<html>maintenance</html>")
                                             << QStringList{unreadable.arg("bookings")};
         QTest::newRow("reports: a list body") << "reports" << 200 << QByteArray("[1,2]") << QStringList{unreadable.arg("reports")};
+        QTest::newRow("invoices: a list wrapped under data is read")
+            << "invoices" << 200 << QByteArray(R"({"success":true,"data":{"invoices":[]}})") << QStringList();
         QTest::newRow("invoices: no list under data")
-            << "invoices" << 200 << QByteArray(R"({"success":true,"data":{"invoices":[]}})") << QStringList{unreadable.arg("invoices")};
+            << "invoices" << 200 << QByteArray(R"({"success":true,"data":"none"})") << QStringList{unreadable.arg("invoices")};
     }
     void typedListLoads()
     {

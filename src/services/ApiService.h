@@ -83,8 +83,7 @@ public:
     using ApiRecordCalls::approveReport; using ApiRecordCalls::storeReportResults;
     using ApiRecordCalls::fetchReportPaymentDetails;
     using ApiRecordCalls::deleteReport; using ApiRecordCalls::sendReportEmail;
-    using ApiRecordCalls::loadReports;
-    using ApiRecordCalls::fetchInvoiceDetail; using ApiRecordCalls::loadInvoices;
+    using ApiRecordCalls::fetchInvoiceDetail;
     using ApiRecordCalls::loadInvoiceDetail;
     // Documents (PDF).
     using ApiDocumentCalls::PrintOutcome; using ApiDocumentCalls::fetchReportPdfBytes;

@@ -15,13 +15,6 @@ namespace {
 QString path(const char *format, qint64 id) { return QString::fromLatin1(format).arg(id); }
 QString path(const char *format, RecordId id) { return QString::fromLatin1(format).arg(id.text()); }
 
-// A status of "all" asks for every record, which the server reads as no filter at all.
-QueryList listQuery(const QString &search, const QString &status)
-{
-    return {{QStringLiteral("search"), search},
-            {QStringLiteral("status"), status == QLatin1String("all") ? QString() : status}};
-}
-
 QCoro::Task<HttpReply> requestList(QString route, QueryList query)
 {
     co_return co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(route, query));
@@ -30,30 +23,6 @@ QCoro::Task<HttpReply> requestList(QString route, QueryList query)
 QCoro::Task<HttpReply> requestBookings(const QString &search)
 {
     return requestList(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
-}
-
-QCoro::Task<HttpReply> requestReports(const QString &search, const QString &status)
-{
-    return requestList(QStringLiteral("/pathology/reports"), listQuery(search, status));
-}
-
-QCoro::Task<HttpReply> requestInvoices(const QString &search, const QString &status)
-{
-    return requestList(QStringLiteral("/pathology/invoices"), listQuery(search, status));
-}
-
-// The records of a list answer: the objects under "data" of a 200 answer that is a JSON
-// object and does not say it failed, each read by Record::fromJson; those it turns away
-// are left out, as in the bookings list.
-template <typename Record>
-ApiAnswer<QList<Record>> listAnswer(const HttpReply &reply, const QString &what)
-{
-    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
-    const QJsonValue data = body ? body->value(QLatin1String("data")) : QJsonValue();
-    if (!data.isArray() || body->value(QLatin1String("success")) == QJsonValue(false))
-        return ApiAnswer<QList<Record>>::failure(ApiRequest::loadFailureText(reply, what));
-    bool ok = true;
-    return ApiAnswer<QList<Record>>::success(FieldRead::Order::listOf<Record>(data, ok, Record::fromJson));
 }
 
 // The record of a detail answer already read into a result map: the object under the
@@ -160,13 +129,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, Q
 
 // ---- Reports --------------------------------------------------------------------------
 
-QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString search, QString status)
-{
-    const HttpReply reply = co_await requestReports(search, status);
-    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return listAnswer<ReportModel>(reply, QStringLiteral("reports")); });
-    co_return co_await std::move(reading);
-}
-
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(RecordId reportId)
 {
     return detailWithCopy(path("/pathology/reports/%1", reportId), reportId.value(), &StorageService::cacheReportText,
@@ -209,13 +171,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(RecordId reportId, QSt
 }
 
 // ---- Invoices -------------------------------------------------------------------------
-
-QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString search, QString status)
-{
-    const HttpReply reply = co_await requestInvoices(search, status);
-    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return listAnswer<InvoiceModel>(reply, QStringLiteral("invoices")); });
-    co_return co_await std::move(reading);
-}
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(RecordId invoiceId)
 {

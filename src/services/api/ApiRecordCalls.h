@@ -42,7 +42,7 @@ public:
     // The bookings list as readBookingsAnswer reads it; a failure says why there is none.
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
-    // Reports. A status of "all" means no filter.
+    // Reports.
     static QCoro::Task<ApiResult> fetchReportDetail(RecordId reportId);
     // Each write answers done, refused with the server's words, or not known.
     static QCoro::Task<WriteOutcome> approveReport(RecordId reportId);
@@ -51,13 +51,9 @@ public:
     static QCoro::Task<WriteOutcome> deleteReport(RecordId reportId);
     // Mails the report to `email`: done with the server's own words.
     static QCoro::Task<WriteOutcome> sendReportEmail(RecordId reportId, QString email);
-    // The reports list: the objects under "data" of a 200 answer, those that are not
-    // readable reports left out. No list there is a failure.
-    static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());
 
     // Invoices.
     static QCoro::Task<ApiResult> fetchInvoiceDetail(RecordId invoiceId);
-    // As loadReports and loadReportDetail ("data", else "invoice").
-    static QCoro::Task<ApiAnswer<QList<InvoiceModel>>> loadInvoices(QString search = QString(), QString status = QString());
+    // The invoice under "data", else under "invoice"; a failure says why there is none.
     static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(RecordId invoiceId);
 };
