@@ -88,9 +88,9 @@ public:
     // Documents (PDF).
     using ApiDocumentCalls::PrintOutcome; using ApiDocumentCalls::fetchReportPdfBytes;
     using ApiDocumentCalls::fetchInvoicePdfBytes; using ApiDocumentCalls::getReportPdfTempFile;
-    using ApiDocumentCalls::getInvoicePdfTempFile; using ApiDocumentCalls::saveReportPdfWithPicker;
+    using ApiDocumentCalls::saveReportPdfWithPicker;
     using ApiDocumentCalls::saveInvoicePdfWithPicker; using ApiDocumentCalls::printReportPdf;
-    using ApiDocumentCalls::printInvoicePdf; using ApiDocumentCalls::printPdfFile;
+    using ApiDocumentCalls::printInvoicePdf;
     using ApiDocumentCalls::reportPdfRoutes; using ApiDocumentCalls::invoicePdfRoutes;
     using ApiDocumentCalls::isPdfDocument; using ApiDocumentCalls::cleanPdfFileName;
     using ApiDocumentCalls::temporaryFolder; using ApiDocumentCalls::removeStaleTemporaryFiles;
