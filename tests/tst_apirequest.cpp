@@ -453,9 +453,12 @@ private Q_SLOTS:
             }
             if (route == "bookings")
                 return loaded(waitForAnswer(ApiService::loadBookings()), bookings);
-            if (route == "reports")
-                return loaded(waitForAnswer(ApiService::loadReports()), reports);
-            return loaded(waitForAnswer(ApiService::loadInvoices()), invoices);
+            if (route == "reports") {
+                const ApiAnswer<ReportListPage> page = waitForAnswer(ApiService::loadReportList());
+                return page ? loaded(ApiAnswer<QList<ReportModel>>::success(page.value().reports), reports) : page.error();
+            }
+            const ApiAnswer<InvoiceList> page = waitForAnswer(ApiService::loadInvoiceList());
+            return page ? loaded(ApiAnswer<QList<InvoiceModel>>::success(page.value().invoices), invoices) : page.error();
         };
         QList<TestModel> tests, testsBeside;
         QList<BookingModel> bookings, bookingsBeside;

@@ -317,14 +317,6 @@ private Q_SLOTS:
 
     void typedGetters()
     {
-        server().onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":[{"id":12,"name":"Fever Profile"},7]})"));
-        QVERIFY(QCoro::waitFor(ApiService::getTestPackages()).isEmpty());
-
-        server().onJson("GET", "/api/pathology/test-packages", 200, object(R"({"success":true,"data":{"data":[{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})"));
-        const QList<TestPackageModel> profiles = QCoro::waitFor(ApiService::getTestPackages());
-        QCOMPARE(profiles.size(), 1);
-        QCOMPARE(profiles[0].displayPrice().rupeesIfKnown(), std::optional<double>(899.0));
-
         server().onJson("GET", "/api/pathology/departments", 200, object(R"({"success":true,"data":[{"id":2,"name":"Haematology","profiles":[{"id":12}]}]})"));
         const QList<DepartmentModel> masters = QCoro::waitFor(ApiService::getDepartments());
         QCOMPARE(masters.size(), 1);
@@ -334,7 +326,9 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(ApiService::getDepartments()).isEmpty());
 
         server().onJson("GET", "/api/pathology/doctors", 200, object(R"({"success":true,"data":[]})"));
-        QVERIFY(QCoro::waitFor(ApiService::getDoctors()).isEmpty());
+        const ApiAnswer<QList<DoctorModel>> doctors = waitForAnswer(ApiService::loadDoctors());
+        QVERIFY(doctors.ok());
+        QVERIFY(doctors.value().isEmpty());
         QCOMPARE(server().requests("GET", "/api/pathology/doctors").size(), 1);
     }
 
@@ -346,6 +340,9 @@ private Q_SLOTS:
         QTest::newRow("paged list in the server's order")
             << 200 << QByteArray(R"({"success":true,"data":{"data":[{"id":14,"name":"Lipid Profile","price":800},{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})")
             << QStringList{"14 Lipid Profile ₹800.00", "12 Fever Profile ₹899.00"};
+        QTest::newRow("a paged profile shows its offer price")
+            << 200 << QByteArray(R"({"success":true,"data":{"data":[{"id":12,"name":"Fever Profile","price":999,"offer_price":899}]}})")
+            << QStringList{"12 Fever Profile ₹899.00"};
         QTest::newRow("one unreadable profile fails the list")
             << 200 << QByteArray(R"({"success":true,"data":[{"id":12,"name":"Fever Profile"},7]})")
             << QStringList{"error: Failed to load test profiles: the server's answer could not be read."};

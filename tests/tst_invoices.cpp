@@ -10,6 +10,7 @@
 
 #include "AwaitAnswer.h"
 #include "LabFixture.h"
+#include "SettledPayment.h"
 #include "SignedInCase.h"
 
 #include <QJsonArray>
@@ -212,11 +213,11 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(double, sent);
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        const auto answer = QCoro::waitFor(ApiService::recordPayment(*RecordId::of(7), {Money::ofRupees(amount), mode}));
+        const auto answer = QCoro::waitFor(payInvoice(*RecordId::of(7), {Money::ofRupees(amount), mode}));
         const auto requests = server().requests("POST", "/api/pathology/invoices/7/payment");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json(), (QJsonObject{{"amount", sent}, {"payment_mode", mode}}));
-        QCOMPARE(answer.amount.rupeesIfKnown(), std::optional<double>(sent));
+        QCOMPARE(answer.payment.amount.rupeesIfKnown(), std::optional<double>(sent));
         QVERIFY(answer.outcome.done());
     }
 
@@ -252,27 +253,27 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         QFETCH(QString, message);
         server().on("POST", "/api/pathology/invoices/{id}/payment", FakeResponse::raw(status, body, type));
-        const auto answer = QCoro::waitFor(ApiService::recordPayment(*RecordId::of(3), {Money::ofRupees(50), QStringLiteral("cash")}));
+        const auto answer = QCoro::waitFor(payInvoice(*RecordId::of(3), {Money::ofRupees(50), QStringLiteral("cash")}));
         QCOMPARE(int(answer.outcome.kind), outcome);
         QCOMPARE(answer.outcome.message, message);
-        QCOMPARE(answer.amount.rupeesIfKnown(), std::optional<double>(50.0));
+        QCOMPARE(answer.payment.amount.rupeesIfKnown(), std::optional<double>(50.0));
     }
 
     // A payment of an amount nobody knows never reaches the server, not even as 0.
     void paymentOfAnAmountNotKnownIsNotSent()
     {
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        const auto answer = QCoro::waitFor(ApiService::recordPayment(*RecordId::of(7), {Money::notKnown(), QStringLiteral("cash")}));
+        const auto answer = QCoro::waitFor(payInvoice(*RecordId::of(7), {Money::notKnown(), QStringLiteral("cash")}));
         QVERIFY(answer.outcome.refused());
         QCOMPARE(answer.outcome.message, QStringLiteral("Please enter a valid payment amount."));
-        QVERIFY(!answer.amount.known());
+        QVERIFY(!answer.payment.amount.known());
         QVERIFY(server().requests("POST", "/api/pathology/invoices/7/payment").isEmpty());
     }
 
     void paymentWithoutAnswerIsUnknown()
     {
         lab->stopServer();
-        const auto answer = QCoro::waitFor(ApiService::recordPayment(*RecordId::of(3), {Money::ofRupees(50), QStringLiteral("cash")}));
+        const auto answer = QCoro::waitFor(payInvoice(*RecordId::of(3), {Money::ofRupees(50), QStringLiteral("cash")}));
         QVERIFY(answer.outcome.unknown());
     }
 

@@ -838,6 +838,11 @@ private Q_SLOTS:
         }
 
         const ApiAnswer<ReportListPage> used = ApiService::readReportListReply(answered(text));
+        // An answer that says it failed is the server's refusal, whatever list comes with it.
+        if (QJsonDocument::fromJson(text).object().value(QLatin1String("success")) == QJsonValue(false)) {
+            QVERIFY(!used.ok());
+            return;
+        }
         QCOMPARE(used.ok(), usual.ok());
         if (used.ok()) {
             compareRows(used.value().reports, usual.value().reports);

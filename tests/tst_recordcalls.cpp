@@ -5,6 +5,7 @@
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
+#include "SettledPayment.h"
 #include "SignedInCase.h"
 
 #include <QCoroTask>
@@ -31,15 +32,24 @@ QStringList shown(const ApiAnswer<QList<Record>> &answer, Describe describe)
     return lines;
 }
 
+// The rows of a list page's answer (the reports page's, the invoices page's).
+template <typename Page, typename Record>
+ApiAnswer<QList<Record>> rowsOf(const ApiAnswer<Page> &answer, QList<Record> Page::*rows)
+{
+    if (!answer)
+        return ApiAnswer<QList<Record>>::failure(answer.error());
+    return ApiAnswer<QList<Record>>::success(answer.value().*rows);
+}
+
 QCoro::Task<QStringList> loadList(QString kind, QString search, QString status)
 {
     if (kind == QLatin1String("bookings"))
         co_return shown(co_await ApiService::loadBookings(search),
                         [](const BookingModel &b) { return QString::number(b.id) + ' ' + b.bookingNo; });
     if (kind == QLatin1String("reports"))
-        co_return shown(co_await ApiService::loadReports(search, status),
+        co_return shown(rowsOf(co_await ApiService::loadReportList(search, status), &ReportListPage::reports),
                         [](const ReportModel &r) { return QString::number(r.id) + ' ' + r.status; });
-    co_return shown(co_await ApiService::loadInvoices(search, status),
+    co_return shown(rowsOf(co_await ApiService::loadInvoiceList(search, status), &InvoiceList::invoices),
                     [](const InvoiceModel &i) { return QString::number(i.id) + ' ' + i.invoiceNo; });
 }
 
@@ -234,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(double, sent);
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateBookingPayment(*RecordId::of(41), {"partial", Money::ofRupees(amount), "UPI"}));
+        const WriteOutcome outcome = QCoro::waitFor(payBooking(*RecordId::of(41), {"partial", Money::ofRupees(amount), "UPI"}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();
@@ -286,7 +296,7 @@ private Q_SLOTS:
         QFETCH(Changes, changes);
         QFETCH(QJsonObject, payload);
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), changes)).done());
+        QVERIFY(QCoro::waitFor(payReport(*RecordId::of(8), changes)).done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/8/payment"));
         QCOMPARE(last().json(), payload);
     }
@@ -320,7 +330,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, message);
         server().on("POST", "/api/pathology/reports/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
+        const WriteOutcome outcome = QCoro::waitFor(payReport(*RecordId::of(8), {}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.status, status);
         if (outcome.refused())
@@ -333,7 +343,7 @@ private Q_SLOTS:
         const int limit = ApiLimits::defaultMs;
         ApiLimits::defaultMs = 200;
         server().onJson("POST", "/api/pathology/reports/{id}/payment", 200, QJsonObject{{"success", true}}, 1500);
-        const WriteOutcome outcome = QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(8), {}));
+        const WriteOutcome outcome = QCoro::waitFor(payReport(*RecordId::of(8), {}));
         ApiLimits::defaultMs = limit;
         QVERIFY(outcome.unknown());
         QCOMPARE(outcome.status, 0);
@@ -394,13 +404,13 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(ApiService::sendBookingEmail(*RecordId::of(41), "a@b.test")).unknown());
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(250.75), "UPI"})).outcome.done());
+        QVERIFY(QCoro::waitFor(payInvoice(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(250.75), "UPI"})).outcome.done());
         QCOMPARE(last().path, QStringLiteral("/api/pathology/invoices/33/payment"));
         QCOMPARE(last().json(), (QJsonObject{{"amount", 250.75}, {"payment_mode", "UPI"}}));
         QCOMPARE(server().requests("POST", "/api/pathology/invoices/33/payment").size(), 1);
 
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 201, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::recordPayment(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(10), "Cash"})).outcome.done());
+        QVERIFY(QCoro::waitFor(payInvoice(*RecordId::of(33), InvoicePaymentDraft{Money::ofRupees(10), "Cash"})).outcome.done());
     }
 
     // ---- typed loads ----
@@ -438,8 +448,10 @@ private Q_SLOTS:
         QTest::newRow("bookings: not JSON") << "bookings" << 200 << QByteArray("<html>maintenance</html>")
                                             << QStringList{unreadable.arg("bookings")};
         QTest::newRow("reports: a list body") << "reports" << 200 << QByteArray("[1,2]") << QStringList{unreadable.arg("reports")};
+        QTest::newRow("invoices: a list wrapped under data is read")
+            << "invoices" << 200 << QByteArray(R"({"success":true,"data":{"invoices":[]}})") << QStringList();
         QTest::newRow("invoices: no list under data")
-            << "invoices" << 200 << QByteArray(R"({"success":true,"data":{"invoices":[]}})") << QStringList{unreadable.arg("invoices")};
+            << "invoices" << 200 << QByteArray(R"({"success":true,"data":"none"})") << QStringList{unreadable.arg("invoices")};
     }
     void typedListLoads()
     {

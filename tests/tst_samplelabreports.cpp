@@ -6,6 +6,7 @@
 #include "AwaitAnswer.h"
 #include "SignedInCase.h"
 #include "SampleLab.h"
+#include "SettledPayment.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -100,9 +101,9 @@ private Q_SLOTS:
                 ReportPaymentChanges changes;
                 changes.addPayment = Money::ofRupees(2);
                 changes.paymentMode = QStringLiteral("UPI");
-                return QCoro::waitFor(ApiService::updateReportPayment(*RecordId::of(reportId), changes, key));
+                return QCoro::waitFor(payReport(*RecordId::of(reportId), changes, key));
             }
-            return QCoro::waitFor(ApiService::recordPayment(*RecordId::of(owing->id), InvoicePaymentDraft{Money::ofRupees(2), QStringLiteral("upi")}, key)).outcome;
+            return QCoro::waitFor(payInvoice(*RecordId::of(owing->id), InvoicePaymentDraft{Money::ofRupees(2), QStringLiteral("upi")}, key)).outcome;
         };
         const auto paidNow = [&]() -> double {
             const ApiAnswer<InvoiceList> now = waitForAnswer(ApiService::loadInvoiceList());

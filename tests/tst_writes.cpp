@@ -42,7 +42,7 @@ using Kind = WriteOutcome::Kind;
 
 QCoro::Task<WriteOutcome> invoicePayment()
 {
-    co_return (co_await ApiService::recordPayment(*RecordId::of(7), InvoicePaymentDraft{Money::ofRupees(120.456), QStringLiteral("UPI")})).outcome;
+    co_return (co_await payInvoice(*RecordId::of(7), InvoicePaymentDraft{Money::ofRupees(120.456), QStringLiteral("UPI")})).outcome;
 }
 
 // Each write a page sends, with its method and route.
@@ -59,10 +59,10 @@ QList<WriteCase> writes()
     changes.name = QStringLiteral("Asha R");
     return {
         {"booking payment", "POST", "/api/pathology/bookings/41/payment",
-         [] { return ApiService::updateBookingPayment(*RecordId::of(41), BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
+         [] { return payBooking(*RecordId::of(41), BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", "POST", "/api/pathology/invoices/7/payment", [] { return invoicePayment(); }},
         {"report payment", "POST", "/api/pathology/reports/8/payment",
-         [] { return ApiService::updateReportPayment(*RecordId::of(8), ReportPaymentChanges{}); }},
+         [] { return payReport(*RecordId::of(8), ReportPaymentChanges{}); }},
         {"result save", "POST", "/api/pathology/reports/8/results",
          [] { return ApiService::storeReportResults(*RecordId::of(8), ReportResultsDraft{{{1, QStringLiteral("13.2")}}}); }},
         {"approve", "POST", "/api/pathology/reports/8/approve", [] { return ApiService::approveReport(*RecordId::of(8)); }},
@@ -90,7 +90,7 @@ using IdWrite = IdWriteCall;
 
 QCoro::Task<WriteOutcome> invoicePaymentTo(RecordId id)
 {
-    co_return (co_await ApiService::recordPayment(id, InvoicePaymentDraft{Money::ofRupees(120.0), QStringLiteral("UPI")})).outcome;
+    co_return (co_await payInvoice(id, InvoicePaymentDraft{Money::ofRupees(120.0), QStringLiteral("UPI")})).outcome;
 }
 
 QCoro::Task<WriteOutcome> doctorSave(RecordId id)
@@ -132,9 +132,9 @@ QList<std::pair<const char *, IdWrite>> idWrites()
         {"test order", [](RecordId id) { return ApiService::storeTestOrder(id, *RecordId::allOf({3, 4})); }},
         {"income update", [](RecordId id) { return ApiService::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
         {"expense deletion", [](RecordId id) { return ApiService::deleteEntry(Ledger::expense, id); }},
-        {"booking payment", [](RecordId id) { return ApiService::updateBookingPayment(id, BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
+        {"booking payment", [](RecordId id) { return payBooking(id, BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", &invoicePaymentTo},
-        {"report payment", [](RecordId id) { return ApiService::updateReportPayment(id, ReportPaymentChanges{}); }},
+        {"report payment", [](RecordId id) { return payReport(id, ReportPaymentChanges{}); }},
         {"report approval", &ApiService::approveReport},
         {"report deletion", &ApiService::deleteReport},
     };
@@ -154,7 +154,7 @@ struct PaymentWrite {
 QCoro::Task<void> invoicePaymentWith(QString key)
 {
     const InvoicePaymentDraft draft{Money::ofRupees(220), QStringLiteral("upi")};
-    auto sending = ApiService::recordPayment(*RecordId::of(7), draft, key);
+    auto sending = payInvoice(*RecordId::of(7), draft, key);
     co_await std::move(sending);
 }
 
@@ -162,14 +162,14 @@ QCoro::Task<void> reportPaymentWith(QString key)
 {
     ReportPaymentChanges changes;
     changes.addPayment = Money::ofRupees(220);
-    auto sending = ApiService::updateReportPayment(*RecordId::of(8), changes, key);
+    auto sending = payReport(*RecordId::of(8), changes, key);
     co_await std::move(sending);
 }
 
 QCoro::Task<void> bookingPayment(QString key)
 {
     const BookingPaymentDraft draft{QStringLiteral("paid"), Money::ofRupees(500.0), QStringLiteral("Cash")};
-    auto sending = ApiService::updateBookingPayment(*RecordId::of(41), draft, key);
+    auto sending = payBooking(*RecordId::of(41), draft, key);
     co_await std::move(sending);
 }
 
@@ -184,7 +184,7 @@ QCoro::Task<void> invoicePaymentByAmount(QString key)
 {
     Q_UNUSED(key);
     const InvoicePaymentDraft draft{Money::ofRupees(220), QStringLiteral("UPI")};
-    auto sending = ApiService::recordPayment(*RecordId::of(7), draft);
+    auto sending = payInvoice(*RecordId::of(7), draft);
     co_await std::move(sending);
 }
 

@@ -59,8 +59,8 @@ public:
     // The test catalogue.
     using ApiCatalogCalls::getTests;
     using ApiCatalogCalls::fetchTests; using ApiCatalogCalls::TestsFetch;
-    using ApiCatalogCalls::getTestPackages; using ApiCatalogCalls::getDepartments;
-    using ApiCatalogCalls::getDoctors; using ApiCatalogCalls::loadTestPackages;
+    using ApiCatalogCalls::getDepartments;
+    using ApiCatalogCalls::loadTestPackages;
     using ApiCatalogCalls::getFallbackTests; using ApiCatalogCalls::fetchBookingWizardData;
     using ApiCatalogCalls::catalogListItems;
     using ApiCatalogCalls::readTestsAnswer; using ApiCatalogCalls::readTestsCopy;
@@ -76,22 +76,21 @@ public:
     using ApiCatalogCalls::storeProfileOrder; using ApiCatalogCalls::getBookingWizardData;
     // Bookings, reports and invoices.
     using ApiRecordCalls::ReportPaymentChanges;
-    using ApiRecordCalls::getBookings; using ApiRecordCalls::readBookingsAnswer;
-    using ApiRecordCalls::bookingsOfBody; using ApiRecordCalls::updateBookingPayment;
+    using ApiRecordCalls::readBookingsAnswer;
+    using ApiRecordCalls::bookingsOfBody;
     using ApiRecordCalls::sendBookingEmail; using ApiRecordCalls::loadBookings;
     using ApiRecordCalls::fetchReportDetail;
     using ApiRecordCalls::approveReport; using ApiRecordCalls::storeReportResults;
-    using ApiRecordCalls::fetchReportPaymentDetails; using ApiRecordCalls::updateReportPayment;
+    using ApiRecordCalls::fetchReportPaymentDetails;
     using ApiRecordCalls::deleteReport; using ApiRecordCalls::sendReportEmail;
-    using ApiRecordCalls::loadReports;
-    using ApiRecordCalls::fetchInvoiceDetail; using ApiRecordCalls::loadInvoices;
+    using ApiRecordCalls::fetchInvoiceDetail;
     using ApiRecordCalls::loadInvoiceDetail;
     // Documents (PDF).
     using ApiDocumentCalls::PrintOutcome; using ApiDocumentCalls::fetchReportPdfBytes;
     using ApiDocumentCalls::fetchInvoicePdfBytes; using ApiDocumentCalls::getReportPdfTempFile;
-    using ApiDocumentCalls::getInvoicePdfTempFile; using ApiDocumentCalls::saveReportPdfWithPicker;
+    using ApiDocumentCalls::saveReportPdfWithPicker;
     using ApiDocumentCalls::saveInvoicePdfWithPicker; using ApiDocumentCalls::printReportPdf;
-    using ApiDocumentCalls::printInvoicePdf; using ApiDocumentCalls::printPdfFile;
+    using ApiDocumentCalls::printInvoicePdf;
     using ApiDocumentCalls::reportPdfRoutes; using ApiDocumentCalls::invoicePdfRoutes;
     using ApiDocumentCalls::isPdfDocument; using ApiDocumentCalls::cleanPdfFileName;
     using ApiDocumentCalls::temporaryFolder; using ApiDocumentCalls::removeStaleTemporaryFiles;
@@ -135,8 +134,7 @@ public:
     using ApiReportCalls::loadResultEntry;
     // Typed invoice loads and payments.
     using ApiInvoiceCalls::loadInvoiceList; using ApiInvoiceCalls::readInvoiceList;
-    using ApiInvoiceCalls::PaymentAnswer; using ApiInvoiceCalls::recordPayment;
-    using ApiInvoiceCalls::readPaymentReply; using ApiInvoiceCalls::ReceiptInvoice;
+    using ApiInvoiceCalls::ReceiptInvoice;
     using ApiInvoiceCalls::loadReceiptInvoice; using ApiInvoiceCalls::readReceiptInvoice;
     // Payments with their key.
     using ApiPaymentCalls::sendPayment;

@@ -189,11 +189,6 @@ QCoro::Task<ApiCatalogCalls::TestsFetch> ApiCatalogCalls::fetchTests()
     co_return TestsFetch{getFallbackTests(), false};
 }
 
-QCoro::Task<QList<TestPackageModel>> ApiCatalogCalls::getTestPackages()
-{
-    co_return co_await typedList<TestPackageModel>(QStringLiteral("/pathology/test-packages"));
-}
-
 QCoro::Task<ApiAnswer<QList<TestPackageModel>>> ApiCatalogCalls::loadTestPackages()
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(QStringLiteral("/pathology/test-packages")));
@@ -203,11 +198,6 @@ QCoro::Task<ApiAnswer<QList<TestPackageModel>>> ApiCatalogCalls::loadTestPackage
 QCoro::Task<QList<DepartmentModel>> ApiCatalogCalls::getDepartments()
 {
     co_return co_await typedList<DepartmentModel>(QStringLiteral("/pathology/departments"));
-}
-
-QCoro::Task<QList<DoctorModel>> ApiCatalogCalls::getDoctors()
-{
-    co_return co_await typedList<DoctorModel>(QStringLiteral("/pathology/doctors"));
 }
 
 QList<TestModel> ApiCatalogCalls::getFallbackTests()

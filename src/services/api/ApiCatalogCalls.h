@@ -42,9 +42,7 @@ public:
         bool fromServer = false;
     };
     static QCoro::Task<TestsFetch> fetchTests();
-    static QCoro::Task<QList<TestPackageModel>> getTestPackages();
     static QCoro::Task<QList<DepartmentModel>> getDepartments();
-    static QCoro::Task<QList<DoctorModel>> getDoctors();
     // The test profiles in the server's order. Any element that is not a readable profile
     // fails the whole list: a profile left out would misstate the catalogue.
     static QCoro::Task<ApiAnswer<QList<TestPackageModel>>> loadTestPackages();

@@ -4,7 +4,6 @@
 
 #include "models/ListTextRead.h"
 #include "services/StorageService.h"
-#include "services/api/ApiPaymentCalls.h"
 
 QCoro::Task<ApiAnswer<InvoiceList>> ApiInvoiceCalls::loadInvoiceList(QString search, QString status)
 {
@@ -35,21 +34,6 @@ ApiAnswer<InvoiceList> ApiInvoiceCalls::readInvoiceList(const HttpReply &reply)
     if (auto list = InvoiceList::fromBody(*body))
         return ApiAnswer<InvoiceList>::success(std::move(*list));
     return ApiAnswer<InvoiceList>::failure(ApiRequest::unreadableAnswerText(what));
-}
-
-QCoro::Task<ApiInvoiceCalls::PaymentAnswer> ApiInvoiceCalls::recordPayment(RecordId invoiceId, InvoicePaymentDraft draft, QString key)
-{
-    // A payment of an amount nobody knows is no payment: nothing goes out.
-    if (!draft.amount.known())
-        co_return PaymentAnswer{WriteOutcome::refusedWith(QStringLiteral("Please enter a valid payment amount.")), {}};
-    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::invoice, invoiceId, draft.toBody(), key);
-    const WriteOutcome outcome = co_await std::move(sending);
-    co_return PaymentAnswer{outcome, draft.amount};
-}
-
-ApiInvoiceCalls::PaymentAnswer ApiInvoiceCalls::readPaymentReply(const HttpReply &reply, Money amountSent)
-{
-    return PaymentAnswer{ApiRequest::writeOutcome(reply), amountSent};
 }
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QJsonObject>
 #include <QString>
 
-// The invoices page: the list with its totals, and payments against an invoice.
+// The invoices page: the list with its totals, and the invoice a receipt shows.
 class ApiInvoiceCalls {
 public:
     ApiInvoiceCalls() = delete;
@@ -18,23 +18,6 @@ public:
     // status). The invoices and the metric totals, or the message to show.
     static QCoro::Task<ApiAnswer<InvoiceList>> loadInvoiceList(QString search = QString(), QString status = QString());
     static ApiAnswer<InvoiceList> readInvoiceList(const HttpReply &reply);
-
-    // What became of a payment (WriteOutcome): done on a 2xx that does not say it failed;
-    // refused on a 4xx or a 2xx whose body says {"success": false}, with the server's
-    // words; not known without an answer, on a 3xx or 5xx, or on a 2xx whose body cannot
-    // be read (an HTML page; an empty 204 is done). A payment moves money: one whose fate
-    // is not known may have been taken, and the caller must not offer to send it again
-    // before the invoice was looked at afresh.
-    struct PaymentAnswer {
-        WriteOutcome outcome;
-        // The amount as sent.
-        Money amount;
-    };
-    // POST /pathology/invoices/{id}/payment with the draft's body and the payment's
-    // Idempotency-Key: the first try's key when the same payment is sent again
-    // (UnconfirmedPayments), else (empty) a new one.
-    static QCoro::Task<PaymentAnswer> recordPayment(RecordId invoiceId, InvoicePaymentDraft draft, QString key = QString());
-    static PaymentAnswer readPaymentReply(const HttpReply &reply, Money amountSent);
 
     // One invoice for the receipt, and whether it is the copy stored at the last good
     // answer rather than the server's word of now.

@@ -42,5 +42,9 @@ QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Paym
     const std::optional<RecordId> record = RecordId::of(payment.record);
     if (!record)
         co_return RecordId::refused();
+    // A payment against an invoice of an amount nobody knows is no payment: its body would
+    // carry the mode alone, so nothing goes out.
+    if (payment.route == UnconfirmedPayments::Route::invoice && !payment.amount.known())
+        co_return WriteOutcome::refusedWith(QStringLiteral("Please enter a valid payment amount."));
     co_return co_await sendPayment(payment.route, *record, payment.body, payment.key);
 }

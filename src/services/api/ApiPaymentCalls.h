@@ -23,6 +23,6 @@ public:
     static QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Route route, RecordId record, QJsonObject body,
                                                  QString key = QString());
     // The payment as it is remembered: its request to its record, with its key. A record that
-    // is no id is refused without sending.
+    // is no id, or an invoice's payment of an amount not known, is refused without sending.
     static QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Payment payment);
 };

@@ -44,8 +44,8 @@ public:
     // The reading of that answer: in one walk over the text, or decoded when the walk
     // leaves it undecided.
     static ApiAnswer<QList<DoctorModel>> readDoctorListing(const HttpReply &reply);
-    // The same list for the catalogue state, telling a failure from an empty directory
-    // (which getDoctors cannot); a failure carries kDoctorsNotLoaded.
+    // The same list for the catalogue state, telling a failure from an empty directory; a
+    // failure carries kDoctorsNotLoaded.
     static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctors();
     static inline const QString kDoctorsNotLoaded =
         QStringLiteral("The doctor list could not be reloaded. Check the connection and try again.");

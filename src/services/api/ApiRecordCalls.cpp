@@ -7,7 +7,6 @@
 #include "models/ListTextRead.h"
 #include "models/ReportModel.h"
 #include "services/StorageService.h"
-#include "services/api/ApiPaymentCalls.h"
 
 #include <QJsonArray>
 
@@ -15,13 +14,6 @@ namespace {
 
 QString path(const char *format, qint64 id) { return QString::fromLatin1(format).arg(id); }
 QString path(const char *format, RecordId id) { return QString::fromLatin1(format).arg(id.text()); }
-
-// A status of "all" asks for every record, which the server reads as no filter at all.
-QueryList listQuery(const QString &search, const QString &status)
-{
-    return {{QStringLiteral("search"), search},
-            {QStringLiteral("status"), status == QLatin1String("all") ? QString() : status}};
-}
 
 QCoro::Task<HttpReply> requestList(QString route, QueryList query)
 {
@@ -31,30 +23,6 @@ QCoro::Task<HttpReply> requestList(QString route, QueryList query)
 QCoro::Task<HttpReply> requestBookings(const QString &search)
 {
     return requestList(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
-}
-
-QCoro::Task<HttpReply> requestReports(const QString &search, const QString &status)
-{
-    return requestList(QStringLiteral("/pathology/reports"), listQuery(search, status));
-}
-
-QCoro::Task<HttpReply> requestInvoices(const QString &search, const QString &status)
-{
-    return requestList(QStringLiteral("/pathology/invoices"), listQuery(search, status));
-}
-
-// The records of a list answer: the objects under "data" of a 200 answer that is a JSON
-// object and does not say it failed, each read by Record::fromJson; those it turns away
-// are left out, as in the bookings list.
-template <typename Record>
-ApiAnswer<QList<Record>> listAnswer(const HttpReply &reply, const QString &what)
-{
-    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
-    const QJsonValue data = body ? body->value(QLatin1String("data")) : QJsonValue();
-    if (!data.isArray() || body->value(QLatin1String("success")) == QJsonValue(false))
-        return ApiAnswer<QList<Record>>::failure(ApiRequest::loadFailureText(reply, what));
-    bool ok = true;
-    return ApiAnswer<QList<Record>>::success(FieldRead::Order::listOf<Record>(data, ok, Record::fromJson));
 }
 
 // The record of a detail answer already read into a result map: the object under the
@@ -104,14 +72,6 @@ QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write
 
 // ---- Bookings -------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QList<BookingModel>>> ApiRecordCalls::getBookings(QString search)
-{
-    const HttpReply reply = co_await requestBookings(search);
-    // Made before it is awaited: GCC 12 destroys a closure in the co_await expression twice.
-    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return readBookingsAnswer(reply); });
-    co_return co_await std::move(reading);
-}
-
 QCoro::Task<ApiAnswer<QList<BookingModel>>> ApiRecordCalls::loadBookings(QString search)
 {
     const HttpReply reply = co_await requestBookings(search);
@@ -160,12 +120,6 @@ std::optional<QList<BookingModel>> ApiRecordCalls::bookingsOfBody(const QJsonObj
     return rows;
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateBookingPayment(RecordId bookingId, BookingPaymentDraft draft, QString key)
-{
-    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::booking, bookingId, draft.toBody(), key);
-    co_return co_await std::move(sending);
-}
-
 QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, QString email)
 {
     const QJsonObject payload{{QStringLiteral("email"), email}};
@@ -174,13 +128,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, Q
 }
 
 // ---- Reports --------------------------------------------------------------------------
-
-QCoro::Task<ApiAnswer<QList<ReportModel>>> ApiRecordCalls::loadReports(QString search, QString status)
-{
-    const HttpReply reply = co_await requestReports(search, status);
-    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return listAnswer<ReportModel>(reply, QStringLiteral("reports")); });
-    co_return co_await std::move(reading);
-}
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(RecordId reportId)
 {
@@ -210,12 +157,6 @@ QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(RecordId report
     co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
 }
 
-QCoro::Task<WriteOutcome> ApiRecordCalls::updateReportPayment(RecordId reportId, ReportPaymentChanges changes, QString key)
-{
-    auto sending = ApiPaymentCalls::sendPayment(UnconfirmedPayments::Route::report, reportId, changes.toBody(), key);
-    co_return co_await std::move(sending);
-}
-
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(RecordId reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path("/reports/%1", reportId)));
@@ -230,13 +171,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(RecordId reportId, QSt
 }
 
 // ---- Invoices -------------------------------------------------------------------------
-
-QCoro::Task<ApiAnswer<QList<InvoiceModel>>> ApiRecordCalls::loadInvoices(QString search, QString status)
-{
-    const HttpReply reply = co_await requestInvoices(search, status);
-    auto reading = ApiRequest::readAnswer(reply.body.size(), [reply] { return listAnswer<InvoiceModel>(reply, QStringLiteral("invoices")); });
-    co_return co_await std::move(reading);
-}
 
 QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(RecordId invoiceId)
 {

@@ -34,42 +34,26 @@ public:
     // "bookings" or "items" where the server wraps the list once more). Elements that are not
     // objects or not readable bookings are left out. The answer is read in one walk of
     // its text; only what that walk leaves undecided goes through QJsonDocument.
-    static QCoro::Task<std::optional<QList<BookingModel>>> getBookings(QString search = QString());
     static std::optional<QList<BookingModel>> readBookingsAnswer(const HttpReply &reply);
     // The same rule over a decoded answer body.
     static std::optional<QList<BookingModel>> bookingsOfBody(const QJsonObject &body);
-    // POST /pathology/bookings/{id}/payment with the draft's body. A payment moves money:
-    // only a 2xx that does not say it failed is done, a 4xx (or {"success": false}) is
-    // refused, anything else leaves it not known. Sent with the Idempotency-Key given (a
-    // payment sent again goes with its first try's), else a new one.
-    static QCoro::Task<WriteOutcome> updateBookingPayment(RecordId bookingId, BookingPaymentDraft draft, QString key = QString());
     // Mails the booking's report and receipt to `email`: done with the server's own words.
     static QCoro::Task<WriteOutcome> sendBookingEmail(RecordId bookingId, QString email);
-    // The bookings list as getBookings reads it; a failure says why there is none.
+    // The bookings list as readBookingsAnswer reads it; a failure says why there is none.
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
-    // Reports. A status of "all" means no filter.
+    // Reports.
     static QCoro::Task<ApiResult> fetchReportDetail(RecordId reportId);
     // Each write answers done, refused with the server's words, or not known.
     static QCoro::Task<WriteOutcome> approveReport(RecordId reportId);
     static QCoro::Task<WriteOutcome> storeReportResults(RecordId reportId, ReportResultsDraft results);
     static QCoro::Task<ApiResult> fetchReportPaymentDetails(RecordId reportId);
-    // Moves money: done (with the server's message when it gave one), refused with the
-    // server's words, or not known (no answer, a time-out, a server error, a body that
-    // cannot be read), when the payment may stand. Sent with the Idempotency-Key given (a
-    // payment sent again goes with its first try's), else a new one.
-    static QCoro::Task<WriteOutcome> updateReportPayment(RecordId reportId, ReportPaymentChanges changes,
-                                                         QString key = QString());
     static QCoro::Task<WriteOutcome> deleteReport(RecordId reportId);
     // Mails the report to `email`: done with the server's own words.
     static QCoro::Task<WriteOutcome> sendReportEmail(RecordId reportId, QString email);
-    // The reports list: the objects under "data" of a 200 answer, those that are not
-    // readable reports left out. No list there is a failure.
-    static QCoro::Task<ApiAnswer<QList<ReportModel>>> loadReports(QString search = QString(), QString status = QString());
 
     // Invoices.
     static QCoro::Task<ApiResult> fetchInvoiceDetail(RecordId invoiceId);
-    // As loadReports and loadReportDetail ("data", else "invoice").
-    static QCoro::Task<ApiAnswer<QList<InvoiceModel>>> loadInvoices(QString search = QString(), QString status = QString());
+    // The invoice under "data", else under "invoice"; a failure says why there is none.
     static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(RecordId invoiceId);
 };

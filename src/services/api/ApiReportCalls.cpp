@@ -69,10 +69,11 @@ ApiAnswer<ReportListPage> ApiReportCalls::readReportListReply(const HttpReply &r
             return ApiAnswer<ReportListPage>::success(std::move(page));
         }
     }
-    const ApiResult result = ApiRequest::wrappedResult(reply, {200}, true);
-    if (!result.success())
+    // A 200 whose body says it failed is the server's refusal in its words, never an empty list.
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (!body || body->value(QLatin1String("success")) == QJsonValue(false))
         return ApiAnswer<ReportListPage>::failure(ApiRequest::loadFailureText(reply, QStringLiteral("reports")));
-    return readReportList(result);
+    return readReportList(ApiRequest::wrappedResult(reply, {200}, true));
 }
 
 QCoro::Task<ApiAnswer<ReportListPage>> ApiReportCalls::loadReportList(QString search, QString status)
