@@ -172,6 +172,30 @@ bool waitUntil(const std::function<bool()> &done, int ms = 3000)
     return done();
 }
 
+// A catalogue of its own, loaded from a server that refuses it, so that the shared catalogue
+// stays as the other pictures need it. The server is kept to the end of the run: its routes
+// only answer, and the window holds nothing of it. The client is left pointing at it; the
+// caller points it back at `base` once its page has loaded.
+struct RefusedCatalogue {
+    DoctorsProvider *doctors;
+    CatalogueProvider *catalogue;
+    QString base;
+};
+RefusedCatalogue refusedCatalogue(QWidget *w)
+{
+    static FakeLabServer &closed = *new FakeLabServer;
+    const QJsonObject words{{"message", "The test catalogue is being updated. Try again in a few minutes."}};
+    closed.onJson("GET", "/api/pathology/bookings/wizard-data", 503, words);
+    closed.onJson("GET", "/api/pathology/tests", 503, words);
+    const QString base = ApiConfig::baseUrl();
+    ApiConfig::setBaseUrlForTesting(closed.apiBase());
+    auto *doctors = new DoctorsProvider(w);
+    auto *catalogue = new CatalogueProvider(*doctors, w);
+    expect(waitUntil([catalogue] { return !catalogue->isLoading() && catalogue->catalogueError().has_value(); }, 5000),
+           QStringLiteral("a failed catalogue load"));
+    return {doctors, catalogue, base};
+}
+
 // Whether a dialog or sheet stands open over the window, recorded as missing when not.
 bool opened(QWidget *w, const QString &what)
 {
@@ -701,16 +725,10 @@ std::map<QString, Renderer> registry()
     r["booking-step2-failed"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::homePortal);
         auto *home = need<HomeScreen>(w);
-        static FakeLabServer &closed = *new FakeLabServer;
-        const QJsonObject words{{"message", "The test catalogue is being updated. Try again in a few minutes."}};
-        closed.onJson("GET", "/api/pathology/bookings/wizard-data", 503, words);
-        closed.onJson("GET", "/api/pathology/tests", 503, words);
-        const QString base = ApiConfig::baseUrl();
-        ApiConfig::setBaseUrlForTesting(closed.apiBase());
-        auto *doctors = new DoctorsProvider(w);
-        auto *catalogue = new CatalogueProvider(*doctors, w);
-        expect(waitUntil([catalogue] { return !catalogue->isLoading() && catalogue->catalogueError().has_value(); }, 5000),
-               QStringLiteral("a failed catalogue load"));
+        const RefusedCatalogue refused = refusedCatalogue(w);
+        const QString &base = refused.base;
+        DoctorsProvider *doctors = refused.doctors;
+        CatalogueProvider *catalogue = refused.catalogue;
         StateRegistry &registry = StateRegistry::instance();
         auto *wizard = new BookingWizardScreen({*catalogue, *doctors, registry.patients(), registry.booking(), registry.dashboard()},
                                                true);
@@ -1471,19 +1489,10 @@ std::map<QString, Renderer> registry()
     r["checkout-grid-failed"] = {desk, [](QSize s) {
         QWidget *w = applicationOnPage(s, Page::homePortal);
         auto *home = need<HomeScreen>(w);
-        // A catalogue of its own, loaded from a server that refuses it, so that the shared
-        // catalogue stays as the other pictures need it. Kept to the end of the run: its
-        // routes only answer, and the window holds nothing of it.
-        static FakeLabServer &closed = *new FakeLabServer;
-        const QJsonObject words{{"message", "The test catalogue is being updated. Try again in a few minutes."}};
-        closed.onJson("GET", "/api/pathology/bookings/wizard-data", 503, words);
-        closed.onJson("GET", "/api/pathology/tests", 503, words);
-        const QString base = ApiConfig::baseUrl();
-        ApiConfig::setBaseUrlForTesting(closed.apiBase());
-        auto *doctors = new DoctorsProvider(w);
-        auto *catalogue = new CatalogueProvider(*doctors, w);
-        expect(waitUntil([catalogue] { return !catalogue->isLoading() && catalogue->catalogueError().has_value(); }, 5000),
-               QStringLiteral("a failed catalogue load"));
+        const RefusedCatalogue refused = refusedCatalogue(w);
+        const QString &base = refused.base;
+        DoctorsProvider *doctors = refused.doctors;
+        CatalogueProvider *catalogue = refused.catalogue;
         ApiConfig::setBaseUrlForTesting(base);
         if (home)
             Router::push(home, new TestsGridScreen(*catalogue, StateRegistry::instance().booking()));
