@@ -5,7 +5,6 @@
 namespace {
 
 QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
-bool alike(const Money &a, const Money &b) { return a.known() == b.known() && (!a.known() || a.sameAs(b)); }
 
 } // namespace
 
@@ -41,11 +40,3 @@ QJsonObject DoctorModel::toJson() const
                         commissionValue ? QJsonValue(*commissionValue) : QJsonValue(QJsonValue::Null)}};
 }
 
-bool DoctorModel::operator==(const DoctorModel &other) const
-{
-    return id == other.id && name == other.name && specialization == other.specialization && clinic == other.clinic
-        && phone == other.phone && email == other.email && image == other.image && commissionType == other.commissionType
-        && commissionValue == other.commissionValue && alike(unpaidCommission, other.unpaidCommission)
-        && alike(paidCommission, other.paidCommission) && bookingsCount == other.bookingsCount && rating == other.rating
-        && experienceYears == other.experienceYears && consultationFee == other.consultationFee;
-}

@@ -45,5 +45,5 @@ struct DoctorModel {
     // usable one.
     std::optional<RecordId> recordId() const { return RecordId::of(id); }
     // Field by field; two figures not known are alike here, as the same record read twice.
-    bool operator==(const DoctorModel &other) const;
+    bool operator==(const DoctorModel &) const = default;
 };

@@ -726,12 +726,9 @@ std::map<QString, Renderer> registry()
         QWidget *w = applicationOnPage(s, Page::homePortal);
         auto *home = need<HomeScreen>(w);
         const RefusedCatalogue refused = refusedCatalogue(w);
-        const QString &base = refused.base;
-        DoctorsProvider *doctors = refused.doctors;
-        CatalogueProvider *catalogue = refused.catalogue;
         StateRegistry &registry = StateRegistry::instance();
-        auto *wizard = new BookingWizardScreen({*catalogue, *doctors, registry.patients(), registry.booking(), registry.dashboard()},
-                                               true);
+        auto *wizard = new BookingWizardScreen(
+            {*refused.catalogue, *refused.doctors, registry.patients(), registry.booking(), registry.dashboard()}, true);
         if (home)
             Router::push(home, wizard);
         settle(300);
@@ -743,7 +740,7 @@ std::map<QString, Renderer> registry()
         settle(500);
         expect(wizard->currentStep() == 1, QStringLiteral("the tests' step"));
         // The wizard's own reload is refused too.
-        ApiConfig::setBaseUrlForTesting(base);
+        ApiConfig::setBaseUrlForTesting(refused.base);
         return w;
     }};
     r["booking-success"] = {desk, [wizardAt](QSize s) {
@@ -1490,12 +1487,9 @@ std::map<QString, Renderer> registry()
         QWidget *w = applicationOnPage(s, Page::homePortal);
         auto *home = need<HomeScreen>(w);
         const RefusedCatalogue refused = refusedCatalogue(w);
-        const QString &base = refused.base;
-        DoctorsProvider *doctors = refused.doctors;
-        CatalogueProvider *catalogue = refused.catalogue;
-        ApiConfig::setBaseUrlForTesting(base);
+        ApiConfig::setBaseUrlForTesting(refused.base);
         if (home)
-            Router::push(home, new TestsGridScreen(*catalogue, StateRegistry::instance().booking()));
+            Router::push(home, new TestsGridScreen(*refused.catalogue, StateRegistry::instance().booking()));
         settle(500);
         need<TestsGridScreen>(w);
         return w;
