@@ -6,6 +6,9 @@
 #include "providers/StateRegistry.h"
 #include "services/StorageService.h"
 
+#include "models/CountText.h"
+#include "models/PatientRules.h"
+
 #include "SignedInCase.h"
 
 #include <QJsonDocument>
@@ -62,28 +65,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("json");
         QTest::addColumn<bool>("readable");
-        QTest::addColumn<QString>("idText");
-        QTest::addColumn<std::optional<qint64>>("age");   // none: not known
-        QTest::addColumn<qint64>("visits");
-        QTest::addColumn<QString>("history");
-        const std::optional<qint64> noAge;
+        QTest::addColumn<std::optional<QString>>("idText");   // none: no display id
+        QTest::addColumn<QString>("name");                    // empty: not given
+        QTest::addColumn<std::optional<qint64>>("age");       // none: not known
+        QTest::addColumn<std::optional<qint64>>("visits");    // none: not known
+        QTest::addColumn<std::optional<QString>>("history");  // none: not given
+        const std::optional<qint64> none;
+        const std::optional<QString> noText;
+        using Id = std::optional<QString>;
+        using Count = std::optional<qint64>;
 
         QTest::newRow("display id from id, age as text")
-            << QJsonObject{{"id", 15}, {"age", "42"}, {"bookings_count", 4}, {"total_tests", 9}}
-            << true << "PAT-15" << std::optional<qint64>(42) << qint64(4) << "Routine Clinical Evaluation";
+            << QJsonObject{{"id", 15}, {"name", "Anu"}, {"age", "42"}, {"bookings_count", 4}, {"total_tests", 9}}
+            << true << Id("PAT-15") << "Anu" << Count(42) << Count(4) << noText;
+        // Nothing made up for what the server left out: no display id, name, visit count
+        // or medical notes.
         QTest::newRow("no ids, age a word")
             << QJsonObject{{"age", "forty"}, {"total_tests", 3}, {"history", "Asthma"}}
-            << true << "PAT-0001" << noAge << qint64(3) << "Asthma";
+            << true << noText << "" << none << Count(3) << Id("Asthma");
         QTest::newRow("own display id, decimal age, medical history first")
             << QJsonObject{{"id", "p-9"}, {"patient_id_str", "LAB-9"}, {"age", 41.5}, {"medical_history", "Diabetic"},
                            {"history", "x"}}
-            << true << "LAB-9" << noAge << qint64(1) << "Diabetic";
-        QTest::newRow("nulls give the defaults")
-            << QJsonObject{{"id", QJsonValue::Null}, {"age", QJsonValue::Null}, {"name", QJsonValue::Null}}
-            << true << "PAT-0001" << noAge << qint64(1) << "Routine Clinical Evaluation";
-        QTest::newRow("visit count as text") << QJsonObject{{"bookings_count", "4"}} << false << "" << noAge
-                                             << qint64(0) << "";
-        QTest::newRow("name as a number") << QJsonObject{{"name", 12}} << false << "" << noAge << qint64(0) << "";
+            << true << Id("LAB-9") << "" << none << none << Id("Diabetic");
+        QTest::newRow("nulls are not known")
+            << QJsonObject{{"id", QJsonValue::Null}, {"age", QJsonValue::Null}, {"name", QJsonValue::Null},
+                           {"bookings_count", QJsonValue::Null}, {"history", QJsonValue::Null}}
+            << true << noText << "" << none << none << noText;
+        QTest::newRow("visit count as text") << QJsonObject{{"bookings_count", "4"}} << false << noText << "" << none
+                                             << none << noText;
+        QTest::newRow("name as a number") << QJsonObject{{"name", 12}} << false << noText << "" << none << none << noText;
     }
     void readsAPatient()
     {
@@ -93,21 +103,31 @@ private Q_SLOTS:
         QCOMPARE(p.has_value(), readable);
         if (!readable)
             return;
-        QFETCH(QString, idText);
+        QFETCH(std::optional<QString>, idText);
+        QFETCH(QString, name);
         QFETCH(std::optional<qint64>, age);
-        QFETCH(qint64, visits);
-        QFETCH(QString, history);
+        QFETCH(std::optional<qint64>, visits);
+        QFETCH(std::optional<QString>, history);
         QCOMPARE(p->patientIdStr, idText);
+        QCOMPARE(p->name, name);
         QCOMPARE(p->age, age);
         QCOMPARE(p->totalTests, visits);
         QCOMPARE(p->history, history);
-        QCOMPARE(p->name, json.contains("name") && json["name"].isString() ? json["name"].toString() : "Unknown Patient");
 
-        // Written back, a patient without a server id carries its display id under "id".
+        // What the views show for a value not given is "---", never a made-up one.
+        QCOMPARE(PatientRules::idText(*p), idText.value_or(QStringLiteral("---")));
+        QCOMPARE(PatientRules::nameText(*p), name.isEmpty() ? QStringLiteral("---") : name);
+        QCOMPARE(PatientRules::visitsPill(*p), visits ? CountText::of(*visits, "Booking", "Bookings") : QStringLiteral("---"));
+        QCOMPARE(PatientRules::historyNotes(*p), QStringLiteral("Medical Notes / Evaluation:\n") + history.value_or("---"));
+        QVERIFY(!PatientRules::historyIntro(*p).contains("PAT-0001"));
+
+        // Written back, a patient without a server id carries its display id (if any) under
+        // "id"; what was not given goes back as null.
         const QJsonObject back = p->toJson();
-        QCOMPARE(back["id"], p->hasServerId() ? json["id"] : QJsonValue(idText));
-        QCOMPARE(back["total_tests"].toInteger(), visits);
-        QCOMPARE(back["history"].toString(), history);
+        const QJsonValue idBack = idText ? QJsonValue(*idText) : QJsonValue(QJsonValue::Null);
+        QCOMPARE(back["id"], p->hasServerId() ? json["id"] : idBack);
+        QCOMPARE(back["total_tests"], visits ? QJsonValue(*visits) : QJsonValue(QJsonValue::Null));
+        QCOMPARE(back["history"], history ? QJsonValue(*history) : QJsonValue(QJsonValue::Null));
         // An age not known is written back as none, and reads back as none.
         QCOMPARE(back["age"], age ? QJsonValue(*age) : QJsonValue(QJsonValue::Null));
         QCOMPARE(PatientItem::fromJson(back)->age, age);
@@ -314,12 +334,13 @@ private Q_SLOTS:
         if (index < 0) {
             QCOMPARE(after.size(), 4);
             const PatientItem &added = after.first();
-            QCOMPARE(added.patientIdStr, "PAT-88220");
+            // No made-up display id a desk could copy onto a sample, no made-up notes.
+            QCOMPARE(added.patientIdStr, std::nullopt);
             QVERIFY(!added.hasServerId());
             QCOMPARE(added.name, name);
             QCOMPARE(added.phone, phone);
             QCOMPARE(added.totalTests, 1);
-            QCOMPARE(added.history, "New Patient Booking Registration");
+            QCOMPARE(added.history, std::nullopt);
             QCOMPARE(added.address, address);
             return;
         }
@@ -332,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(now.phone, phone);
         QCOMPARE(now.age, 33);
         QCOMPARE(now.address, addressAfter);
-        QCOMPARE(now.totalTests, was.totalTests + 1);
+        QCOMPARE(now.totalTests, was.totalTests ? std::optional<qint64>(*was.totalTests + 1) : std::nullopt);
         QCOMPARE(now.bloodGroup, was.bloodGroup);
         QCOMPARE(now.createdAt, was.createdAt);
     }
@@ -365,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(provider);
         provider->registerNewPatientDynamically("", 40, "Male", "Indu", "90000 11111");
         const PatientItem local = provider->allPatients().first();
-        QCOMPARE(local.patientIdStr, "PAT-88218");
+        QCOMPARE(local.patientIdStr, std::nullopt);
 
         const PatientItem hari = provider->allPatients().last();
         PatientChanges rename;

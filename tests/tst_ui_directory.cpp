@@ -678,8 +678,8 @@ private Q_SLOTS:
         auto *refresh = screen->findChild<QToolButton *>("refreshButton");
         QTRY_VERIFY(refresh->isEnabled());
         refresh->click();
-        QTRY_COMPARE(table->model()->index(0, 0).data(ListRoles::RowKey).toString(),
-                     doctors ? QStringLiteral("9") : QStringLiteral("PAT-9"));
+        // A row is keyed by the server's id on both lists, never by a display text.
+        QTRY_COMPARE(table->model()->index(0, 0).data(ListRoles::RowKey).toString(), QStringLiteral("9"));
         QCOMPARE(table->currentIndex().data(ListRoles::RowKey).toString(), chosen);
         const QModelIndexList selected = table->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
@@ -707,6 +707,7 @@ private Q_SLOTS:
         page.show();
         PatientItem patient;
         patient.id = 41;
+        patient.name = QStringLiteral("Meera");
         patient.gender = stored;
         patient.phone = QStringLiteral("9876543210");
         patient.email = QStringLiteral("old@lab.in");
@@ -777,6 +778,38 @@ private Q_SLOTS:
         const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", "/api/pathology/patients/41").first().body).object();
         QCOMPARE(sent.value("age"), sentAge);
         QCOMPARE(sent.value("address"), sentAddress);
+    }
+
+    // A patient the server sent without a name or display id shows "---" for each, and an
+    // untouched edit form asks for the name: it never saves a made-up one.
+    void patientNameNotGivenIsNotMadeUp()
+    {
+        const QJsonObject json{{"id", 41}, {"gender", "Male"}, {"phone", "9876543210"}};
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{json}}});
+        server().onJson("PUT", "/api/pathology/patients/41", 200, QJsonObject{{"success", true}});
+        PatientsProvider &patients = StateRegistry::instance().patients();
+        PatientsDirectoryScreen screen(patients);
+        screen.resize(1300, 900);
+        screen.show();
+        QTRY_COMPARE(screen.shownRows(), 1);
+        const QAbstractItemModel *rows = screen.listPage()->pages();
+        QCOMPARE(rows->index(0, PatientsTableModel::Name).data().toString(), QStringLiteral("---"));
+        QCOMPARE(rows->index(0, PatientsTableModel::PatientId).data().toString(), QStringLiteral("PAT-41"));
+        QCOMPARE(rows->index(0, PatientsTableModel::Visits).data().toString(), QStringLiteral("---"));
+
+        PatientEditDialog::open(&screen, patients, patients.allPatients().first());
+        auto *form = screen.window()->findChild<PatientEditDialog *>();
+        QVERIFY(form);
+        QCOMPARE(form->nameField()->text(), QString());
+        StandardDialog *dialog = screen.window()->findChild<StandardDialog *>();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>("dialogPrimary")->click();
+        auto *nameError = form->findChild<QLabel *>("patientNameError");
+        QVERIFY(nameError);
+        QTRY_VERIFY(nameError->isVisible());
+        QVERIFY(!nameError->text().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(server().requests("PUT", "/api/pathology/patients/41").isEmpty());
     }
 
     // A failed load is said: over patients already shown (the copy kept on this computer

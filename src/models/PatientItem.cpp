@@ -47,8 +47,7 @@ std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)
         p.patientIdStr = *text;
     else if (p.hasServerId())
         p.patientIdStr = QStringLiteral("PAT-") + FieldRead::textOf(p.id);
-    if (const auto text = read.text({"name"}))
-        p.name = *text;
+    p.name = read.text({"name"}).value_or(QString());
 
     // Ages arrive as numbers or as text; anything that is no whole number is not known,
     // without refusing the patient.
@@ -70,11 +69,9 @@ std::optional<PatientItem> PatientItem::fromJson(const QJsonObject &json)
         p.phone = *text;
     p.email = read.text({"email"});
     p.bloodGroup = read.text({"blood_group"});
-    if (const auto count = read.integer({"bookings_count", "total_tests"}))
-        p.totalTests = *count;
+    p.totalTests = read.integer({"bookings_count", "total_tests"});
     p.address = read.text({"address"});
-    if (const auto text = read.text({"medical_history", "history"}))
-        p.history = *text;
+    p.history = read.text({"medical_history", "history"});
     p.createdAt = FieldRead::textForm(read.value("created_at"));
     if (read.failed())
         return std::nullopt;
@@ -87,17 +84,17 @@ QJsonObject PatientItem::toJson() const
         return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
     };
     return QJsonObject{
-        {QStringLiteral("id"), hasServerId() ? id : QJsonValue(patientIdStr)},
-        {QStringLiteral("patient_id_str"), patientIdStr},
+        {QStringLiteral("id"), hasServerId() ? id : orNull(patientIdStr)},
+        {QStringLiteral("patient_id_str"), orNull(patientIdStr)},
         {QStringLiteral("name"), name},
         {QStringLiteral("age"), age ? QJsonValue(*age) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("gender"), gender},
         {QStringLiteral("phone"), phone},
         {QStringLiteral("email"), orNull(email)},
         {QStringLiteral("blood_group"), orNull(bloodGroup)},
-        {QStringLiteral("total_tests"), totalTests},
+        {QStringLiteral("total_tests"), totalTests ? QJsonValue(*totalTests) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("address"), orNull(address)},
-        {QStringLiteral("history"), history},
+        {QStringLiteral("history"), orNull(history)},
         {QStringLiteral("created_at"), orNull(createdAt)},
     };
 }

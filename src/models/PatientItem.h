@@ -11,16 +11,18 @@ struct PatientItem {
     // The server's id as it came (a number or a text); undefined for a patient registered
     // on this computer that the server has not named yet.
     QJsonValue id = QJsonValue(QJsonValue::Undefined);
-    QString patientIdStr = QStringLiteral("PAT-0001");
-    QString name = QStringLiteral("Unknown Patient");
+    // "patient_id_str", else "PAT-" and the server's id; none for a patient the server has
+    // not named (never a made-up number a desk could copy onto a sample).
+    std::optional<QString> patientIdStr;
+    QString name;                        // empty when the server gave none
     std::optional<qint64> age;           // none when the server gave no whole number
     QString gender;                      // empty when the server gave none
     QString phone;
     std::optional<QString> email;
     std::optional<QString> bloodGroup;   // none when the server gave none
-    qint64 totalTests = 1;   // visits
+    std::optional<qint64> totalTests;    // visits; none when the server gave no count
     std::optional<QString> address;      // none when the server gave none
-    QString history = QStringLiteral("Routine Clinical Evaluation");
+    std::optional<QString> history;      // medical notes; none when the server gave none
     std::optional<QString> createdAt;
 
     // False for a patient known only on this computer: its display id is made up here and

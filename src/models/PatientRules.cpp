@@ -78,14 +78,30 @@ QString addressText(const PatientItem &patient)
     return address.isEmpty() ? QStringLiteral("---") : address;
 }
 
+QString idText(const PatientItem &patient)
+{
+    const QString id = patient.patientIdStr.value_or(QString()).trimmed();
+    return id.isEmpty() ? QStringLiteral("---") : id;
+}
+
+QString nameText(const PatientItem &patient)
+{
+    return patient.name.trimmed().isEmpty() ? QStringLiteral("---") : patient.name;
+}
+
 QString visitsPill(const PatientItem &patient)
 {
-    return CountText::of(patient.totalTests, QStringLiteral("Booking"), QStringLiteral("Bookings"));
+    if (!patient.totalTests)
+        return QStringLiteral("---");
+    return CountText::of(*patient.totalTests, QStringLiteral("Booking"), QStringLiteral("Bookings"));
 }
 
 QString visitsCard(const PatientItem &patient)
 {
-    return QString::number(patient.totalTests) + (patient.totalTests == 1 ? QStringLiteral(" Visit") : QStringLiteral(" Visits"));
+    if (!patient.totalTests)
+        return QStringLiteral("--- Visits");
+    const qint64 visits = *patient.totalTests;
+    return QString::number(visits) + (visits == 1 ? QStringLiteral(" Visit") : QStringLiteral(" Visits"));
 }
 
 QString initial(const PatientItem &patient)
@@ -96,21 +112,21 @@ QString initial(const PatientItem &patient)
 
 QString deleteQuestion(const PatientItem &patient)
 {
-    return QStringLiteral("Are you sure you want to permanently delete patient \"") + patient.name + QStringLiteral("\" (")
-         + patient.patientIdStr + QStringLiteral(")? This action cannot be undone.");
+    return QStringLiteral("Are you sure you want to permanently delete patient \"") + nameText(patient) + QStringLiteral("\" (")
+         + idText(patient) + QStringLiteral(")? This action cannot be undone.");
 }
 
 QString historyIntro(const PatientItem &patient)
 {
-    return QStringLiteral("Total ") + QString::number(patient.totalTests)
-         + QStringLiteral(" diagnostic bookings logged for Patient ID: ") + patient.patientIdStr + QLatin1Char('.');
+    const QString count = patient.totalTests ? QString::number(*patient.totalTests) : QStringLiteral("---");
+    return QStringLiteral("Total ") + count + QStringLiteral(" diagnostic bookings logged for Patient ID: ") + idText(patient)
+         + QLatin1Char('.');
 }
 
 QString historyNotes(const PatientItem &patient)
 {
-    return QStringLiteral("Medical Notes / Evaluation:\n")
-         + (patient.history.isEmpty() ? QStringLiteral("Routine clinical checkup. No specific chronic disorders recorded.")
-                                      : patient.history);
+    const QString notes = patient.history.value_or(QString());
+    return QStringLiteral("Medical Notes / Evaluation:\n") + (notes.trimmed().isEmpty() ? QStringLiteral("---") : notes);
 }
 
 QString bloodGroupText(const PatientItem &patient)

@@ -34,11 +34,16 @@ QString ageGender(const PatientItem &patient);       // "35 Yrs / Female", "--- 
 QString genderText(const PatientItem &patient);
 QString ageText(const PatientItem &patient);         // "35 yrs", "---" when not known
 QString addressText(const PatientItem &patient);     // the address, "---" when none
+// The display id and the name, "---" when the server gave none.
+QString idText(const PatientItem &patient);
+QString nameText(const PatientItem &patient);
+// A count the server did not give is "---", never a guess.
 QString visitsPill(const PatientItem &patient);      // "4 Bookings"
 QString visitsCard(const PatientItem &patient);      // "1 Visit", "4 Visits"
 QString initial(const PatientItem &patient);         // the name's first letter, "P" for none
 QString deleteQuestion(const PatientItem &patient);
 QString historyIntro(const PatientItem &patient);
+// The notes as the server gave them; "---" when it gave none.
 QString historyNotes(const PatientItem &patient);
 // The stored blood group, "Not Tested" when there is none or it is blank.
 QString bloodGroupText(const PatientItem &patient);

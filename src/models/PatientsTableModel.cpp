@@ -15,9 +15,10 @@ PatientsTableModel::PatientsTableModel(QObject *parent) : DirectoryTableModel<Pa
 
 QString PatientsTableModel::keyOf(const PatientItem &patient) const
 {
-    if (patient.hasServerKey())
-        return patient.patientIdStr;
-    return RecordId::noIdKey(patient.patientIdStr + QLatin1Char('\n') + patient.name + QLatin1Char('\n') + patient.phone);
+    if (const std::optional<QString> key = patient.serverKey())
+        return *key;
+    return RecordId::noIdKey(patient.patientIdStr.value_or(QString()) + QLatin1Char('\n') + patient.name + QLatin1Char('\n')
+                             + patient.phone);
 }
 
 QString PatientsTableModel::searchText(int row) const
@@ -27,7 +28,7 @@ QString PatientsTableModel::searchText(int row) const
         m_searchTexts.reserve(rows().size());
         // One field a line, so a search never matches across two of them.
         for (const PatientItem &p : rows())
-            m_searchTexts << p.name + QLatin1Char('\n') + p.patientIdStr + QLatin1Char('\n') + p.phone;
+            m_searchTexts << p.name + QLatin1Char('\n') + p.patientIdStr.value_or(QString()) + QLatin1Char('\n') + p.phone;
     }
     return m_searchTexts.at(row);
 }
@@ -50,7 +51,8 @@ Qt::Alignment PatientsTableModel::titleAlignment(int column) const
 bool PatientsTableModel::matchesTyped(const PatientItem &p, const QString &typed) const
 {
     // The name and display id in any letter case, the phone as typed.
-    return p.name.contains(typed, Qt::CaseInsensitive) || p.patientIdStr.contains(typed, Qt::CaseInsensitive) || p.phone.contains(typed);
+    return p.name.contains(typed, Qt::CaseInsensitive) || p.patientIdStr.value_or(QString()).contains(typed, Qt::CaseInsensitive)
+        || p.phone.contains(typed);
 }
 
 QVariant PatientsTableModel::cell(const PatientItem &p, const QModelIndex &index, int role) const
@@ -58,9 +60,9 @@ QVariant PatientsTableModel::cell(const PatientItem &p, const QModelIndex &index
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     switch (index.column()) {
     case PatientId:
-        return text ? QVariant(p.patientIdStr) : QVariant();
+        return text ? QVariant(PatientRules::idText(p)) : QVariant();
     case Name:
-        return text ? QVariant(p.name) : QVariant();
+        return text ? QVariant(PatientRules::nameText(p)) : QVariant();
     case AgeGender:
         return text ? QVariant(PatientRules::ageGender(p)) : QVariant();
     case Phone:

@@ -92,7 +92,7 @@ QList<PatientItem> PatientsProvider::patients() const
     const QString query = m_searchQuery.toLower();
     QList<PatientItem> result;
     for (const PatientItem &patient : all) {
-        if (patient.name.toLower().contains(query) || patient.patientIdStr.toLower().contains(query)
+        if (patient.name.toLower().contains(query) || patient.patientIdStr.value_or(QString()).toLower().contains(query)
             || patient.phone.contains(m_searchQuery))
             result.append(patient);
     }
@@ -119,15 +119,14 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, std
 
     if (match < 0) {
         PatientItem added;
-        added.patientIdStr = QStringLiteral("PAT-") + QString::number(rows.size() + 88217);
         added.name = name;
         added.age = age;
         added.gender = gender;
         added.phone = phone;
         added.address = address;
         added.email.reset();
+        // The one booking just placed here; what the server counts shows on the next load.
         added.totalTests = 1;
-        added.history = QStringLiteral("New Patient Booking Registration");
         rows.prepend(added);
     } else {
         PatientItem &p = rows[match];
@@ -139,7 +138,8 @@ void PatientsProvider::registerNewPatientDynamically(const QString &address, std
         p.phone = phone;
         if (!address.isEmpty())
             p.address = address;
-        ++p.totalTests;
+        if (p.totalTests)
+            ++*p.totalTests;
     }
     Q_EMIT changed();
 }

@@ -18,8 +18,8 @@ QString detailLine(const PatientItem &p)
     QStringList parts;
     if (!p.phone.trimmed().isEmpty())
         parts << p.phone.trimmed();
-    if (!p.patientIdStr.trimmed().isEmpty())
-        parts << p.patientIdStr.trimmed();
+    if (const QString id = p.patientIdStr.value_or(QString()).trimmed(); !id.isEmpty())
+        parts << id;
     parts << PatientRules::ageGender(p);
     return parts.join(QStringLiteral("  •  "));
 }
@@ -27,11 +27,11 @@ QString detailLine(const PatientItem &p)
 
 QStandardItem *PatientPickerDelegate::itemFor(const PatientItem &patient)
 {
-    auto *item = new QStandardItem(patient.name);
+    auto *item = new QStandardItem(PatientRules::nameText(patient));
     item->setEditable(false);
     const QString detail = detailLine(patient);
     item->setData(detail, DetailRole);
-    item->setData(patient.name + QStringLiteral(", ") + detail, Qt::AccessibleTextRole);
+    item->setData(PatientRules::nameText(patient) + QStringLiteral(", ") + detail, Qt::AccessibleTextRole);
     return item;
 }
 

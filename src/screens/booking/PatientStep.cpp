@@ -265,7 +265,7 @@ QList<PatientItem> PatientStep::matching(const QList<PatientItem> &patients, con
     const QString lower = search.toLower();
     QList<PatientItem> found;
     for (const PatientItem &p : patients) {
-        if (p.name.toLower().contains(lower) || p.phone.contains(search) || p.patientIdStr.toLower().contains(lower))
+        if (p.name.toLower().contains(lower) || p.phone.contains(search) || p.patientIdStr.value_or(QString()).toLower().contains(lower))
             found.append(p);
     }
     return found;

@@ -65,9 +65,10 @@ PatientCard::PatientCard(const RowActions &actions, QWidget *parent)
 void PatientCard::setPatient(const PatientItem &patient, const QModelIndex &row)
 {
     m_row = row;
-    setAccessibleName(patient.name);
-    m_name->setText(patient.name);
-    m_line->setText(patient.patientIdStr + QStringLiteral(" \u2022 ") + PatientRules::ageText(patient) + QStringLiteral(" \u2022 ")
+    const QString name = PatientRules::nameText(patient);
+    setAccessibleName(name);
+    m_name->setText(name);
+    m_line->setText(PatientRules::idText(patient) + QStringLiteral(" \u2022 ") + PatientRules::ageText(patient) + QStringLiteral(" \u2022 ")
                     + PatientRules::genderText(patient));
     m_visits->setText(PatientRules::visitsCard(patient));
     m_phone->setText(patient.phone.isEmpty() ? QStringLiteral("No Phone Recorded") : patient.phone);
@@ -75,5 +76,5 @@ void PatientCard::setPatient(const PatientItem &patient, const QModelIndex &row)
     m_address->setToolTip(patient.address.value_or(QString()));
     m_rowActions.updateButtons(m_actions, row);
     for (QToolButton *button : std::as_const(m_actions))
-        button->setAccessibleName(button->toolTip() + QStringLiteral(", ") + patient.name);
+        button->setAccessibleName(button->toolTip() + QStringLiteral(", ") + name);
 }

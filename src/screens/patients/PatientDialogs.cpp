@@ -63,12 +63,12 @@ ModalOverlay *openSummary(QWidget *page, const PatientItem &patient)
     avatar->setPixmap(Icons::pixmap(QStringLiteral("account_circle"), AppTheme::accent, 52, body->devicePixelRatioF()));
     summaryRow->addWidget(avatar);
     auto *names = new QVBoxLayout();
-    auto *name = new QLabel(patient.name, summary);
+    auto *name = new QLabel(PatientRules::nameText(patient), summary);
     name->setObjectName(QStringLiteral("summaryName"));
     AppStyle::setTextRole(name, AppTheme::TextRole::title, 17, QFont::Bold);
     names->addWidget(name);
     auto *line = new QHBoxLayout();
-    auto *badge = new QLabel(patient.patientIdStr, summary);
+    auto *badge = new QLabel(PatientRules::idText(patient), summary);
     AppStyle::setStyleProperty(badge, "directoryBadge", QStringLiteral("accent"));
     line->addWidget(badge);
     auto *registered = new QLabel(QStringLiteral("Reg: ") + PatientRules::registeredOn(patient.createdAt), summary);
@@ -130,7 +130,7 @@ ModalOverlay *openHistory(QWidget *page, const PatientItem &patient)
 
     QPointer<QWidget> context(page);
     StandardDialog::Options options;
-    options.title = QStringLiteral("Test History - ") + patient.name;
+    options.title = QStringLiteral("Test History - ") + PatientRules::nameText(patient);
     options.icon = QStringLiteral("history");
     options.iconColor = AppTheme::primary;
     options.iconBackground = AppTheme::primarySoft;

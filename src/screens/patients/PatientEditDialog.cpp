@@ -18,7 +18,7 @@ PatientEditDialog::PatientEditDialog(PatientsProvider &patients, PatientItem pat
     : FormSheet(parent), m_patients(patients), m_patient(std::move(patient))
 {
     setObjectName(QStringLiteral("patientEditDialog"));
-    setAccessibleName(QStringLiteral("Edit Patient (") + m_patient.patientIdStr + QLatin1Char(')'));
+    setAccessibleName(QStringLiteral("Edit Patient (") + PatientRules::idText(m_patient) + QLatin1Char(')'));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -89,7 +89,7 @@ ModalOverlay *PatientEditDialog::open(QWidget *page, PatientsProvider &patients,
 {
     auto *form = new PatientEditDialog(patients, patient);
     StandardDialog::Options options;
-    options.title = QStringLiteral("Edit Patient (") + patient.patientIdStr + QLatin1Char(')');
+    options.title = QStringLiteral("Edit Patient (") + PatientRules::idText(patient) + QLatin1Char(')');
     options.icon = QStringLiteral("person");
     options.iconColor = AppTheme::primary;
     options.iconBackground = AppTheme::primarySoft;

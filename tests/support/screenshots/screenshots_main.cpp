@@ -1108,7 +1108,7 @@ std::map<QString, Renderer> registry()
             screen->setViewMode(ViewMode::Cards);
             settle(400);
         } else if (screen && !action.isEmpty() && !patients.allPatients().isEmpty()) {
-            actOn(screen->listPage(), action, patients.allPatients().first().patientIdStr);
+            actOn(screen->listPage(), action, patients.allPatients().first().serverKey().value_or(QString()));
             settle(900);
             opened(w, QStringLiteral("the patient's ") + action);
         }
