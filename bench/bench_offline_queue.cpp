@@ -8,6 +8,7 @@
 //
 // The store lives under TMPDIR: point it at a real disk (not tmpfs), or every sync is free.
 #include "config/ApiConfig.h"
+#include "services/Clock.h"
 #include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
@@ -132,12 +133,12 @@ int main(int argc, char *argv[])
     bool withinAim = true;
     for (const int length : {100, 1000, 3000}) {
         while (queued < length - kSamples)
-            StorageService::addToSyncQueue(booking(server.apiBase(), queued++));
+            OfflineQueueStore::add(booking(server.apiBase(), queued++), Clock::instance().nowMs());
         std::vector<double> client, threeSyncs;
         for (int i = 0; i < kSamples; ++i) {
             QElapsedTimer one;
             one.start();
-            StorageService::addToSyncQueue(booking(server.apiBase(), queued++));
+            OfflineQueueStore::add(booking(server.apiBase(), queued++), Clock::instance().nowMs());
             client.push_back(one.nsecsElapsed() / 1e6);
             threeSyncs.push_back(floor.append(line, 3));
         }
@@ -155,7 +156,7 @@ int main(int argc, char *argv[])
     QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
     const double flushMs = timer.nsecsElapsed() / 1e6;
     const int sent = int(server.requests("POST", "/api/pathology/bookings").size());
-    const int left = int(StorageService::getSyncQueue().size());
+    const int left = int(OfflineQueueStore::waiting().size());
     std::printf("flushed %d in %.1f ms: %.0f requests/s, %d left\n", sent, flushMs, sent / (flushMs / 1000.0), left);
     std::printf("aim %s\n", withinAim ? "met" : "missed");
     OfflineSyncService::resetInstance();

@@ -1,8 +1,10 @@
 #include "models/AnalyticsDataModel.h"
 #include "models/AnalyticsRules.h"
+#include "models/DashboardSummaryModel.h"
 #include "models/FieldRead.h"
 #include "models/UserModel.h"
 #include "services/ApiService.h"
+#include "services/Clock.h"
 #include "services/StorageService.h"
 
 #include "AwaitAnswer.h"
@@ -280,7 +282,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/analytics", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
         waitForAnswer(ApiService::loadAnalytics("2024-01-01", "2024-01-31"));
-        QCoro::waitFor(ApiService::fetchDashboardSummary("today"));
+        waitForAnswer(ApiService::loadDashboardSummary("today"));
         QCOMPARE(server().requests().size(), 2);
         for (const RecordedRequest &request : server().requests()) {
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-9"));
@@ -380,7 +382,7 @@ private Q_SLOTS:
         QFETCH(QString, period);
         QFETCH(QString, query);
         server().onJson("GET", "/api/pathology/dashboard", 200, QJsonObject{{"success", true}, {"data", QJsonObject()}});
-        QCoro::waitFor(ApiService::fetchDashboardSummary(period));
+        waitForAnswer(ApiService::loadDashboardSummary(period));
         QCOMPARE(server().requests().size(), 1);
         const RecordedRequest request = server().requests().constFirst();
         QCOMPARE(request.method, QStringLiteral("GET"));
@@ -394,7 +396,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("delayMs");
-        QTest::addColumn<QJsonObject>("data");   // empty: a failure is expected
+        QTest::addColumn<QJsonObject>("data");   // the figures read; empty: a failure is expected
         QTest::addColumn<QString>("message");    // a text ending in ": " is a prefix
 
         const QJsonObject figures{{"total_patients", 41}, {"tests_conducted", 66}, {"total_revenue", 18250.5},
@@ -436,20 +438,21 @@ private Q_SLOTS:
 
         QElapsedTimer elapsed;
         elapsed.start();
-        const ApiResult result = QCoro::waitFor(ApiService::fetchDashboardSummary("month"));
+        const auto answer = waitForAnswer(ApiService::loadDashboardSummary("month"));
         QVERIFY(elapsed.elapsed() < 1400);
         if (!data.isEmpty()) {
-            QCOMPARE(result.map(), (QJsonObject{{"success", true}, {"data", data}}));
+            QVERIFY2(answer, qPrintable(answer.error()));
+            QCOMPARE(answer.value().totalBookings, data.value("total_bookings").toInteger());
+            QCOMPARE(answer.value(), DashboardSummaryModel::fromJson(data, Clock::instance().now()));
             return;
         }
         // A failure carries no figures that could be shown as a day of zeros.
-        QCOMPARE(result.success(), false);
-        QCOMPARE(result.map().keys(), QStringList({"message", "success"}));
+        QVERIFY(!answer);
         if (message.endsWith(": "))
-            QVERIFY2(result.message().startsWith(message) && result.message().size() > message.size(),
-                     qPrintable(result.message()));
+            QVERIFY2(answer.error().startsWith(message) && answer.error().size() > message.size(),
+                     qPrintable(answer.error()));
         else
-            QCOMPARE(result.message(), message);
+            QCOMPARE(answer.error(), message);
     }
 
     // ---- the sample laboratory ----
@@ -491,19 +494,21 @@ private Q_SLOTS:
 
         qint64 previous = 0;
         for (const QString period : {"today", "month", "all"}) {
-            const ApiResult summary = QCoro::waitFor(ApiService::fetchDashboardSummary(period));
-            QVERIFY2(summary.success(), qPrintable(period));
-            const QJsonObject data = summary.data().toObject();
-            const qint64 bookings = data.value("total_bookings").toInteger();
+            const auto summary = waitForAnswer(ApiService::loadDashboardSummary(period));
+            QVERIFY2(summary, qPrintable(period));
+            const DashboardSummaryModel &figures = summary.value();
+            const qint64 bookings = figures.totalBookings;
             QVERIFY(bookings >= previous && bookings > 0);
-            QCOMPARE(data.value("completed_bookings").toInteger() + data.value("pending_reports").toInteger(), bookings);
+            QCOMPARE(figures.completedBookings + figures.pendingReports, bookings);
             previous = bookings;
-            const QJsonArray recent = data.value("recent_bookings").toArray();
+            const QList<RecentBookingModel> recent = figures.recentBookings.value_or(QList<RecentBookingModel>());
             QVERIFY(period != "all" || !recent.isEmpty());
-            for (const QJsonValue &booking : recent)
-                QVERIFY(QDateTime::fromString(booking.toObject().value("created_at").toString(), Qt::ISODate).isValid());
+            // Every booking's time was read as a time ("... ago" or its date), not kept as text.
+            for (const RecentBookingModel &booking : recent)
+                QVERIFY2(booking.timeText.endsWith(" ago") || QDate::fromString(booking.timeText, "d/M/yyyy").isValid(),
+                         qPrintable(booking.timeText));
         }
-        QCOMPARE(QCoro::waitFor(ApiService::fetchDashboardSummary("decade")).success(), false);
+        QVERIFY(!waitForAnswer(ApiService::loadDashboardSummary("decade")));
     }
     // ---- how the page writes figures ----
 

@@ -2,7 +2,9 @@
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "services/Clock.h"
 #include "services/CredentialStore.h"
+#include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
@@ -31,11 +33,11 @@ class TestAuthProvider : public LabCase {
 
     void queueBooking(const QString &name)
     {
-        QVERIFY(!StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"},
-                                                 {"method", "POST"},
-                                                 {"payload", QJsonObject{{"patient_name", name}}},
-                                                 {"description", "Booking for " + name},
-                                                 {"pathology_id", 2}})
+        QVERIFY(!OfflineQueueStore::add({{"endpoint", server().apiBase() + "/pathology/bookings"},
+                                         {"method", "POST"},
+                                         {"payload", QJsonObject{{"patient_name", name}}},
+                                         {"description", "Booking for " + name},
+                                         {"pathology_id", 2}}, Clock::instance().nowMs())
                      .isEmpty());
     }
 
@@ -54,7 +56,7 @@ class TestAuthProvider : public LabCase {
     QStringList queuedNames() const
     {
         QStringList names;
-        for (const QJsonObject &item : StorageService::getSyncQueue())
+        for (const QJsonObject &item : OfflineQueueStore::waiting())
             names << item["payload"].toObject()["patient_name"].toString();
         return names;
     }

@@ -1,5 +1,6 @@
 #include "providers/BookingProvider.h"
 #include "services/ApiService.h"
+#include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 
@@ -299,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(booking.submitBooking()));
         QCOMPARE(booking.lastError(), error);
         QVERIFY(!booking.bookingNo());
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
         QCOMPARE(OfflineSyncService::instance().pendingCount(), 0);
     }
 

@@ -12,9 +12,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
-using ResultCall = std::function<QCoro::Task<ApiResult>()>;
 using WriteCall = std::function<QCoro::Task<WriteOutcome>()>;
-Q_DECLARE_METATYPE(ResultCall)
 Q_DECLARE_METATYPE(WriteCall)
 Q_DECLARE_METATYPE(WriteOutcome::Kind)
 Q_DECLARE_METATYPE(FakeResponse)
@@ -80,10 +78,17 @@ private Q_SLOTS:
 
         using Entry = ApiService::Entry;
         using Kind = WriteOutcome::Kind;
-        const QJsonObject test{{"name", "Serum Iron"}, {"code", "FE"}, {"sample_type_ids", QJsonArray{3}}, {"department_id", QJsonValue::Null}};
+        // The editor's test, as a new one and as the one it edits.
+        TestEditorDraft test;
+        test.name = "Serum Iron";
+        test.shortName = "FE";
+        test.setSampleTypes({3});
+        TestEditorDraft edited = test;
+        edited.editedId = 41;
         const QJsonObject profile{{"name", "Iron Studies"}, {"price", 900}, {"offer_price", QJsonValue::Null},
                                   {"test_master_id", 2}, {"department_id", 2}, {"test_ids", QJsonArray{5, 4}}};
-        const QByteArray testBody = ApiService::jsonBody(test);
+        const QByteArray testBody = ApiService::jsonBody(test.toBody());
+        const QByteArray editedBody = ApiService::jsonBody(edited.toBody());
         const QByteArray profileBody = ApiService::jsonBody(profile);
         const auto save = [](Entry entry, std::optional<qint64> id, QJsonObject body) {
             return WriteCall([=] { return ApiService::saveEntry(entry, RecordId::of(id), body); });
@@ -92,11 +97,11 @@ private Q_SLOTS:
             return WriteCall([=] { return ApiService::removeEntry(entry, *RecordId::of(id)); });
         };
 
-        QTest::newRow("create test 201") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 201 << Kind::Done << testBody;
-        QTest::newRow("create test 200") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 200 << Kind::Done << testBody;
-        QTest::newRow("create test 422") << WriteCall([=] { return ApiService::addTest(test); }) << "POST" << "/api/pathology/tests" << 422 << Kind::Refused << testBody;
-        QTest::newRow("update test 200") << WriteCall([=] { return ApiService::changeTest(*RecordId::of(41), test); }) << "PUT" << "/api/pathology/tests/41" << 200 << Kind::Done << testBody;
-        QTest::newRow("update test 201") << WriteCall([=] { return ApiService::changeTest(*RecordId::of(41), test); }) << "PUT" << "/api/pathology/tests/41" << 201 << Kind::Done << testBody;
+        QTest::newRow("create test 201") << WriteCall([=] { return ApiService::saveTest(test); }) << "POST" << "/api/pathology/tests" << 201 << Kind::Done << testBody;
+        QTest::newRow("create test 200") << WriteCall([=] { return ApiService::saveTest(test); }) << "POST" << "/api/pathology/tests" << 200 << Kind::Done << testBody;
+        QTest::newRow("create test 422") << WriteCall([=] { return ApiService::saveTest(test); }) << "POST" << "/api/pathology/tests" << 422 << Kind::Refused << testBody;
+        QTest::newRow("update test 200") << WriteCall([=] { return ApiService::saveTest(edited); }) << "PUT" << "/api/pathology/tests/41" << 200 << Kind::Done << editedBody;
+        QTest::newRow("update test 201") << WriteCall([=] { return ApiService::saveTest(edited); }) << "PUT" << "/api/pathology/tests/41" << 201 << Kind::Done << editedBody;
         QTest::newRow("delete test 200") << WriteCall([] { return ApiService::removeTest(*RecordId::of(41)); }) << "DELETE" << "/api/pathology/tests/41" << 200 << Kind::Done << QByteArray();
         QTest::newRow("delete test 204") << WriteCall([] { return ApiService::removeTest(*RecordId::of(41)); }) << "DELETE" << "/api/pathology/tests/41" << 204 << Kind::Done << QByteArray();
         QTest::newRow("create sample type") << save(Entry::SampleType, std::nullopt, {{"name", "Serum"}, {"description", "Red top"}})
@@ -145,29 +150,47 @@ private Q_SLOTS:
     {
         ApiLimits::defaultMs = 150;
         server().onJson("POST", "/api/pathology/tests", 201, QJsonObject{{"success", true}}, 1000);
-        QVERIFY(QCoro::waitFor(ApiService::addTest({{"name", "X"}})).unknown());
+        TestEditorDraft test;
+        test.name = "X";
+        QVERIFY(QCoro::waitFor(ApiService::saveTest(test)).unknown());
     }
 
-    void readingCalls_data()
+    // The wizard's lists: read from the body's "data", else from the whole body, whatever
+    // the body's own "success" says; a failed answer is the message to show.
+    void wizardData_data()
     {
-        QTest::addColumn<ResultCall>("call");
-        QTest::addColumn<QString>("target");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QStringList>("shown");   // the tests read, or "error: " and the message
 
-        QTest::newRow("wizard data without data key") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 200
-                                                      << QByteArray(R"({"tests":[],"doctors":[]})") << QByteArray(R"({"success":true,"data":{"tests":[],"doctors":[]}})");
-        QTest::newRow("wizard data with data, own success ignored") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 200
-                                                      << QByteArray(R"({"success":false,"data":{"tests":[1]}})") << QByteArray(R"({"success":true,"data":{"tests":[1]}})");
-        QTest::newRow("wizard data 500") << ResultCall([] { return ApiService::fetchBookingWizardData(); }) << "/api/pathology/bookings/wizard-data" << 500
-                                         << QByteArray(R"({"data":{}})")
-                                         << QByteArray(R"({"success":false,"message":"Failed to load the test catalogue: HTTP 500"})");
-        QTest::newRow("wizard data refused in the server's words") << ResultCall([] { return ApiService::fetchBookingWizardData(); })
-                                         << "/api/pathology/bookings/wizard-data" << 503
-                                         << QByteArray(R"({"message":"Catalogue under maintenance"})")
-                                         << QByteArray(R"({"success":false,"message":"Catalogue under maintenance"})");
+        QTest::newRow("wizard data without data key")
+            << 200 << QByteArray(R"({"tests":[{"id":41,"name":"Haemoglobin"}],"doctors":[]})") << QStringList{"41 Haemoglobin"};
+        QTest::newRow("wizard data with data, own success ignored")
+            << 200 << QByteArray(R"({"success":false,"data":{"tests":[{"id":1,"name":"Iron"}]}})") << QStringList{"1 Iron"};
+        QTest::newRow("wizard data 500") << 500 << QByteArray(R"({"data":{}})")
+                                         << QStringList{"error: Failed to load the test catalogue: HTTP 500"};
+        QTest::newRow("wizard data refused in the server's words") << 503 << QByteArray(R"({"message":"Catalogue under maintenance"})")
+                                                                    << QStringList{"error: Catalogue under maintenance"};
     }
+    void wizardData()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, shown);
+        server().on("GET", "/api/pathology/bookings/wizard-data", FakeResponse::raw(status, body, "application/json"));
+        const ApiAnswer<BookingWizardData> answer = waitForAnswer(ApiService::getBookingWizardData());
+        QStringList lines;
+        if (!answer)
+            lines << "error: " + answer.error();
+        else
+            for (const TestModel &t : answer.value().tests.value_or(QList<TestModel>()))
+                lines << QString::number(t.id) + ' ' + t.name;
+        QCOMPARE(lines, shown);
+        if (answer)
+            QCOMPARE(answer.value().unreadable, std::nullopt);
+        QCOMPARE(server().requests().constLast().target, QStringLiteral("/api/pathology/bookings/wizard-data"));
+    }
+
     // The lists of the test management page, each from its route (the tests list
     // narrowed on the server by what is given, encoded); an answer that is no list, or a
     // failed one, is no list.
@@ -220,20 +243,6 @@ private Q_SLOTS:
         else
             ok = waitForAnswer(ApiService::loadTestsList(QString(), std::nullopt, 5)).ok();
         QCOMPARE(ok, listed);
-        QCOMPARE(server().requests().constLast().target, target);
-    }
-
-    void readingCalls()
-    {
-        QFETCH(ResultCall, call);
-        QFETCH(QString, target);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(QByteArray, expected);
-        const QString path = target.section('?', 0, 0);
-        server().on("GET", path, FakeResponse::raw(status, body, "application/json"));
-        const ApiResult result = QCoro::waitFor(call());
-        QCOMPARE(result.map(), object(expected));
         QCOMPARE(server().requests().constLast().target, target);
     }
 

@@ -37,9 +37,6 @@ QByteArray htmlPage(int size)
 
 } // namespace
 
-using Fetch = std::function<QCoro::Task<std::optional<QByteArray>>(RecordId)>;
-Q_DECLARE_METATYPE(Fetch)
-
 class TestDocumentCalls : public SignedInCase {
     Q_OBJECT
 
@@ -60,30 +57,45 @@ class TestDocumentCalls : public SignedInCase {
     FakeDocumentHandler handler;
     QTemporaryDir saveDir;
 
+    // The document a page's print hands to the system, or none when it has none to hand;
+    // `document` is "report", "invoice" or "invoice by report id". The temporary file goes.
+    std::optional<QByteArray> printed(const QString &document, qint64 id, const QString &format,
+                                      const QString &paper = QStringLiteral("a4"))
+    {
+        const qsizetype before = handler.printed.size();
+        handler.bytesSeen.clear();
+        const RecordId record = *RecordId::of(id);
+        const Outcome outcome = QCoro::waitFor(
+            document == QLatin1String("report")
+                ? ApiService::printReportPdf(record, "Report", format, paper)
+                : ApiService::printInvoicePdf(record, "Invoice", format, document != QLatin1String("invoice"), paper));
+        if (handler.printed.size() == before)
+            return std::nullopt;
+        QFile::remove(handler.printed.constLast());
+        return outcome == Outcome::Printed ? std::optional<QByteArray>(handler.bytesSeen) : std::nullopt;
+    }
+
     void failEveryRoute() { server().on("GET", "*", FakeResponse::json(404, QJsonObject{{"message", "Not found"}})); }
     void goOffline() { ApiConfig::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:1/api")); }
 
 private Q_SLOTS:
     void routeOrder_data()
     {
-        QTest::addColumn<Fetch>("fetch");
+        QTest::addColumn<QString>("document");
         QTest::addColumn<QStringList>("routes");
         QTest::newRow("report")
-            << Fetch([](RecordId id) { return ApiService::fetchReportPdfBytes(id, "with_header_footer", "a5"); })
-            << QStringList{"/public/reports/5/pdf", "/api/pathology/reports/5/pdf", "/public/reports/5/download"};
+            << "report" << QStringList{"/public/reports/5/pdf", "/api/pathology/reports/5/pdf", "/public/reports/5/download"};
         QTest::newRow("invoice by invoice id")
-            << Fetch([](RecordId id) { return ApiService::fetchInvoicePdfBytes(id, "with_header_footer", false, "a5"); })
-            << QStringList{"/public/invoices/5/pdf", "/api/pathology/invoices/5/pdf", "/public/invoices/5/download"};
+            << "invoice" << QStringList{"/public/invoices/5/pdf", "/api/pathology/invoices/5/pdf", "/public/invoices/5/download"};
         QTest::newRow("invoice by report id")
-            << Fetch([](RecordId id) { return ApiService::fetchInvoicePdfBytes(id, "with_header_footer", true, "a5"); })
-            << QStringList{"/public/reports/5/invoice/pdf", "/api/pathology/reports/5/invoice-pdf",
+            << "invoice by report id" << QStringList{"/public/reports/5/invoice/pdf", "/api/pathology/reports/5/invoice-pdf",
                            "/public/reports/5/invoice/download"};
     }
     // A short body and an error page served with 200 are passed over; only the real
     // document is answered and kept.
     void routeOrder()
     {
-        QFETCH(Fetch, fetch);
+        QFETCH(QString, document);
         QFETCH(QStringList, routes);
         const QByteArray shortBody = "%PDF-1.4\n" + QByteArray(141, 'x');
         QCOMPARE(shortBody.size(), 150);
@@ -92,7 +104,7 @@ private Q_SLOTS:
         server().on("GET", routes[1], FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
         server().on("GET", routes[2], FakeResponse::raw(200, real, "application/pdf"));
 
-        QCOMPARE(QCoro::waitFor(fetch(*RecordId::of(5))), std::optional<QByteArray>(real));
+        QCOMPARE(printed(document, 5, "with_header_footer", "a5"), std::optional<QByteArray>(real));
         const QList<RecordedRequest> requests = server().requests();
         QCOMPARE(requests.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -106,17 +118,17 @@ private Q_SLOTS:
 
         // The copy kept is the real document, answered when every route fails.
         failEveryRoute();
-        QCOMPARE(QCoro::waitFor(fetch(*RecordId::of(5))), std::optional<QByteArray>(real));
+        QCOMPARE(printed(document, 5, "with_header_footer", "a5"), std::optional<QByteArray>(real));
         goOffline();
-        QCOMPARE(QCoro::waitFor(fetch(*RecordId::of(5))), std::optional<QByteArray>(real));
+        QCOMPARE(printed(document, 5, "with_header_footer", "a5"), std::optional<QByteArray>(real));
         // Another paper is another document.
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(5), "with_header_footer", "letter")), std::nullopt);
+        QCOMPARE(printed("report", 5, "with_header_footer", "letter"), std::nullopt);
     }
 
     void firstGoodRouteEndsTheSearch()
     {
         server().on("GET", "/public/reports/9/pdf", FakeResponse::raw(200, pdf("first"), "application/octet-stream"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(9), "without_header_footer", "a4")),
+        QCOMPARE(printed("report", 9, "without_header_footer", "a4"),
                  std::optional<QByteArray>(pdf("first")));
         QCOMPARE(server().requestCount(), 1);
         QCOMPARE(StorageService::getCachedReportPdf(9, "without_header_footer-a4"), std::optional<QByteArray>(pdf("first")));
@@ -129,7 +141,7 @@ private Q_SLOTS:
         server().on("GET", "/api/pathology/invoices/4/pdf", FakeResponse::raw(200, pdf("second"), "application/pdf"));
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(4), "with_header_footer")),
+        QCOMPARE(printed("invoice", 4, "with_header_footer"),
                  std::optional<QByteArray>(pdf("second")));
         QVERIFY(timer.elapsed() < 1400);
     }
@@ -138,23 +150,23 @@ private Q_SLOTS:
     {
         StorageService::saveCachedReportPdf(3, "with_header_footer-a4", pdf("old"));
         server().on("GET", "*", FakeResponse::raw(200, htmlPage(5 * 1024), "text/html"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(3), "with_header_footer", "a4")),
+        QCOMPARE(printed("report", 3, "with_header_footer", "a4"),
                  std::optional<QByteArray>(pdf("old")));
         QCOMPARE(StorageService::getCachedReportPdf(3, "with_header_footer-a4"), std::optional<QByteArray>(pdf("old")));
 
         // A copy that is not a document (written by hand or by an older client) is not answered.
         StorageService::saveCachedReportPdf(4, "with_header_footer-a4", htmlPage(1024));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(4), "with_header_footer", "a4")), std::nullopt);
+        QCOMPARE(printed("report", 4, "with_header_footer", "a4"), std::nullopt);
     }
 
     void copyUnderTheFormatAloneIsTheLastResort()
     {
         failEveryRoute();
         StorageService::saveCachedReportPdf(8, "with_header_footer", pdf("format only"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(8), "with_header_footer", "a4")),
+        QCOMPARE(printed("report", 8, "with_header_footer", "a4"),
                  std::optional<QByteArray>(pdf("format only")));
         StorageService::saveCachedReportPdf(8, "with_header_footer-a4", pdf("exact"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(8), "with_header_footer", "a4")),
+        QCOMPARE(printed("report", 8, "with_header_footer", "a4"),
                  std::optional<QByteArray>(pdf("exact")));
     }
 
@@ -164,28 +176,28 @@ private Q_SLOTS:
     {
         server().on("GET", "/public/invoices/7/pdf", FakeResponse::raw(200, pdf("invoice 7 of Meera"), "application/pdf"));
         server().on("GET", "/public/reports/7/invoice/pdf", FakeResponse::raw(200, pdf("invoice of report 7, Ravi"), "application/pdf"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", false)),
+        QCOMPARE(printed("invoice", 7, "with_header_footer"),
                  std::optional<QByteArray>(pdf("invoice 7 of Meera")));
 
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", true)), std::nullopt);
+        QCOMPARE(printed("invoice by report id", 7, "with_header_footer"), std::nullopt);
 
         ApiConfig::setBaseUrlForTesting(server().apiBase());
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", true)),
+        QCOMPARE(printed("invoice by report id", 7, "with_header_footer"),
                  std::optional<QByteArray>(pdf("invoice of report 7, Ravi")));
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", true)),
+        QCOMPARE(printed("invoice by report id", 7, "with_header_footer"),
                  std::optional<QByteArray>(pdf("invoice of report 7, Ravi")));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(7), "with_header_footer", false)),
+        QCOMPARE(printed("invoice", 7, "with_header_footer"),
                  std::optional<QByteArray>(pdf("invoice 7 of Meera")));
         // Nor does a report document answer for an invoice.
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(7), "with_header_footer", "a4")), std::nullopt);
+        QCOMPARE(printed("report", 7, "with_header_footer", "a4"), std::nullopt);
     }
 
     void reportIdNeverAsksTheInvoiceRoute()
     {
         failEveryRoute();
-        QCoro::waitFor(ApiService::fetchInvoicePdfBytes(*RecordId::of(21), "with_header_footer", true));
+        printed("invoice by report id", 21, "with_header_footer");
         for (const RecordedRequest &r : server().requests())
             QVERIFY2(!r.path.startsWith("/public/invoices/") && !r.path.startsWith("/api/pathology/invoices/"),
                      qPrintable(r.path));
@@ -195,8 +207,6 @@ private Q_SLOTS:
     void nothingAnywhere()
     {
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(1), "with_header_footer", "a4")), std::nullopt);
-        QCOMPARE(QCoro::waitFor(ApiService::getReportPdfTempFile(*RecordId::of(1), "Report_BK-1", "with_header_footer")), std::nullopt);
         QCOMPARE(QCoro::waitFor(ApiService::saveReportPdfWithPicker(*RecordId::of(1), "Report_BK-1", "with_header_footer")), std::nullopt);
         QCOMPARE(QCoro::waitFor(ApiService::saveInvoicePdfWithPicker(*RecordId::of(1), "Invoice_BK-1", "with_header_footer", true)),
                  std::nullopt);
@@ -232,12 +242,16 @@ private Q_SLOTS:
     void temporaryFileIsOursAndUnique()
     {
         server().on("GET", "/public/reports/{id}/pdf", FakeResponse::raw(200, pdf("temp"), "application/pdf"));
-        const auto first = QCoro::waitFor(ApiService::getReportPdfTempFile(*RecordId::of(5), "../Report_BK 5", "with_header_footer"));
-        const auto second = QCoro::waitFor(ApiService::getReportPdfTempFile(*RecordId::of(5), "../Report_BK 5", "with_header_footer"));
-        QVERIFY(first && second);
-        QVERIFY(*first != *second);
+        // The file each print hands to the system.
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(QCoro::waitFor(ApiService::printReportPdf(*RecordId::of(5), "../Report_BK 5", "with_header_footer")),
+                     Outcome::Printed);
+        QCOMPARE(handler.printed.size(), 2);
+        const QString first = handler.printed[0];
+        const QString second = handler.printed[1];
+        QVERIFY(first != second);
         const QString folder = QFileInfo(ApiService::temporaryFolder()).canonicalFilePath();
-        for (const QString &path : {*first, *second}) {
+        for (const QString &path : {first, second}) {
             const QFileInfo info(path);
             QCOMPARE(info.dir().canonicalPath(), folder);
             QVERIFY2(info.fileName().startsWith(".._Report_BK_5-"), qPrintable(info.fileName()));
@@ -249,14 +263,14 @@ private Q_SLOTS:
         }
 
         // Old documents are swept away; recent ones stay for the program still reading them.
-        QFile old(*first);
+        QFile old(first);
         QVERIFY(old.open(QIODevice::ReadWrite));
         QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
         old.close();
         ApiService::removeStaleTemporaryFiles();
-        QVERIFY(!QFile::exists(*first));
-        QVERIFY(QFile::exists(*second));
-        QFile::remove(*second);
+        QVERIFY(!QFile::exists(first));
+        QVERIFY(QFile::exists(second));
+        QFile::remove(second);
     }
 
     void saveThroughTheDialog_data()
@@ -406,9 +420,7 @@ private Q_SLOTS:
         }
 
         goOffline();
-        const auto copy = QCoro::waitFor(invoice ? ApiService::fetchInvoicePdfBytes(*RecordId::of(11), "with_header_footer")
-                                                 : ApiService::fetchReportPdfBytes(*RecordId::of(11), "with_header_footer"));
-        QCOMPARE(copy, std::optional<QByteArray>(pdf("kept")));
+        QCOMPARE(printed(invoice ? "invoice" : "report", 11, "with_header_footer"), std::optional<QByteArray>(pdf("kept")));
         StorageService::waitForCacheWrites();
         const auto stored = invoice ? StorageService::getCachedInvoicePdf(11, "invoice-id_with_header_footer-a4")
                                     : StorageService::getCachedReportPdf(11, "with_header_footer-a4");

@@ -1,6 +1,7 @@
 #include "services/ApiService.h"
 #include "services/WhatsAppBridgeService.h"
 
+#include "AwaitAnswer.h"
 #include "FakeBridge.h"
 #include "SignedInCase.h"
 
@@ -10,12 +11,19 @@
 
 using ResultCall = std::function<ApiResult()>;
 Q_DECLARE_METATYPE(ResultCall)
+Q_DECLARE_METATYPE(WhatsAppSessionModel)
 
 namespace {
 const QString kStatusRoute = "/api/pathology/settings/whatsapp-qr/status";
 const QString kQrRoute = "/api/pathology/settings/whatsapp-qr/generate";
-const QJsonObject kNotLinked{{"success", true}, {"status", "disconnected"}, {"connected", false}, {"message", "WhatsApp not linked"}};
 const QString kBridgeQr = "data:image/png;base64,QlJJREdF";
+
+WhatsAppSessionModel sessionOf(QString status, std::optional<QString> phone, std::optional<QString> connectedAt,
+                               std::optional<QString> qrUrl, bool isLocalBridge)
+{
+    return WhatsAppSessionModel{status, phone, connectedAt, qrUrl, isLocalBridge};
+}
+const WhatsAppSessionModel kNotLinked = sessionOf("disconnected", std::nullopt, std::nullopt, std::nullopt, false);
 } // namespace
 
 class TestMessagingCalls : public SignedInCase {
@@ -34,15 +42,19 @@ class TestMessagingCalls : public SignedInCase {
     std::optional<FakeBridge> bridge;
 
     static ApiResult run(QCoro::Task<ApiResult> task) { return QCoro::waitFor(std::move(task)); }
+    // The session as the messaging page reads it.
+    static WhatsAppSessionModel session()
+    {
+        const auto answer = waitForAnswer(ApiService::loadWhatsAppSession());
+        return answer ? answer.value() : WhatsAppSessionModel{QStringLiteral("no answer")};
+    }
 
 private Q_SLOTS:
     void statusBelievesALinkedBridge()
     {
         bridge->setLinked("919876543210");
         server().onJson("GET", kStatusRoute, 200, QJsonObject{{"success", true}, {"status", "disconnected"}});
-        const ApiResult status = run(ApiService::getWhatsAppQRStatus());
-        QCOMPARE(status.map(), (QJsonObject{{"success", true}, {"status", "connected"}, {"phone", "919876543210"},
-                                            {"is_local_bridge", true}}));
+        QCOMPARE(session(), sessionOf("connected", "919876543210", std::nullopt, std::nullopt, true));
         QCOMPARE(server().requestCount(), 0);
         // The bridge gets no token and no laboratory id.
         const RecordedRequest asked = bridge->server().requests("GET", "/status").first();
@@ -55,17 +67,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bridgeState");  // "qr", "unlinked", "none"
         QTest::addColumn<int>("serverStatus");     // 0: the server does not answer
         QTest::addColumn<QJsonObject>("serverBody");
-        QTest::addColumn<QJsonObject>("expected");
+        // The session as the page reads it: the server's own "not linked" and a status
+        // that could not be had read alike.
+        QTest::addColumn<WhatsAppSessionModel>("expected");
         const QJsonObject scan{{"success", true}, {"status", "scan_qr"}, {"qr_url", "https://s/qr.png"}};
-        QTest::newRow("bridge holds a QR") << "qr" << 200 << QJsonObject{} 
-                                           << QJsonObject{{"success", true}, {"status", "scan_qr"}, {"qr_url", kBridgeQr},
-                                                          {"is_base64", true}, {"is_local_bridge", true}};
+        QTest::newRow("bridge holds a QR") << "qr" << 200 << QJsonObject{}
+                                           << sessionOf("scan_qr", std::nullopt, std::nullopt, kBridgeQr, true);
         QTest::newRow("server linked") << "unlinked" << 200
                                        << QJsonObject{{"status", "connected"}, {"phone", "+91 90000 00001"}, {"connected_at", "today"}}
-                                       << QJsonObject{{"status", "connected"}, {"phone", "+91 90000 00001"}, {"connected_at", "today"}};
+                                       << sessionOf("connected", "+91 90000 00001", "today", std::nullopt, false);
         QTest::newRow("no bridge, server not linked") << "none" << 200 << QJsonObject{{"success", true}, {"status", "disconnected"}}
-                                                      << QJsonObject{{"success", true}, {"status", "disconnected"}};
-        QTest::newRow("server's own QR kept") << "unlinked" << 200 << scan << scan;
+                                                      << kNotLinked;
+        QTest::newRow("server's own QR kept") << "unlinked" << 200 << scan
+                                              << sessionOf("scan_qr", std::nullopt, std::nullopt, "https://s/qr.png", false);
         QTest::newRow("server error") << "none" << 500 << QJsonObject{{"status", "connected"}} << kNotLinked;
         QTest::newRow("nothing answers") << "none" << 0 << QJsonObject{} << kNotLinked;
     }
@@ -74,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, bridgeState);
         QFETCH(int, serverStatus);
         QFETCH(QJsonObject, serverBody);
-        QFETCH(QJsonObject, expected);
+        QFETCH(WhatsAppSessionModel, expected);
         if (bridgeState == "qr")
             bridge->setPendingQr(kBridgeQr);
         else if (bridgeState == "none")
@@ -83,7 +97,7 @@ private Q_SLOTS:
             lab->stopServer();
         else
             server().onJson("GET", kStatusRoute, serverStatus, serverBody);
-        QCOMPARE(run(ApiService::getWhatsAppQRStatus()).map(), expected);
+        QCOMPARE(session(), expected);
         if (bridgeState == "qr")
             QCOMPARE(server().requestCount(), 0);
     }
@@ -93,9 +107,9 @@ private Q_SLOTS:
         server().onJson("GET", kStatusRoute, 200, QJsonObject{{"success", true}, {"status", "scan_qr"}, {"qr_url", "https://s/old.png"}});
         // Not linked and no code on its status, but a fresh code on "/qr".
         bridge->server().onJson("GET", "/qr", 200, QJsonObject{{"success", true}, {"qr_url", kBridgeQr}});
-        const ApiResult status = run(ApiService::getWhatsAppQRStatus());
-        QCOMPARE(status.value("qr_url").toString(), kBridgeQr);
-        QCOMPARE(status.value("status").toString(), QStringLiteral("scan_qr"));
+        const WhatsAppSessionModel status = session();
+        QCOMPARE(status.qrUrl, std::optional<QString>(kBridgeQr));
+        QCOMPARE(status.status, QStringLiteral("scan_qr"));
         const RecordedRequest asked = server().requests("GET", kStatusRoute).first();
         QCOMPARE(asked.header("Authorization"), QByteArray("Bearer tok-9"));
         QCOMPARE(asked.header("X-Pathology-ID"), QByteArray("12"));

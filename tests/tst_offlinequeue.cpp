@@ -1,4 +1,5 @@
 #include "config/ApiConfig.h"
+#include "services/Clock.h"
 #include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
@@ -119,7 +120,7 @@ private Q_SLOTS:
         QFETCH(bool, whole);
         writeFile(dataDir() + "/sync_queue.json", text);
 
-        QCOMPARE(names(StorageService::getSyncQueue()), kept);
+        QCOMPARE(names(OfflineQueueStore::waiting()), kept);
         const QStringList notices = OfflineQueueStore::takeNotices();
         QCOMPARE(notices.isEmpty(), whole);
         QVERIFY(!QFile::exists(dataDir() + "/sync_queue.json"));
@@ -133,9 +134,9 @@ private Q_SLOTS:
         }
 
         // A new booking neither overwrites what was kept nor loses what was moved.
-        QVERIFY(!StorageService::addToSyncQueue(QJsonDocument::fromJson(item("N", "1")).object()).isEmpty());
+        QVERIFY(!OfflineQueueStore::add(QJsonDocument::fromJson(item("N", "1")).object(), Clock::instance().nowMs()).isEmpty());
         OfflineQueueStore::close();
-        QCOMPARE(names(StorageService::getSyncQueue()), kept + QStringList{"N"});
+        QCOMPARE(names(OfflineQueueStore::waiting()), kept + QStringList{"N"});
         QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
     }
 
@@ -143,13 +144,13 @@ private Q_SLOTS:
     void earlierQueueInTheSettingsFileIsMovedIn()
     {
         QVERIFY(StorageService::setValue(StorageService::kSyncQueue, "[" + item("A", "5") + "]"));
-        QCOMPARE(names(StorageService::getSyncQueue()), QStringList{"A"});
-        QCOMPARE(StorageService::getSyncQueue().first()["queue_id"].toString(), QStringLiteral("5"));
+        QCOMPARE(names(OfflineQueueStore::waiting()), QStringList{"A"});
+        QCOMPARE(OfflineQueueStore::waiting().first()["queue_id"].toString(), QStringLiteral("5"));
         QVERIFY(!StorageService::value(StorageService::kSyncQueue));
 
         StorageService::setDirectoriesForTesting(dataDir(), env->path() + "/cache");
         QVERIFY(StorageService::setValue(StorageService::kSyncQueue, "[" + item("B", "6") + ", 5"));
-        QCOMPARE(names(StorageService::getSyncQueue()), (QStringList{"A", "B"}));
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"A", "B"}));
         QCOMPARE(leftBeside("sync_queue.unreadable-*.json").size(), 1);
         QCOMPARE(OfflineQueueStore::takeNotices().size(), 1);
     }
@@ -160,11 +161,11 @@ private Q_SLOTS:
     {
         const QByteArray text = "[" + item("A", "100") + "," + item("B", "100") + "]";
         writeFile(dataDir() + "/sync_queue.json", text);
-        QCOMPARE(names(StorageService::getSyncQueue()), (QStringList{"A", "B"}));
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"A", "B"}));
         OfflineQueueStore::close();
         writeFile(dataDir() + "/sync_queue.json", "[" + item("A", "100") + "]");
-        QCOMPARE(names(StorageService::getSyncQueue()), (QStringList{"A", "B"}));
-        const auto queue = StorageService::getSyncQueue();
+        QCOMPARE(names(OfflineQueueStore::waiting()), (QStringList{"A", "B"}));
+        const auto queue = OfflineQueueStore::waiting();
         QVERIFY(queue[0]["queue_id"] != queue[1]["queue_id"]);
     }
 
@@ -246,7 +247,7 @@ private Q_SLOTS:
         }
         }
 
-        const QStringList waiting = names(StorageService::getSyncQueue());
+        const QStringList waiting = names(OfflineQueueStore::waiting());
         const int count = OfflineQueueStore::waitingCount();
         const QStringList notices = OfflineQueueStore::takeNotices();
         if (Fault(fault) != fullDisk)
@@ -299,7 +300,7 @@ private Q_SLOTS:
         }
         // The new queue holds them across a restart, with the booking queued after.
         OfflineQueueStore::close();
-        QCOMPARE(names(StorageService::getSyncQueue()), waiting + QStringList{"new"});
+        QCOMPARE(names(OfflineQueueStore::waiting()), waiting + QStringList{"new"});
         QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
     }
 
@@ -490,8 +491,8 @@ private Q_SLOTS:
     {
         const QByteArray junk(8192, 'x');
         writeFile(OfflineQueueStore::databasePath(), junk);
-        QVERIFY(!StorageService::addToSyncQueue(QJsonDocument::fromJson(item("N", "1")).object()).isEmpty());
-        QCOMPARE(names(StorageService::getSyncQueue()), QStringList{"N"});
+        QVERIFY(!OfflineQueueStore::add(QJsonDocument::fromJson(item("N", "1")).object(), Clock::instance().nowMs()).isEmpty());
+        QCOMPARE(names(OfflineQueueStore::waiting()), QStringList{"N"});
         const QStringList aside = leftBeside("sync_queue.sqlite.damaged-*");
         QCOMPARE(aside.size(), 1);
         QFile kept(dataDir() + "/" + aside.first());
@@ -505,7 +506,7 @@ private Q_SLOTS:
     // A row whose text is not an object is set aside at once, kept as it was stored.
     void unreadableRowIsSetAside()
     {
-        QVERIFY(!StorageService::addToSyncQueue(QJsonDocument::fromJson(item("A", "1")).object()).isEmpty());
+        QVERIFY(!OfflineQueueStore::add(QJsonDocument::fromJson(item("A", "1")).object(), Clock::instance().nowMs()).isEmpty());
         // The store holds its file while open: the row is written between two runs.
         OfflineQueueStore::close();
         {
@@ -516,7 +517,7 @@ private Q_SLOTS:
             QVERIFY(q.exec("INSERT INTO queue (queue_id, item) VALUES ('2', '{\"cut')"));
         }
         QSqlDatabase::removeDatabase("poke");
-        QCOMPARE(names(StorageService::getSyncQueue()), QStringList{"A"});
+        QCOMPARE(names(OfflineQueueStore::waiting()), QStringList{"A"});
         const auto aside = OfflineQueueStore::setAside();
         QCOMPARE(aside.size(), 1);
         QCOMPARE(aside.first().text, QStringLiteral("{\"cut"));
@@ -620,10 +621,10 @@ private Q_SLOTS:
         QVERIFY(env->signIn("tok", {{"id", 1}, {"pathology_id", 4}}));
         const QStringList all{"A", "B", "C", "D"};
         for (const QString &name : all)
-            StorageService::addToSyncQueue({{"endpoint", server.apiBase() + "/pathology/bookings"},
-                                            {"method", "POST"},
-                                            {"payload", QJsonObject{{"patient_name", name}}},
-                                            {"pathology_id", 4}});
+            OfflineQueueStore::add({{"endpoint", server.apiBase() + "/pathology/bookings"},
+                                    {"method", "POST"},
+                                    {"payload", QJsonObject{{"patient_name", name}}},
+                                    {"pathology_id", 4}}, Clock::instance().nowMs());
 
         const QString snapshots = env->path() + "/snapshots";
         std::atomic<int> taken = 0;
@@ -638,14 +639,14 @@ private Q_SLOTS:
         });
         QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
         QCOMPARE(taken.load(), 4);
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
         OfflineSyncService::resetInstance();
 
         // The bookings a pass made leave the file together when it ends: a stop before then
         // keeps them all queued, to be sent again with their first keys.
         for (int i = 0; i < 4; ++i) {
             StorageService::setDirectoriesForTesting(snapshots + "/" + QString::number(i), env->path() + "/cache");
-            QCOMPARE(names(StorageService::getSyncQueue()), all);
+            QCOMPARE(names(OfflineQueueStore::waiting()), all);
             QCOMPARE(OfflineQueueStore::setAside().size(), 0);
             QCOMPARE(OfflineQueueStore::takeNotices(), QStringList());
         }

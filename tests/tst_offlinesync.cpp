@@ -1,5 +1,6 @@
 #include "config/ApiConfig.h"
 #include "services/ApiService.h"
+#include "services/Clock.h"
 #include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
@@ -51,18 +52,18 @@ class TestOfflineSync : public LabCase {
 
     void queueItem(const QString &name, qint64 labId)
     {
-        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"},
-                                        {"method", "POST"},
-                                        {"payload", QJsonObject{{"patient_name", name}}},
-                                        {"description", "Booking for " + name},
-                                        {"pathology_id", labId}});
+        OfflineQueueStore::add({{"endpoint", server().apiBase() + "/pathology/bookings"},
+                                {"method", "POST"},
+                                {"payload", QJsonObject{{"patient_name", name}}},
+                                {"description", "Booking for " + name},
+                                {"pathology_id", labId}}, Clock::instance().nowMs());
     }
 
     // The patients of the waiting bookings, in their order, as the store reads them.
     static QStringList storedNames()
     {
         QStringList names;
-        for (const QJsonObject &item : StorageService::getSyncQueue())
+        for (const QJsonObject &item : OfflineQueueStore::waiting())
             names << item["payload"].toObject()["patient_name"].toString();
         return names;
     }
@@ -88,7 +89,7 @@ private Q_SLOTS:
             {"visit_type", "visit_lab"}, {"collection_date", "2026-12-15"}, {"collection_time", "09:30 AM"},
             {"doctor_id", QJsonValue::Null}}));
         QCOMPARE(r.header("X-Pathology-ID"), QByteArray("4"));
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
     }
 
     // A made booking whose answer gives no number has none: the desk is never shown one
@@ -112,7 +113,7 @@ private Q_SLOTS:
         const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking()));
         QVERIFY(result.made());
         QCOMPARE(result.bookingNo, std::nullopt);
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
     }
 
     // Only no answer, a time-out, a server error or a refused session queues a booking; a
@@ -152,7 +153,7 @@ private Q_SLOTS:
         const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking()));
         QCOMPARE(result.queued(), queued);
         QCOMPARE(result.kind == BookingOutcome::Kind::refused, !queued);
-        QCOMPARE(StorageService::getSyncQueue().size(), queued ? 1 : 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), queued ? 1 : 0);
         QTRY_COMPARE(asked.size(), signInAsked);
         if (queued) {
             QCOMPARE(int(result.waiting), waiting);
@@ -160,8 +161,8 @@ private Q_SLOTS:
             const QByteArray key = server().requests("POST", "/api/pathology/bookings").first().header("Idempotency-Key");
             QVERIFY(!key.isEmpty());
             QCOMPARE(result.queueId.toUtf8(), key);
-            QCOMPARE(StorageService::getSyncQueue().first()["queue_id"].toString().toUtf8(), key);
-            QCOMPARE(StorageService::getSyncQueue().first()["pathology_id"].toInt(), 4);
+            QCOMPARE(OfflineQueueStore::waiting().first()["queue_id"].toString().toUtf8(), key);
+            QCOMPARE(OfflineQueueStore::waiting().first()["pathology_id"].toInt(), 4);
         } else {
             QCOMPARE(result.message, message);
         }
@@ -184,9 +185,9 @@ private Q_SLOTS:
         QSignalSpy settled(&sync, &OfflineSyncService::queuedBookingMade);
         const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking("Meena")));
         QVERIFY(result.queued());
-        const QString queueId = StorageService::getSyncQueue().first()["queue_id"].toString();
+        const QString queueId = OfflineQueueStore::waiting().first()["queue_id"].toString();
         QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId)); // given up unanswered
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
 
         // A restart between the two sends keeps the key: it is the stored item's id.
         OfflineSyncService::resetInstance();
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(sent[0].header("Idempotency-Key"), queueId.toUtf8());
         QCOMPARE(sent[1].header("Idempotency-Key"), queueId.toUtf8());
         QCOMPARE(made->load(), 1);
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
         QCOMPARE(settledAgain.size(), 1);
         QCOMPARE(settledAgain.first().at(1).toString(), QStringLiteral("BK-1"));
         QCOMPARE(again.pendingCount(), 0);
@@ -249,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(number, "BK-OFFLINE-" + QString::number(env().clock().nowMs()).mid(5));
         QCOMPARE(result.data.value("payment_status").toString(), QStringLiteral("unpaid"));
 
-        const auto queue = StorageService::getSyncQueue();
+        const auto queue = OfflineQueueStore::waiting();
         QCOMPARE(queue.size(), 1);
         QCOMPARE(queue[0]["description"].toString(), QStringLiteral("Booking for Meena (₹1200)"));
         QCOMPARE(queue[0]["pathology_id"].toInt(), 4);
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
 
         QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId));
-        QCOMPARE(StorageService::getSyncQueue().size(), queuedAfterLateAnswer);
+        QCOMPARE(OfflineQueueStore::waiting().size(), queuedAfterLateAnswer);
         QCOMPARE(sync.pendingCount(), queuedAfterLateAnswer);
         QCOMPARE(made.size(), lateStatus == 201 ? 1 : 0);
         if (lateStatus == 201)
@@ -280,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(sent.last().header("X-Pathology-ID"), QByteArray("4"));
         QCOMPARE(sent.last().header("Authorization"), QByteArray("Bearer tok"));
         QCOMPARE(sent.last().json().value("patient_name").toString(), QStringLiteral("Meena"));
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
         QCOMPARE(sync.status(), SyncStatus::online);
     }
 
@@ -385,7 +386,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!OfflineSyncService::isInFlight(first)); // a late request given up
 
         QStringList names;
-        for (const QJsonObject &item : StorageService::getSyncQueue())
+        for (const QJsonObject &item : OfflineQueueStore::waiting())
             names << item["payload"].toObject()["patient_name"].toString();
         QCOMPARE(names, waiting);
         QCOMPARE(sync.setAsideReasons(), setAside);
@@ -432,16 +433,16 @@ private Q_SLOTS:
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok-new")));
-        const QString queueId = StorageService::getSyncQueue().first()["queue_id"].toString();
+        const QString queueId = OfflineQueueStore::waiting().first()["queue_id"].toString();
         QTRY_VERIFY(!OfflineSyncService::isInFlight(queueId));
         QCOMPARE(asked.size(), 0);
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
 
         QCoro::waitFor(StorageService::forgetSession());
         StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 4}}));
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
         QCOMPARE(sync.setAsideCount(), 0);
     }
 
@@ -461,7 +462,7 @@ private Q_SLOTS:
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 3);
         QCOMPARE(sync.pendingCount(), 0);
         QCOMPARE(sync.status(), SyncStatus::online);
@@ -491,7 +492,7 @@ private Q_SLOTS:
         lab->stopServer();
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
-        QCOMPARE(StorageService::getSyncQueue().size(), 2);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 2);
         QCOMPARE(sync.setAsideCount(), 0);
         QCOMPARE(sync.status(), SyncStatus::online);
         QCOMPARE(sync.isSyncing(), false);
@@ -509,14 +510,14 @@ private Q_SLOTS:
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
-        QCOMPARE(StorageService::getSyncQueue().size(), 2);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 2);
         QCOMPARE(sync.status(), SyncStatus::online);
         QCOMPARE(sync.isSyncing(), false);
-        const QString first = StorageService::getSyncQueue().first()["queue_id"].toString();
+        const QString first = OfflineQueueStore::waiting().first()["queue_id"].toString();
         QVERIFY(OfflineSyncService::isInFlight(first));
 
-        QTRY_COMPARE(StorageService::getSyncQueue().size(), 1);
-        QCOMPARE(StorageService::getSyncQueue().first()["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
+        QTRY_COMPARE(OfflineQueueStore::waiting().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().first()["payload"].toObject().value("patient_name").toString(), QStringLiteral("B"));
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
     }
 
@@ -580,8 +581,8 @@ private Q_SLOTS:
         signIn(4);
         const QString port = QString::number(server().port());
         ApiConfig::setBaseUrlForTesting(base.arg(port));
-        StorageService::addToSyncQueue({{"endpoint", endpoint.arg(port)}, {"method", "POST"},
-                                        {"payload", QJsonObject{{"patient_name", "A"}}}, {"pathology_id", 4}});
+        OfflineQueueStore::add({{"endpoint", endpoint.arg(port)}, {"method", "POST"},
+                                {"payload", QJsonObject{{"patient_name", "A"}}}, {"pathology_id", 4}}, Clock::instance().nowMs());
         server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
         server().onJson("GET", "/api/public/stats", 200, QJsonObject{});
         server().onJson("GET", "/public/stats", 200, QJsonObject{});
@@ -599,10 +600,10 @@ private Q_SLOTS:
     void unreadableItemIsSetAsideAndTheOthersGoOn()
     {
         signIn(4);
-        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
-                                        {"payload", "not an object"}, {"pathology_id", 4}});
-        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", 7},
-                                        {"payload", QJsonObject{}}, {"pathology_id", 4}});
+        OfflineQueueStore::add({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
+                                {"payload", "not an object"}, {"pathology_id", 4}}, Clock::instance().nowMs());
+        OfflineQueueStore::add({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", 7},
+                                {"payload", QJsonObject{}}, {"pathology_id", 4}}, Clock::instance().nowMs());
         queueItem("B", 4);
         server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{});
         OfflineSyncService &sync = OfflineSyncService::instance();
@@ -630,18 +631,18 @@ private Q_SLOTS:
         OfflineSyncService &sync = OfflineSyncService::instance();
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
 
         // Signed out: nothing is sent either, and the queue survives the sign-out.
         QCoro::waitFor(StorageService::clearAll());
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
 
         signIn(4);
         QCoro::waitFor(sync.processBackgroundSync());
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
-        QCOMPARE(StorageService::getSyncQueue().size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
     }
 
     void secondPassWhileOneRunsDoesNothing()

@@ -6,6 +6,7 @@
 #include "SignedInCase.h"
 
 #include <QCoroTask>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -267,25 +268,31 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("shown");
+        // A failure shows the one text of a list that did not load; why it failed is logged.
+        QTest::addColumn<QString>("why");
         QTest::newRow("as the list shows them")
             << 200 << QByteArray(R"({"success":true,"data":[{"id":7,"name":"Dr. Kavita Rao","specialization":"General Physician","rating":4.5},
                                                             {"id":"doc-12","name":"Dr. Sameer Joshi"},{"id":"9"}]})")
-            << QStringList{"7|Dr. Kavita Rao|General Physician|4.5", "-|Dr. Sameer Joshi||-", "9|||-"};
+            << QStringList{"7|Dr. Kavita Rao|General Physician|4.5", "-|Dr. Sameer Joshi||-", "9|||-"} << QString();
+        const QStringList failed{"error: " + ApiService::kDoctorsNotLoaded};
         QTest::newRow("one unreadable doctor fails the list")
-            << 200 << QByteArray(R"({"success":true,"data":[{"id":1,"name":5}]})")
-            << QStringList{"error: Failed to load doctors: the server's answer could not be read."};
+            << 200 << QByteArray(R"({"success":true,"data":[{"id":1,"name":5}]})") << failed
+            << "Failed to load doctors: the server's answer could not be read.";
         QTest::newRow("server error keeps its message")
-            << 500 << QByteArray(R"({"success":false,"message":"Server Error"})") << QStringList{"error: Server Error"};
-        QTest::newRow("no list") << 200 << QByteArray(R"({"success":true})")
-                                 << QStringList{"error: Failed to load doctors: the server's answer could not be read."};
+            << 500 << QByteArray(R"({"success":false,"message":"Server Error"})") << failed << "Server Error";
+        QTest::newRow("no list") << 200 << QByteArray(R"({"success":true})") << failed
+                                 << "Failed to load doctors: the server's answer could not be read.";
     }
     void loadDoctors()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QStringList, shown);
+        QFETCH(QString, why);
         server().on("GET", "/api/pathology/doctors", FakeResponse::raw(status, body, "application/json"));
-        const ApiAnswer<QList<DoctorModel>> answer = waitForAnswer(ApiService::loadDoctorListing());
+        if (!why.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^doctors not loaded: \"" + QRegularExpression::escape(why) + "\"$"));
+        const ApiAnswer<QList<DoctorModel>> answer = waitForAnswer(ApiService::loadDoctors());
         QStringList lines;
         if (!answer)
             lines << "error: " + answer.error();

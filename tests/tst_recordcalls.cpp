@@ -165,47 +165,59 @@ private Q_SLOTS:
     {
         const QJsonObject good{{"success", true}, {"report", QJsonObject{{"id", 5}, {"status", "approved"}}},
                                {"pathology", QJsonObject{{"name", "Sunrise"}}}};
+        const auto detail = [](qint64 id) { return waitForAnswer(ApiService::loadReportDetail(*RecordId::of(id))); };
         // With no copy, a failure says what the server said.
         server().onJson("GET", "/api/pathology/reports/5", 503, QJsonObject{{"message", "Report store is down"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(),
-                 (QJsonObject{{"success", false}, {"message", "Report store is down"}}));
+        QCOMPARE(detail(5).error(), QStringLiteral("Report store is down"));
 
         server().onJson("GET", "/api/pathology/reports/5", 200, good);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), good);
+        ApiAnswer<ReportDetailModel> answer = detail(5);
+        QVERIFY2(answer, qPrintable(answer.error()));
+        QCOMPARE(answer.value().report.id, qint64(5));
+        QCOMPARE(answer.value().branding.value_or(ReportBranding()).labName, std::optional<QString>("Sunrise"));
+        QVERIFY(!answer.value().storedCopy);
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // A refusal is answered as it is, but does not replace the good copy.
-        const QJsonObject refused{{"success", false}, {"message", "Report is locked"}};
-        server().onJson("GET", "/api/pathology/reports/5", 200, refused);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), refused);
+        server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"success", false}, {"message", "Report is locked"}});
+        QCOMPARE(detail(5).error(), QStringLiteral("Report is locked"));
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
-        // Neither does an answer that does not say it succeeded.
+        // Neither does an answer that does not say it succeeded (nor is it read as a report).
         server().onJson("GET", "/api/pathology/reports/5", 200, QJsonObject{{"report", QJsonValue::Null}});
-        QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5)));
+        QVERIFY(!detail(5));
         QCOMPARE(StorageService::getCachedReportData(5), std::optional<QJsonObject>(good));
 
         // The stored copy says that it is one.
-        QJsonObject copy = good;
-        copy.insert("is_offline_cached", true);
         server().on("GET", "/api/pathology/reports/5", FakeResponse::raw(502, "<html>Bad gateway</html>"));
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), copy);
-
-        goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(5))).map(), copy);
-        const ApiResult unanswered = QCoro::waitFor(ApiService::fetchReportDetail(*RecordId::of(6)));
-        QVERIFY(!unanswered.success());
-        QVERIFY2(unanswered.message().startsWith("Network error: "), qPrintable(unanswered.message()));
+        for (bool offline : {false, true}) {
+            if (offline)
+                goOffline();
+            answer = detail(5);
+            QVERIFY2(answer, qPrintable(answer.error()));
+            QVERIFY(answer.value().storedCopy);
+            QCOMPARE(answer.value().report.status, QStringLiteral("approved"));
+            QCOMPARE(answer.value().branding.value_or(ReportBranding()).labName, std::optional<QString>("Sunrise"));
+        }
+        const QString unanswered = detail(6).error();
+        QVERIFY2(unanswered.startsWith("Network error: "), qPrintable(unanswered));
     }
 
+    // The receipt's invoice: a good answer is kept, an error answer is not.
     void invoiceDetailErrorIsNotStored()
     {
         const QJsonObject good{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}}}};
         server().onJson("GET", "/api/pathology/invoices/33", 200, good);
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(*RecordId::of(33))).map(), good);
+        auto answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(33)));
+        QVERIFY2(answer, qPrintable(answer.error()));
+        QCOMPARE(answer.value().invoice.invoiceNo, QStringLiteral("INV-33"));
+        QVERIFY(!answer.value().stored);
 
         server().onJson("GET", "/api/pathology/invoices/33", 500, QJsonObject{{"success", false}, {"message", "SQLSTATE"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchInvoiceDetail(*RecordId::of(33))).map(), good);
+        answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(33)));
+        QVERIFY2(answer, qPrintable(answer.error()));
+        QCOMPARE(answer.value().invoice.invoiceNo, QStringLiteral("INV-33"));
+        QVERIFY(answer.value().stored);
         QCOMPARE(StorageService::getCachedInvoiceData(33), std::optional<QJsonObject>(good));
         // Invoice and report copies of the same number are kept apart.
         QVERIFY(!StorageService::getCachedReportData(33));
@@ -381,15 +393,19 @@ private Q_SLOTS:
 
     void reportPaymentDetails()
     {
-        const QJsonObject failed{{"success", false}, {"message", "Failed to load report payment details"}};
+        const QString failed = QStringLiteral("Failed to load report payment details");
+        const auto details = [] { return waitForAnswer(ApiService::loadReportPaymentDetails(*RecordId::of(5))); };
         server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 200,
-                        QJsonObject{{"success", true}, {"data", QJsonObject{{"due", 300}}}});
-        QVERIFY(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).success());
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-5"}, {"due", 300}}}});
+        const auto answer = details();
+        QVERIFY2(answer, qPrintable(answer.error()));
+        QCOMPARE(answer.value().bookingNo, std::optional<QString>("BK-5"));
         QCOMPARE(last().path, QStringLiteral("/api/pathology/reports/5/payment-details"));
+        // Neither the server's words of another status nor a missing answer are shown as its own.
         server().onJson("GET", "/api/pathology/reports/{id}/payment-details", 404, QJsonObject{{"message", "gone"}});
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).map(), failed);
+        QCOMPARE(details().error(), failed);
         goOffline();
-        QCOMPARE(QCoro::waitFor(ApiService::fetchReportPaymentDetails(*RecordId::of(5))).map(), failed);
+        QCOMPARE(details().error(), failed);
     }
 
     void bookingEmailAndInvoicePayment()
@@ -510,23 +526,24 @@ private Q_SLOTS:
         QVERIFY(waitForAnswer(ApiService::loadReportDetail(*RecordId::of(6))).error().startsWith(QStringLiteral("Network error: ")));
     }
 
+    // The receipt's invoice read from the detail route; what cannot be read is a failure.
     void typedInvoiceDetail()
     {
         server().onJson("GET", "/api/pathology/invoices/33", 200,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 33}, {"invoice_no", "INV-33"}, {"total_amount", 500},
                                                                            {"paid_amount", "200"}}}});
-        auto answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(33)));
+        auto answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(33)));
         QVERIFY2(answer, qPrintable(answer.error()));
-        QCOMPARE(answer.value().invoiceNo, QStringLiteral("INV-33"));
-        QCOMPARE(answer.value().dueAmount.rupees(), 300.0);
+        QCOMPARE(answer.value().invoice.invoiceNo, QStringLiteral("INV-33"));
+        QCOMPARE(answer.value().invoice.dueAmount.rupees(), 300.0);
 
         server().onJson("GET", "/api/pathology/invoices/34", 200, QJsonObject{{"success", true}});
-        answer = waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(34)));
+        answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(34)));
         QVERIFY(!answer);
         QCOMPARE(answer.error(), QStringLiteral("Failed to load the invoice: the server's answer could not be read."));
 
         server().onJson("GET", "/api/pathology/invoices/35", 404, QJsonObject{{"success", false}, {"message", "Not found"}});
-        QCOMPARE(waitForAnswer(ApiService::loadInvoiceDetail(*RecordId::of(35))).error(), QStringLiteral("Not found"));
+        QCOMPARE(waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(35))).error(), QStringLiteral("Not found"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "services/ApiService.h"
 #include "services/WhatsAppMessageRules.h"
 
+#include "AwaitAnswer.h"
 #include "SignedInCase.h"
 #include "SampleLab.h"
 
@@ -23,13 +24,14 @@ class TestSampleLabMessaging : public LabCase {
     std::unique_ptr<SampleLab> sample;
 
     static ApiResult run(QCoro::Task<ApiResult> task) { return QCoro::waitFor(std::move(task)); }
+    static WhatsAppSessionModel session() { return waitForAnswer(ApiService::loadWhatsAppSession()).value(); }
 
 private Q_SLOTS:
     void sessionFollowsPairingAndUnlinking()
     {
-        const ApiResult first = run(ApiService::getWhatsAppQRStatus());
-        QCOMPARE(first.value("status").toString(), QStringLiteral("scan_qr"));
-        const QString qr = first.value("qr_url").toString();
+        const WhatsAppSessionModel first = session();
+        QCOMPARE(first.status, QStringLiteral("scan_qr"));
+        const QString qr = first.qrUrl.value_or(QString());
         QVERIFY(qr.startsWith("data:image/png;base64,"));
         QVERIFY(!QImage::fromData(QByteArray::fromBase64(qr.mid(qr.indexOf(',') + 1).toLatin1())).isNull());
         QCOMPARE(run(ApiService::generateWhatsAppQR()).value("qr_url").toString(), qr);
@@ -38,13 +40,13 @@ private Q_SLOTS:
         const WriteOutcome paired = QCoro::waitFor(ApiService::connectWhatsAppSession("919876543210"));
         QVERIFY(paired.done());
         QCOMPARE(paired.message, QStringLiteral("WhatsApp (+91 98765 43210) linked successfully!"));
-        const ApiResult linked = run(ApiService::getWhatsAppQRStatus());
-        QCOMPARE(linked.value("status").toString(), QStringLiteral("connected"));
-        QCOMPARE(linked.value("phone").toString(), QStringLiteral("+91 98765 43210"));
-        QVERIFY(!linked.value("connected_at").toString().isEmpty());
+        const WhatsAppSessionModel linked = session();
+        QVERIFY(linked.isLinked());
+        QCOMPARE(linked.phone, std::optional<QString>(QStringLiteral("+91 98765 43210")));
+        QVERIFY(linked.connectedAt.has_value());
 
         QVERIFY(QCoro::waitFor(ApiService::disconnectWhatsAppSession()).done());
-        QCOMPARE(run(ApiService::getWhatsAppQRStatus()).value("status").toString(), QStringLiteral("scan_qr"));
+        QCOMPARE(session().status, QStringLiteral("scan_qr"));
     }
 
     void messageRoutesAgreeWithoutDelivering()

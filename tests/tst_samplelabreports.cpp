@@ -2,13 +2,17 @@
 #include "models/ReportModel.h"
 #include "models/ReportPaymentChanges.h"
 #include "services/ApiService.h"
+#include "services/FileDialogs.h"
 
 #include "AwaitAnswer.h"
+#include "FakeFileDialogs.h"
 #include "SignedInCase.h"
 #include "SampleLab.h"
 #include "SettledPayment.h"
 
 #include <QCoroTask>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The sample laboratory holds pending reports whose results can be entered, read back,
@@ -66,8 +70,18 @@ private Q_SLOTS:
             found = found || r.id == pending->id;
         QVERIFY(found);
 
-        const std::optional<QByteArray> pdf = QCoro::waitFor(ApiService::fetchReportPdfBytes(*RecordId::of(pending->id), "with_header_footer"));
-        QVERIFY(pdf && ApiService::isPdfDocument(*pdf));
+        // Saved as the report page saves it.
+        FakeFileDialogs dialogs;
+        QTemporaryDir folder;
+        dialogs.answer = folder.filePath("Report.pdf");
+        FileDialogs::setInstance(&dialogs);
+        const auto restore = qScopeGuard([] { FileDialogs::setInstance(nullptr); });
+        const std::optional<QString> saved =
+            QCoro::waitFor(ApiService::saveReportPdfWithPicker(*RecordId::of(pending->id), "Report", "with_header_footer"));
+        QVERIFY(saved);
+        QFile pdf(*saved);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(ApiService::isPdfDocument(pdf.readAll()));
     }
 
     // A payment sent again with its first key is taken once, as a booking is; a payment

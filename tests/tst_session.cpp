@@ -3,6 +3,7 @@
 #include "services/ApiService.h"
 #include "services/StorageService.h"
 
+#include "AwaitAnswer.h"
 #include "SignedInCase.h"
 
 #include <QCoroTask>
@@ -140,13 +141,13 @@ private Q_SLOTS:
         const qint64 signedIn = *StorageService::getLoginTimestamp();
         env().clock().advance(5000);
         server().onJson("GET", "/api/profile", 200, QJsonObject{{"success", true}, {"user", QJsonObject{{"id", 1}, {"name", "New"}}}, {"session_timeout_hours", 3}});
-        QVERIFY(QCoro::waitFor(ApiService::getProfile()).success());
+        QVERIFY(waitForAnswer(ApiService::loadProfile()).ok());
         QCOMPARE(StorageService::getUser()->name, QStringLiteral("New"));
         QCOMPARE(*StorageService::getLoginTimestamp(), signedIn);
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(3));
 
         server().onJson("GET", "/api/profile", 500, QJsonObject{{"message", "x"}});
-        QCOMPARE(QCoro::waitFor(ApiService::getProfile()).message(), QStringLiteral("Failed to fetch profile"));
+        QCOMPARE(waitForAnswer(ApiService::loadProfile()).error(), QStringLiteral("Failed to fetch profile"));
 
         // The photo picked goes as its data address; a form without one sends none.
         const QString photo = QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(QByteArray("JPEGBYTES").toBase64());

@@ -1,4 +1,6 @@
+#include "services/Clock.h"
 #include "services/CredentialStore.h"
+#include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
 
 #include "TestEnvironment.h"
@@ -136,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(!StorageService::getUser());
         QVERIFY(!StorageService::getLoginTimestamp());
         QCOMPARE(StorageService::getSessionTimeoutHours(), qint64(24));
-        QVERIFY(StorageService::getSyncQueue().isEmpty());
+        QVERIFY(OfflineQueueStore::waiting().isEmpty());
         QCOMPARE(StorageService::isSessionExpired(), false);
         // The bad text stays until something overwrites it.
         QCOMPARE(*StorageService::value(key), text);
@@ -144,19 +146,19 @@ private Q_SLOTS:
 
     void queueIdsAreUniqueWithinOneMillisecond()
     {
-        const QString a = StorageService::addToSyncQueue({{"endpoint", "e"}, {"queue_id", "x"}});
-        const QString b = StorageService::addToSyncQueue({{"endpoint", "e"}});
+        const QString a = OfflineQueueStore::add({{"endpoint", "e"}, {"queue_id", "x"}}, Clock::instance().nowMs());
+        const QString b = OfflineQueueStore::add({{"endpoint", "e"}}, Clock::instance().nowMs());
         QVERIFY(!a.isEmpty());
         QVERIFY(a != b);
         QCOMPARE(a, QString::number(env->clock().nowMs()));
         QCOMPARE(b.toLongLong(), a.toLongLong() + 1);
-        const auto queue = StorageService::getSyncQueue();
+        const auto queue = OfflineQueueStore::waiting();
         QCOMPARE(queue.size(), 2);
         QCOMPARE(queue[0]["queue_id"].toString(), a);
         QVERIFY(queue[0]["queued_at"].toString().contains('T'));
 
-        QVERIFY(StorageService::removeFromSyncQueue(a));
-        const auto left = StorageService::getSyncQueue();
+        QVERIFY(OfflineQueueStore::remove(a));
+        const auto left = OfflineQueueStore::waiting();
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0]["queue_id"].toString(), b);
     }
@@ -167,7 +169,7 @@ private Q_SLOTS:
         StorageService::saveUser(user());
         StorageService::saveSessionTimeoutHours(6);
         StorageService::savePlatformBrandingText(R"({"app_name":"Lab One"})");
-        StorageService::addToSyncQueue({{"endpoint", "e"}, {"pathology_id", 5}});
+        OfflineQueueStore::add({{"endpoint", "e"}, {"pathology_id", 5}}, Clock::instance().nowMs());
         StorageService::cacheCatalog(StorageService::kCachedTests, "[]");
         StorageService::cacheCatalog(StorageService::patientsCacheKey(5), "[]");
         StorageService::cacheReportData(3, {{"id", 3}});
@@ -189,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(!StorageService::getCachedReportPdf(3, "a4_with"));
         QVERIFY(!StorageService::getCachedInvoicePdf(4, "a4_with"));
         QCOMPARE(*StorageService::getPlatformBrandingText(), QStringLiteral(R"({"app_name":"Lab One"})"));
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
     }
 
     void cachesRoundTripAndLiveOutsideTheSettingsFile()

@@ -17,6 +17,7 @@
 #include "screens/booking/TestSelectionStep.h"
 #include "screens/bookings/BookingPaymentSheet.h"
 #include "config/ApiConfig.h"
+#include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
@@ -782,13 +783,13 @@ private Q_SLOTS:
         const QString number = stack.top()->findChild<QLabel *>("successBookingNo")->text();
         QVERIFY2(number.startsWith("BK-OFFLINE-"), qPrintable(number));
         QVERIFY(stack.top()->findChild<QLabel *>("offlineNotice"));
-        const auto queue = StorageService::getSyncQueue();
+        const auto queue = OfflineQueueStore::waiting();
         QCOMPARE(queue.size(), 1);
         QCOMPARE(queue.first().value("payload").toObject().value("patient_name").toString(), "Meera Iyer");
         QCOMPARE(queue.first().value("payload").toObject().value("test_ids").toArray(), (QJsonArray{101, 102}));
         // The late refusal leaves the queued booking for the next pass.
         QTest::qWait(900);
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
     }
 
     // What the success page says of a booking kept on this computer, and the server's own
@@ -873,7 +874,7 @@ private Q_SLOTS:
         const auto sent = bookingsSent();
         QCOMPARE(sent.size(), resend ? 2 : 1);
         QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
-        QVERIFY(StorageService::getSyncQueue().isEmpty());
+        QVERIFY(OfflineQueueStore::waiting().isEmpty());
     }
 
     void successReachesDashboardAndPatients()
@@ -939,7 +940,7 @@ private Q_SLOTS:
         QVERIFY(!dashboard.recentBookings().isEmpty());
         QCOMPARE(dashboard.recentBookings().first().bookingNo, QString());
         QCOMPARE(dashboard.recentBookings().first().patientName, "Meera Iyer");
-        QVERIFY(StorageService::getSyncQueue().isEmpty());
+        QVERIFY(OfflineQueueStore::waiting().isEmpty());
     }
 
     // A booking the server refuses is neither made nor queued: the wizard stays on the
@@ -975,7 +976,7 @@ private Q_SLOTS:
         QVERIFY(shown->isVisibleTo(wizard));
         QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
         QCOMPARE(shown->text(), StateRegistry::instance().booking().lastError().value_or(QString()));
-        QVERIFY(StorageService::getSyncQueue().isEmpty());
+        QVERIFY(OfflineQueueStore::waiting().isEmpty());
         QCOMPARE(wizard->state().selection.tests.size(), 2);
         QVERIFY(buttonNamed(wizard, "Confirm & Generate Invoice")->isEnabled());
     }
@@ -1036,13 +1037,13 @@ private Q_SLOTS:
             QTRY_VERIFY(shown->isVisibleTo(wizard));
             QVERIFY2(page && stack.top() == page, "the wizard gave way to another page");
             QCOMPARE(shown->text(), words);
-            QVERIFY(StorageService::getSyncQueue().isEmpty());
+            QVERIFY(OfflineQueueStore::waiting().isEmpty());
             QVERIFY(auth.user());
             return;
         }
         QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
         QCOMPARE(stack.top()->findChild<QLabel *>("offlineNotice")->text(), words);
-        auto queue = StorageService::getSyncQueue();
+        auto queue = OfflineQueueStore::waiting();
         QCOMPARE(queue.size(), 1);
         QCOMPARE(queue.first().value("queue_id").toString().toUtf8(), key);
         QCOMPARE(queue.first().value("payload").toObject().value("patient_name").toString(), "Meera Iyer");
@@ -1057,7 +1058,7 @@ private Q_SLOTS:
         QTRY_COMPARE(barText(&stack), BookingProvider::kKeptUntilSignIn);
         QTRY_VERIFY(!auth.user());
         QCOMPARE(auth.signInReason(), AuthProvider::SignInReason::sessionRefused);
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
 
         server().onJson("POST", "/api/pathology/bookings", 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"booking_no", "BK-61"}}}});
@@ -1065,7 +1066,7 @@ private Q_SLOTS:
                         QJsonObject{{"success", true}, {"token", "tok-2"},
                                     {"user", QJsonObject{{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}}});
         QVERIFY(QCoro::waitFor(auth.login("desk@lab.test", "pw")));
-        QTRY_VERIFY(StorageService::getSyncQueue().isEmpty());
+        QTRY_VERIFY(OfflineQueueStore::waiting().isEmpty());
         // Sent once more after the sign-in, under its first key and as it was.
         const auto sent = bookingsSent();
         int afterSignIn = 0;

@@ -14,8 +14,10 @@
 #include "providers/StateRegistry.h"
 #include "screens/auth/LoginScreen.h"
 #include "screens/home/HomeScreen.h"
+#include "services/Clock.h"
 #include "services/CredentialStore.h"
 #include "services/DocumentHandler.h"
+#include "services/OfflineQueueStore.h"
 #include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "widgets/AppStyle.h"
@@ -170,8 +172,8 @@ private Q_SLOTS:
         const bool expiredNotice = !notice.isEmpty();
         if (stored)
             storeSession(12, agoMs);
-        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
-                                        {"payload", QJsonObject{{"patient_name", "Meena"}}}, {"pathology_id", 2}});
+        OfflineQueueStore::add({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
+                                {"payload", QJsonObject{{"patient_name", "Meena"}}}, {"pathology_id", 2}}, Clock::instance().nowMs());
         if (!tokenRestored) {
             CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
             StorageService::setDirectoriesForTesting(env().path() + "/data", env().path() + "/cache");
@@ -199,7 +201,7 @@ private Q_SLOTS:
                                     "computer are kept and will be sent once you sign in."));
         // Whatever became of the session, the bookings waiting on this computer stay, and
         // nothing of the laboratory was asked for without a token.
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
         for (const RecordedRequest &r : server().requests())
             if (r.path.startsWith("/api/pathology/"))
                 QCOMPARE(r.header("Authorization"), QByteArray("Bearer tok"));
@@ -242,8 +244,8 @@ private Q_SLOTS:
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
         QVERIFY(shell);
-        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
-                                        {"payload", QJsonObject{{"patient_name", "Meena"}}}, {"pathology_id", 2}});
+        OfflineQueueStore::add({{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
+                                {"payload", QJsonObject{{"patient_name", "Meena"}}}, {"pathology_id", 2}}, Clock::instance().nowMs());
         server().onJson("POST", "/api/pathology/bookings", 401, QJsonObject{{"message", "Unauthenticated."}});
         QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
 
@@ -255,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>("sessionExpiredHint")->text(),
                  QStringLiteral("The server no longer accepts this session. Bookings waiting on this computer are kept "
                                 "and will be sent once you sign in."));
-        QCOMPARE(StorageService::getSyncQueue().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
 
         server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
         server().onJson("POST", "/api/login", 200,
@@ -264,7 +266,7 @@ private Q_SLOTS:
         screen->findChild<QLineEdit *>("passwordField")->setText("pw");
         QTest::mouseClick(screen->findChild<QWidget *>("signInButton"), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<NavigationShell *>(root->navigationStack()->top()));
-        QTRY_VERIFY(StorageService::getSyncQueue().isEmpty());
+        QTRY_VERIFY(OfflineQueueStore::waiting().isEmpty());
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").constLast().header("Authorization"), QByteArray("Bearer tok-2"));
     }
 

@@ -1,3 +1,4 @@
+#include "services/Clock.h"
 #include "services/OfflineSyncService.h"
 #include "services/OfflineQueueStore.h"
 #include "services/StorageService.h"
@@ -20,11 +21,11 @@ class TestUiSyncBadge : public LabCase {
 
     void queueItem(const QString &name, qint64 labId)
     {
-        StorageService::addToSyncQueue({{"endpoint", server().apiBase() + "/pathology/bookings"},
-                                        {"method", "POST"},
-                                        {"payload", QJsonObject{{"patient_name", name}}},
-                                        {"description", "Booking for " + name},
-                                        {"pathology_id", labId}});
+        OfflineQueueStore::add({{"endpoint", server().apiBase() + "/pathology/bookings"},
+                                {"method", "POST"},
+                                {"payload", QJsonObject{{"patient_name", name}}},
+                                {"description", "Booking for " + name},
+                                {"pathology_id", labId}}, Clock::instance().nowMs());
     }
 
 private Q_SLOTS:
@@ -156,8 +157,8 @@ private Q_SLOTS:
         server().onJson("GET", "/api/public/stats", 200, QJsonObject{{"success", true}});
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
         StorageService::saveUser(*UserModel::fromJson({{"id", 1}, {"pathology_id", 4}}));
-        StorageService::addToSyncQueue({{"endpoint", "http://elsewhere.test/api/pathology/bookings"}, {"method", "POST"},
-                                        {"payload", QJsonObject{}}, {"pathology_id", 4}});
+        OfflineQueueStore::add({{"endpoint", "http://elsewhere.test/api/pathology/bookings"}, {"method", "POST"},
+                                {"payload", QJsonObject{}}, {"pathology_id", 4}}, Clock::instance().nowMs());
         QFile old(QFileInfo(StorageService::settingsFilePath()).absolutePath() + "/sync_queue.json");
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("[{\"cut");

@@ -118,8 +118,8 @@ QList<std::pair<const char *, IdWrite>> idWrites()
         {"stock item deletion", &ApiService::removeItem},
         {"stock in", [body](RecordId id) { return ApiService::addMovement(id, true, body); }},
         {"stock movement deletion", &ApiService::removeMovement},
-        {"test update", [body](RecordId id) { return ApiService::changeTest(id, body); }},
-        {"test save", [](RecordId id) {
+        // The editor's save of the test it edits (the one way a test is updated).
+        {"test update", [](RecordId id) {
              TestEditorDraft draft;
              draft.editedId = id.value();
              draft.name = QStringLiteral("Hb");

@@ -1,14 +1,5 @@
 #include "models/AgeWiseRangeModel.h"
 
-#include "models/FieldRead.h"
-#include "models/TestModelRead.h"
-
-std::optional<AgeWiseRangeModel> AgeWiseRangeModel::fromJson(const QJsonObject &json)
-{
-    const RecordRead::JsonSource<AgeWiseRangeRead::Count> in(json, AgeWiseRangeRead::kKeys);
-    return AgeWiseRangeRead::read(in);
-}
-
 QJsonObject AgeWiseRangeModel::toJson() const
 {
     return QJsonObject{

@@ -1,30 +1,10 @@
 #include "models/DoctorModel.h"
 
-#include "models/DoctorModelRead.h"
-
 namespace {
 
 QJsonValue orNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 } // namespace
-
-std::optional<DoctorModel> DoctorModel::fromJson(const QJsonObject &json)
-{
-    RecordRead::JsonSource<DoctorRead::Count> in(json, DoctorRead::kKeys);
-    DoctorModel doctor;
-    if (!DoctorRead::read(in, doctor, false))
-        return std::nullopt;
-    return doctor;
-}
-
-std::optional<DoctorModel> DoctorModel::fromListingJson(QJsonObject json)
-{
-    RecordRead::JsonSource<DoctorRead::Count> in(json, DoctorRead::kKeys);
-    DoctorModel doctor;
-    if (!DoctorRead::read(in, doctor, true))
-        return std::nullopt;
-    return doctor;
-}
 
 QJsonObject DoctorModel::toJson() const
 {

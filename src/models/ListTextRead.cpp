@@ -1,7 +1,5 @@
 #include "models/ListTextRead.h"
 
-#include "models/ListTextKernel.h"
-
 #include <atomic>
 #include <simdjson.h>
 

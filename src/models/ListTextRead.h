@@ -92,4 +92,27 @@ QStringList walkKernels();
 // cannot run it. An empty name returns to the copy chosen for this computer.
 bool useWalkKernel(const QString &name);
 
+// The readers of whole answers as one compiled copy of the walk runs them
+// (models/JsonWalkKernel.h, each copy in ListTextWalk.cpp): the functions above call the
+// copy in use.
+struct Kernel {
+    // simdjson's name of the kernel the copy was compiled for.
+    const char *name;
+    Result<TestModel> (*catalogueTests)(const QByteArray &answer);
+    Result<TestModel> (*testArray)(const QByteArray &text);
+    Result<DoctorModel> (*doctors)(const QByteArray &answer);
+    Result<BookingModel> (*bookings)(const QByteArray &answer);
+    Result<ReportModel> (*reports)(const QByteArray &answer);
+    Result<InvoiceModel> (*invoices)(const QByteArray &answer);
+    Result<FinancialsModel> (*financials)(const QByteArray &answer);
+    Result<StaffDirectory::Answer> (*staff)(const QByteArray &answer);
+};
+
+namespace Kernels {
+// The front end simdjson.h compiles for the build's baseline: every computer runs it.
+extern const Kernel builtin;
+// The AVX2 copy, compiled where QUILLON_WALK_HASWELL is defined.
+extern const Kernel haswell;
+} // namespace Kernels
+
 } // namespace ListTextRead

@@ -1,4 +1,4 @@
-#include "models/ListTextKernel.h"
+#include "models/ListTextRead.h"
 #include "models/RecordWalks.h"
 
 #include <QJsonDocument>

@@ -59,7 +59,8 @@ struct ReportBranding {
 };
 
 // One report's detail, read once from its answer: what the sheet, the billing card and
-// the outputs show.
+// the outputs show. Read (with ReportBranding) in ReportSheet.cpp, by the readers the
+// sheet uses.
 struct ReportDetailModel {
     ReportModel report;   // the report as the list reads one
     std::optional<QString> bookingNo;

@@ -1,8 +1,6 @@
 #include "models/UserModel.h"
 
 #include "config/ApiConfig.h"
-#include "models/UserModelRead.h"
-#include "models/FieldRead.h"
 
 #include <QJsonArray>
 
@@ -12,41 +10,6 @@ QJsonValue userOrNull(const std::optional<QString> &v) { return v ? QJsonValue(*
 QJsonValue userOrNull(const std::optional<qint64> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 
 } // namespace
-
-std::optional<UserModel> UserModel::fromJson(const QJsonObject &json)
-{
-    // A present value of the wrong kind makes the whole record unreadable.
-    const RecordRead::JsonSource<UserRead::Count> in(json, UserRead::kKeys);
-    UserModel user;
-    bool readable = UserRead::read(in, user);
-
-    const QJsonValue lab = json.value(QLatin1String("pathology"));
-    if (!user.pathologyName && lab.isObject()) {
-        const QJsonValue labName = lab.toObject().value(QLatin1String("name"));
-        if (labName.isString())
-            user.pathologyName = labName.toString();
-        else if (!FieldRead::isMissing(labName))
-            readable = false;
-    }
-
-    const QJsonValue permissions = json.value(QLatin1String("permissions"));
-    if (permissions.isArray()) {
-        for (const QJsonArray items = permissions.toArray(); const QJsonValue &p : items)
-            user.permissions.append(FieldRead::textOf(p));
-    } else if (!FieldRead::isMissing(permissions)) {
-        readable = false;
-    }
-
-    const QJsonValue labData = json.value(QLatin1String("pathology_data"));
-    if (lab.isObject())
-        user.pathology = lab.toObject();
-    else if (labData.isObject())
-        user.pathology = labData.toObject();
-
-    if (!readable)
-        return std::nullopt;
-    return user;
-}
 
 QJsonObject UserModel::toJson() const
 {

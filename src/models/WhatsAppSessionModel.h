@@ -16,4 +16,6 @@ struct WhatsAppSessionModel {
 
     // Never fails: a missing "status" reads as "disconnected", other missing values as none.
     static WhatsAppSessionModel fromJson(const QJsonObject &json);
+
+    bool operator==(const WhatsAppSessionModel &) const = default;
 };

@@ -39,18 +39,16 @@ public:
 
     // Addresses, sending, and reading answers and outcomes.
     using ApiRequest::LimitUntil; using ApiRequest::apiUrl; using ApiRequest::rootUrl;
-    using ApiRequest::encodeQueryComponent; using ApiRequest::encodeUriComponent;
+    using ApiRequest::encodeUriComponent;
     using ApiRequest::_getHeaders; using ApiRequest::safeJsonDecode; using ApiRequest::formatErrorMessage;
-    using ApiRequest::send; using ApiRequest::sendStandard; using ApiRequest::sendKeyed;
+    using ApiRequest::send; using ApiRequest::sendStandard;
     using ApiRequest::jsonBody; using ApiRequest::decodeObject; using ApiRequest::bodyResult;
     using ApiRequest::messageResult; using ApiRequest::passThroughResult; using ApiRequest::wrappedResult;
-    using ApiRequest::networkErrorFor; using ApiRequest::writeOutcome;
-    using ApiRequest::writeOutcomeWithWords; using ApiRequest::loadFailureText;
+    using ApiRequest::networkErrorFor; using ApiRequest::writeOutcome; using ApiRequest::loadFailureText;
     using ApiRequest::unreadableAnswerText; using ApiRequest::network; using ApiRequest::readAnswer;
-    using ApiRequest::readerPool;
     // Sign-in, profile, password, settings, bookings.
     using ApiSessionCalls::login; using ApiSessionCalls::signIn; using ApiSessionCalls::sendPasswordResetOtp;
-    using ApiSessionCalls::resetPasswordWithOtp; using ApiSessionCalls::getProfile;
+    using ApiSessionCalls::resetPasswordWithOtp;
     using ApiSessionCalls::loadProfile; using ApiSessionCalls::saveProfile;
     using ApiSessionCalls::changePassword; using ApiSessionCalls::createBooking;
     using ApiSessionCalls::paymentStatusFor; using ApiSessionCalls::fetchSettings;
@@ -61,13 +59,13 @@ public:
     using ApiCatalogCalls::fetchTests; using ApiCatalogCalls::TestsFetch;
     using ApiCatalogCalls::getDepartments;
     using ApiCatalogCalls::loadTestPackages;
-    using ApiCatalogCalls::getFallbackTests; using ApiCatalogCalls::fetchBookingWizardData;
+    using ApiCatalogCalls::getFallbackTests;
     using ApiCatalogCalls::catalogListItems;
     using ApiCatalogCalls::readTestsAnswer; using ApiCatalogCalls::readTestsCopy;
-    using ApiCatalogCalls::convertCatalogList; using ApiCatalogCalls::catalogListAnswer;
+    using ApiCatalogCalls::convertCatalogList;
     using ApiCatalogCalls::loadTestsList; using ApiCatalogCalls::loadSampleTypes;
     using ApiCatalogCalls::loadDepartments; using ApiCatalogCalls::loadCalculations;
-    using ApiCatalogCalls::addTest; using ApiCatalogCalls::changeTest; using ApiCatalogCalls::saveTest;
+    using ApiCatalogCalls::saveTest;
     using ApiCatalogCalls::removeTest; using ApiCatalogCalls::importTestRows;
     using ApiCatalogCalls::uploadTestsSpreadsheet; using ApiCatalogCalls::MasterPullAnswer;
     using ApiCatalogCalls::pullMasterCatalogue; using ApiCatalogCalls::Entry;
@@ -79,50 +77,43 @@ public:
     using ApiRecordCalls::readBookingsAnswer;
     using ApiRecordCalls::bookingsOfBody;
     using ApiRecordCalls::sendBookingEmail; using ApiRecordCalls::loadBookings;
-    using ApiRecordCalls::fetchReportDetail;
     using ApiRecordCalls::approveReport; using ApiRecordCalls::storeReportResults;
-    using ApiRecordCalls::fetchReportPaymentDetails;
     using ApiRecordCalls::deleteReport; using ApiRecordCalls::sendReportEmail;
-    using ApiRecordCalls::fetchInvoiceDetail;
-    using ApiRecordCalls::loadInvoiceDetail;
     // Documents (PDF).
-    using ApiDocumentCalls::PrintOutcome; using ApiDocumentCalls::fetchReportPdfBytes;
-    using ApiDocumentCalls::fetchInvoicePdfBytes; using ApiDocumentCalls::getReportPdfTempFile;
+    using ApiDocumentCalls::PrintOutcome;
     using ApiDocumentCalls::saveReportPdfWithPicker;
     using ApiDocumentCalls::saveInvoicePdfWithPicker; using ApiDocumentCalls::printReportPdf;
     using ApiDocumentCalls::printInvoicePdf;
     using ApiDocumentCalls::reportPdfRoutes; using ApiDocumentCalls::invoicePdfRoutes;
     using ApiDocumentCalls::isPdfDocument; using ApiDocumentCalls::cleanPdfFileName;
     using ApiDocumentCalls::temporaryFolder; using ApiDocumentCalls::removeStaleTemporaryFiles;
-    using ApiDocumentCalls::temporaryFileLifeMs;
     // Staff, doctors and patients.
     using ApiPeopleCalls::loadStaff; using ApiPeopleCalls::readStaff; using ApiPeopleCalls::addStaff;
     using ApiPeopleCalls::changeStaff; using ApiPeopleCalls::removeStaff;
     using ApiPeopleCalls::switchStaffStatus; using ApiPeopleCalls::setStaffPassword;
     using ApiPeopleCalls::setStaffPermissions; using ApiPeopleCalls::createDoctor;
-    using ApiPeopleCalls::updateDoctor; using ApiPeopleCalls::loadDoctorListing;
+    using ApiPeopleCalls::updateDoctor;
     using ApiPeopleCalls::readDoctorListing; using ApiPeopleCalls::loadDoctors;
     using ApiPeopleCalls::kDoctorsNotLoaded; using ApiPeopleCalls::doctorBody;
-    using ApiPeopleCalls::payoutBody; using ApiPeopleCalls::kPayoutRemarks; using ApiPeopleCalls::DoctorWrite;
+    using ApiPeopleCalls::payoutBody; using ApiPeopleCalls::DoctorWrite;
     using ApiPeopleCalls::saveDoctor; using ApiPeopleCalls::removeDoctor;
-    using ApiPeopleCalls::payDoctorCommission; using ApiPeopleCalls::kPhotoUnreadable;
+    using ApiPeopleCalls::payDoctorCommission;
     using ApiPeopleCalls::fetchPatients;
     using ApiPeopleCalls::savePatientChanges;
     using ApiPeopleCalls::removePatient; using ApiPeopleCalls::getPatients;
     using ApiPeopleCalls::readPatientsCopy;
     // Stock.
-    using ApiStockCalls::loadStock; using ApiStockCalls::readStock;
-    using ApiStockCalls::kStockNotLoaded; using ApiStockCalls::addItem; using ApiStockCalls::changeItem;
+    using ApiStockCalls::loadStock;
+    using ApiStockCalls::addItem; using ApiStockCalls::changeItem;
     using ApiStockCalls::removeItem; using ApiStockCalls::addMovement; using ApiStockCalls::removeMovement;
     // Income and expenses.
     using ApiFinanceCalls::Ledger;
     using ApiFinanceCalls::loadFinancials; using ApiFinanceCalls::readFinancials;
     using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::addEntry; using ApiFinanceCalls::deleteEntry;
     // Analytics and the dashboard.
-    using ApiAnalyticsCalls::loadAnalytics;
-    using ApiAnalyticsCalls::fetchDashboardSummary; using ApiAnalyticsCalls::loadDashboardSummary;
+    using ApiAnalyticsCalls::loadAnalytics; using ApiAnalyticsCalls::loadDashboardSummary;
     // Messaging.
-    using ApiMessagingCalls::generateWhatsAppQR; using ApiMessagingCalls::getWhatsAppQRStatus;
+    using ApiMessagingCalls::generateWhatsAppQR;
     using ApiMessagingCalls::loadWhatsAppSession; using ApiMessagingCalls::connectWhatsAppSession;
     using ApiMessagingCalls::disconnectWhatsAppSession; using ApiMessagingCalls::sendBookingWhatsApp;
     using ApiMessagingCalls::sendReportWhatsApp; using ApiMessagingCalls::sendInvoiceWhatsApp;
@@ -130,12 +121,11 @@ public:
     // Typed report loads.
     using ApiReportCalls::loadReportList; using ApiReportCalls::readReportList;
     using ApiReportCalls::readReportListReply; using ApiReportCalls::loadReportDetail;
-    using ApiReportCalls::readReportDetail; using ApiReportCalls::loadReportPaymentDetails;
-    using ApiReportCalls::loadResultEntry;
+    using ApiReportCalls::loadReportPaymentDetails; using ApiReportCalls::loadResultEntry;
     // Typed invoice loads and payments.
     using ApiInvoiceCalls::loadInvoiceList; using ApiInvoiceCalls::readInvoiceList;
     using ApiInvoiceCalls::ReceiptInvoice;
-    using ApiInvoiceCalls::loadReceiptInvoice; using ApiInvoiceCalls::readReceiptInvoice;
+    using ApiInvoiceCalls::loadReceiptInvoice;
     // Payments with their key.
     using ApiPaymentCalls::sendPayment;
 };

@@ -117,6 +117,9 @@ struct State {
 State &state()
 {
     static State s;
+    // What it holds belongs to the folder it was read from.
+    static const bool closesWithFolders = (StorageService::closeWithFolders(&OfflineQueueStore::close), true);
+    Q_UNUSED(closesWithFolders);
     return s;
 }
 

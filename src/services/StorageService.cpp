@@ -3,8 +3,6 @@
 #include "models/SessionLength.h"
 #include "services/Clock.h"
 #include "services/CredentialStore.h"
-#include "services/OfflineQueueStore.h"
-#include "services/UnconfirmedPayments.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +103,12 @@ CacheWrites &cacheWrites()
     return w;
 }
 
+QList<void (*)()> &storesBesideSettings()
+{
+    static QList<void (*)()> closes;
+    return closes;
+}
+
 } // namespace
 
 QString StorageService::patientsCacheKey(std::optional<qint64> labId)
@@ -119,8 +123,14 @@ void StorageService::setDirectoriesForTesting(const QString &dataDir, const QStr
     paths() = {dataDir, cacheDir};
     settingsHolder().reset();
     tokenMirror() = {};
-    OfflineQueueStore::close();
-    UnconfirmedPayments::close();
+    for (void (*close)() : storesBesideSettings())
+        close();
+}
+
+void StorageService::closeWithFolders(void (*close)())
+{
+    if (!storesBesideSettings().contains(close))
+        storesBesideSettings().append(close);
 }
 
 QString StorageService::settingsFilePath()
@@ -384,15 +394,17 @@ bool StorageService::isSessionExpired()
 
 QCoro::Task<void> StorageService::clearAll()
 {
-    // Bookings an earlier version kept in the settings file move to the queue's own store
-    // before the file is cleared.
-    OfflineQueueStore::open();
+    // Bookings an earlier version kept in the settings file stay there until the queue
+    // takes them into its own store.
     const QVariant branding = settings().value(kBranding);
+    const QVariant earlierQueue = settings().value(kSyncQueue);
 
     QSettings &s = settings();
     s.clear();
     if (branding.isValid())
         s.setValue(kBranding, branding);
+    if (earlierQueue.isValid())
+        s.setValue(kSyncQueue, earlierQueue);
     commit();
 
     {
@@ -441,17 +453,6 @@ std::optional<PlatformBrandingModel> StorageService::getPlatformBranding()
 }
 
 bool StorageService::savePlatformBrandingText(const QString &json) { return setValue(kBranding, json); }
-
-// ---- Offline queue -------------------------------------------------------------------
-
-QList<QJsonObject> StorageService::getSyncQueue() { return OfflineQueueStore::waiting(); }
-
-QString StorageService::addToSyncQueue(const QJsonObject &item)
-{
-    return OfflineQueueStore::add(item, Clock::instance().nowMs());
-}
-
-bool StorageService::removeFromSyncQueue(const QString &queueId) { return OfflineQueueStore::remove(queueId); }
 
 // ---- Caches --------------------------------------------------------------------------
 

@@ -52,13 +52,6 @@ public:
     static std::optional<QString> getPlatformBrandingText();
     static bool savePlatformBrandingText(const QString &json);
 
-    // Offline queue (kept by OfflineQueueStore; kSyncQueue names where an earlier version
-    // kept it in the key-value file). The waiting items only: those set aside are not in it.
-    static QList<QJsonObject> getSyncQueue();
-    // Answers the queue id given to the item, or a null text when the store failed.
-    static QString addToSyncQueue(const QJsonObject &item);
-    static bool removeFromSyncQueue(const QString &queueId);
-
     // Caches.
     // A list's local copy, kept as its JSON text's bytes: a long list is never copied into a
     // QString and back on its way to the disk or from it.
@@ -89,6 +82,10 @@ public:
     // Where the files live; tests point this at a temporary folder. An empty text
     // returns to the standard application folders.
     static void setDirectoriesForTesting(const QString &dataDir, const QString &cacheDir);
+    // The stores kept beside the settings file (the offline queue, the payments in doubt)
+    // hand in how they close when they open; a change of folders closes them, and each
+    // opens again in the new folder at its next use.
+    static void closeWithFolders(void (*close)());
     static QString settingsFilePath();
     static QString cacheDirectory();
 

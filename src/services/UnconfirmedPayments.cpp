@@ -43,6 +43,9 @@ struct PaymentStore {
 PaymentStore &rawPaymentStore()
 {
     static PaymentStore store;
+    // What it holds belongs to the folder it was read from.
+    static const bool closesWithFolders = (StorageService::closeWithFolders(&UnconfirmedPayments::close), true);
+    Q_UNUSED(closesWithFolders);
     return store;
 }
 

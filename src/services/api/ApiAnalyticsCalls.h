@@ -17,14 +17,13 @@ public:
     // a failure, never a record of zeros. The record carries the two dates it was asked for.
     static QCoro::Task<ApiAnswer<AnalyticsDataModel>> loadAnalytics(QString startDate, QString endDate);
 
-    // The dashboard's figures for a period ("today", "month", "all"). Success:
-    // {"success": true, "data": the body's "data" when present and not null, else the
-    // whole body}. Any failure, a server's own {"success": false} included, answers
-    // "success" false with a message and no figures, so that a failed load cannot pass
-    // for a day without bookings.
-    static QCoro::Task<ApiResult> fetchDashboardSummary(QString period);
-    // fetchDashboardSummary read into the record (times of the bookings against the
-    // clock's now); a failure's message, or "The dashboard could not be loaded." when the
-    // failure has none.
+    // The dashboard's figures for a period ("today", "month", "all"): the body's "data"
+    // when present and not null, else the whole body, read into the record (times of the
+    // bookings against the clock's now). Any failure, a server's own {"success": false}
+    // included, is the message to show and no figures, so that a failed load cannot pass
+    // for a day without bookings ("The dashboard could not be loaded." when it has none).
     static QCoro::Task<ApiAnswer<DashboardSummaryModel>> loadDashboardSummary(QString period);
+
+private:
+    static QCoro::Task<ApiResult> fetchDashboardSummary(QString period);
 };

@@ -49,10 +49,6 @@ public:
     // Twelve placeholder rows, one per category, each marked isBuiltIn.
     static QList<TestModel> getFallbackTests();
 
-    // {"success": true, "data": the body's "data", else the whole body} for a 200 answer
-    // that is a JSON object; {"success": false} otherwise.
-    static QCoro::Task<ApiResult> fetchBookingWizardData();
-
     // The items of a list answer (200, "success" true, and "data" or, when the server pages
     // its answer, "data"."data" holding an array); nullopt when the answer holds no list.
     static std::optional<QJsonArray> catalogListItems(const HttpReply &reply);
@@ -115,8 +111,6 @@ public:
 
     // Writes of the test management page, read as WriteOutcome: done, refused with the
     // server's words, or not known.
-    static QCoro::Task<WriteOutcome> addTest(QJsonObject payload);
-    static QCoro::Task<WriteOutcome> changeTest(RecordId id, QJsonObject payload);
     // The editor's test: added, or changed when the draft names the test it edits (refused,
     // with nothing sent, when that test has no id).
     static QCoro::Task<WriteOutcome> saveTest(TestEditorDraft draft);
@@ -159,4 +153,11 @@ public:
     // The wizard's four lists read into records (BookingWizardData's rules); a failure
     // when the server gave no wizard data at all.
     static QCoro::Task<ApiAnswer<BookingWizardData>> getBookingWizardData();
+
+private:
+    // {"success": true, "data": the body's "data", else the whole body} for a 200 answer
+    // that is a JSON object; {"success": false} otherwise.
+    static QCoro::Task<ApiResult> fetchBookingWizardData();
+    static QCoro::Task<WriteOutcome> addTest(QJsonObject payload);
+    static QCoro::Task<WriteOutcome> changeTest(RecordId id, QJsonObject payload);
 };

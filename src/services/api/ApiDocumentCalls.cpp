@@ -116,13 +116,6 @@ QCoro::Task<Fetched> fetchDocument(Kind kind, RecordId id, QString format, QStri
     co_return fetched;
 }
 
-QCoro::Task<std::optional<QByteArray>> fetchAndKeep(Kind kind, RecordId id, QString format, QString paper)
-{
-    Fetched fetched = co_await fetchDocument(kind, id, format, paper);
-    fetched.keepCopy();
-    co_return std::move(fetched.bytes);
-}
-
 // The document written where `write` puts it (a temporary file, the user's choice), and
 // then its fresh copy stored.
 template <typename Write>
@@ -251,19 +244,6 @@ QString ApiDocumentCalls::cleanPdfFileName(const QString &fileName)
             c = QLatin1Char('_');
     }
     return name;
-}
-
-// ---- Fetching -------------------------------------------------------------------------
-
-QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchReportPdfBytes(RecordId reportId, QString format, QString paper)
-{
-    return fetchAndKeep(Kind::Report, reportId, format, paper);
-}
-
-QCoro::Task<std::optional<QByteArray>> ApiDocumentCalls::fetchInvoicePdfBytes(RecordId id, QString format, bool isReportId,
-                                                                              QString paper)
-{
-    return fetchAndKeep(invoiceKind(isReportId), id, format, paper);
 }
 
 // ---- Temporary files ------------------------------------------------------------------

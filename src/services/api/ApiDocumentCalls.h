@@ -22,20 +22,10 @@ public:
     // not print it and opened it instead, so the user has to print it from there.
     enum class PrintOutcome { Printed, Opened, Failed };
 
-    static QCoro::Task<std::optional<QByteArray>> fetchReportPdfBytes(RecordId reportId, QString format,
-                                                                      QString paper = QStringLiteral("a4"));
-    // With `isReportId` the invoice is asked for by the id of its booking's report.
-    static QCoro::Task<std::optional<QByteArray>> fetchInvoicePdfBytes(RecordId id, QString format, bool isReportId = false,
-                                                                       QString paper = QStringLiteral("a4"));
-
-    // The document written to a file of its own in our temporary folder; the path, or
-    // none. The file is removed by a later cleanup (removeStaleTemporaryFiles).
-    static QCoro::Task<std::optional<QString>> getReportPdfTempFile(RecordId reportId, QString fileName, QString format,
-                                                                    QString paper = QStringLiteral("a4"));
-    static QCoro::Task<std::optional<QString>> getInvoicePdfTempFile(RecordId id, QString fileName, QString format,
-                                                                     bool isReportId = false,
-                                                                     QString paper = QStringLiteral("a4"));
-
+    // The saves and prints each fetch the document from its routes in turn
+    // (reportPdfRoutes, invoicePdfRoutes), else take the copy kept at its last fetch. With
+    // `isReportId` the invoice is asked for by the id of its booking's report.
+    //
     // The document written where the user chooses in the save dialog; the saved path, or
     // none (no document, dialog cancelled, write failed). No dialog opens without a
     // document to save.
@@ -45,6 +35,8 @@ public:
                                                                         bool isReportId = false,
                                                                         QString paper = QStringLiteral("a4"));
 
+    // The document written to a file of its own in our temporary folder (removed by a
+    // later cleanup, removeStaleTemporaryFiles) and handed to printing.
     static QCoro::Task<PrintOutcome> printReportPdf(RecordId reportId, QString fileName, QString format,
                                                     QString paper = QStringLiteral("a4"));
     static QCoro::Task<PrintOutcome> printInvoicePdf(RecordId id, QString fileName, QString format, bool isReportId = false,
@@ -69,4 +61,11 @@ public:
     static void removeStaleTemporaryFiles();
     // Long enough for a viewer or the print spooler to have read the file.
     static inline qint64 temporaryFileLifeMs = 60 * 60 * 1000;
+
+private:
+    // The temporary file the prints hand on; its path, or none.
+    static QCoro::Task<std::optional<QString>> getReportPdfTempFile(RecordId reportId, QString fileName, QString format,
+                                                                    QString paper);
+    static QCoro::Task<std::optional<QString>> getInvoicePdfTempFile(RecordId id, QString fileName, QString format,
+                                                                     bool isReportId, QString paper);
 };

@@ -27,10 +27,9 @@ public:
 
     // The bridge's pending QR code when it has one, else the server's answer.
     static QCoro::Task<ApiResult> generateWhatsAppQR();
-    // A linked bridge is believed without asking the server; a QR code held by the bridge
-    // wins over the server's. Reaching neither reads as not linked, never as a failure.
-    static QCoro::Task<ApiResult> getWhatsAppQRStatus();
-    // getWhatsAppQRStatus read into the record; it always has one.
+    // The session's status read into the record; it always has one. A linked bridge is
+    // believed without asking the server; a QR code held by the bridge wins over the
+    // server's. Reaching neither reads as not linked, never as a failure.
     static QCoro::Task<ApiAnswer<WhatsAppSessionModel>> loadWhatsAppSession();
     // Both are writes: done with the server's own words, refused with them, or not known
     // (no answer, a time-out, a server error, an answer that cannot be read).
@@ -51,4 +50,7 @@ public:
     // read, may have sent it: not known.
     static QCoro::Task<WriteOutcome> deliverViaLocalBridge(QString message, QString phone,
                                                           std::optional<QString> mediaUrl = std::nullopt);
+
+private:
+    static QCoro::Task<ApiResult> getWhatsAppQRStatus();
 };

@@ -37,16 +37,15 @@ public:
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
     static QCoro::Task<std::optional<DoctorModel>> updateDoctor(RecordId id, QJsonObject body,
                                                                 std::optional<QString> pickedImagePath = std::nullopt);
-    // The doctors as the laboratory lists them, each read by DoctorModel::fromListingJson
-    // (no stand-in name or specialization; an id that is no whole number reads as absent),
-    // in the server's order. Any element that is not a readable doctor fails the whole list.
-    static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctorListing();
-    // The reading of that answer: in one walk over the text, or decoded when the walk
-    // leaves it undecided.
-    static ApiAnswer<QList<DoctorModel>> readDoctorListing(const HttpReply &reply);
-    // The same list for the catalogue state, telling a failure from an empty directory; a
-    // failure carries kDoctorsNotLoaded.
+    // The doctors as the laboratory lists them (GET /pathology/doctors), each read by
+    // DoctorModel::fromListingJson (no stand-in name or specialization; an id that is no
+    // whole number reads as absent), in the server's order. Any element that is not a
+    // readable doctor fails the whole list. A failure, told apart from an empty directory,
+    // carries kDoctorsNotLoaded; why it failed goes to the log.
     static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctors();
+    // The reading of that answer: in one walk over the text, or decoded when the walk
+    // leaves it undecided; a failure says why.
+    static ApiAnswer<QList<DoctorModel>> readDoctorListing(const HttpReply &reply);
     static inline const QString kDoctorsNotLoaded =
         QStringLiteral("The doctor list could not be reloaded. Check the connection and try again.");
     // The body that adds or changes a doctor.
@@ -90,4 +89,7 @@ public:
     static QCoro::Task<ApiAnswer<std::optional<PatientList>>> getPatients(std::optional<QString> search = std::nullopt);
     // The local copy of a patient list; nullopt when the text is no list of readable patients.
     static std::optional<PatientList> readPatientsCopy(const QByteArray &text);
+
+private:
+    static QCoro::Task<ApiAnswer<QList<DoctorModel>>> loadDoctorListing();
 };

@@ -3,16 +3,12 @@
 #include "models/RecordId.h"
 
 #include "models/FieldRead.h"
-#include "models/InvoiceModel.h"
 #include "models/ListTextRead.h"
-#include "models/ReportModel.h"
-#include "services/StorageService.h"
 
 #include <QJsonArray>
 
 namespace {
 
-QString path(const char *format, qint64 id) { return QString::fromLatin1(format).arg(id); }
 QString path(const char *format, RecordId id) { return QString::fromLatin1(format).arg(id.text()); }
 
 QCoro::Task<HttpReply> requestList(QString route, QueryList query)
@@ -23,49 +19,6 @@ QCoro::Task<HttpReply> requestList(QString route, QueryList query)
 QCoro::Task<HttpReply> requestBookings(const QString &search)
 {
     return requestList(QStringLiteral("/pathology/bookings"), {{QStringLiteral("search"), search}});
-}
-
-// The record of a detail answer already read into a result map: the object under the
-// first of `keys` that holds one.
-template <typename Record>
-ApiAnswer<Record> detailAnswer(const ApiResult &result, std::initializer_list<const char *> keys, const QString &what)
-{
-    if (!result.success())
-        return ApiAnswer<Record>::failure(ApiRequest::loadFailureText(result, what));
-    for (const char *key : keys) {
-        const QJsonValue value = result.value(QLatin1String(key));
-        if (!value.isObject())
-            continue;
-        if (std::optional<Record> record = Record::fromJson(value.toObject()))
-            return ApiAnswer<Record>::success(std::move(*record));
-        break;
-    }
-    return ApiAnswer<Record>::failure(ApiRequest::unreadableAnswerText(what));
-}
-
-using CacheWrite = void (*)(qint64, QByteArray);
-using CacheRead = std::optional<QJsonObject> (*)(qint64);
-
-// One detail with its stored copy, kept as the text that arrived. Only an answer that says it succeeded becomes the new
-// copy: a refusal from the server ("success": false) is answered as it is, but the good
-// copy stays for the next time the server cannot be reached.
-QCoro::Task<ApiResult> detailWithCopy(QString route, qint64 id, CacheWrite write, CacheRead read, QString what, bool markCopy = false)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(route));
-    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
-    if (body) {
-        if (body->value(QLatin1String("success")) == QJsonValue(true))
-            write(id, reply.body);
-        co_return ApiResult(*body);
-    }
-    if (auto copy = read(id)) {
-        // Where its readers must tell a stored copy from a fresh answer, it says so.
-        if (markCopy)
-            copy->insert(QStringLiteral("is_offline_cached"), true);
-        co_return ApiResult(*copy);
-    }
-    // Without a copy, the failure says what the server said, or that it did not answer.
-    co_return ApiResult::failure(ApiRequest::loadFailureText(reply, what));
 }
 
 } // namespace
@@ -129,12 +82,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendBookingEmail(RecordId bookingId, Q
 
 // ---- Reports --------------------------------------------------------------------------
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReportDetail(RecordId reportId)
-{
-    return detailWithCopy(path("/pathology/reports/%1", reportId), reportId.value(), &StorageService::cacheReportText,
-                          &StorageService::getCachedReportData, QStringLiteral("the report"), true);
-}
-
 QCoro::Task<WriteOutcome> ApiRecordCalls::approveReport(RecordId reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/approve", reportId)));
@@ -148,15 +95,6 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::storeReportResults(RecordId reportId, 
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QCoro::Task<ApiResult> ApiRecordCalls::fetchReportPaymentDetails(RecordId reportId)
-{
-    const HttpReply reply = co_await ApiRequest::sendStandard("GET", ApiRequest::apiUrl(path("/pathology/reports/%1/payment-details", reportId)));
-    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
-    if (body)
-        co_return ApiResult(*body);
-    co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
-}
-
 QCoro::Task<WriteOutcome> ApiRecordCalls::deleteReport(RecordId reportId)
 {
     const HttpReply reply = co_await ApiRequest::sendStandard("DELETE", ApiRequest::apiUrl(path("/reports/%1", reportId)));
@@ -168,18 +106,4 @@ QCoro::Task<WriteOutcome> ApiRecordCalls::sendReportEmail(RecordId reportId, QSt
     const QJsonObject payload{{QStringLiteral("email"), email}, {QStringLiteral("format"), QStringLiteral("with_header_footer")}};
     const HttpReply reply = co_await ApiRequest::sendStandard("POST", ApiRequest::apiUrl(path("/pathology/reports/%1/email", reportId)), payload);
     co_return ApiRequest::writeOutcomeWithWords(reply);
-}
-
-// ---- Invoices -------------------------------------------------------------------------
-
-QCoro::Task<ApiResult> ApiRecordCalls::fetchInvoiceDetail(RecordId invoiceId)
-{
-    return detailWithCopy(path("/pathology/invoices/%1", invoiceId), invoiceId.value(), &StorageService::cacheInvoiceText,
-                          &StorageService::getCachedInvoiceData, QStringLiteral("the invoice"));
-}
-
-QCoro::Task<ApiAnswer<InvoiceModel>> ApiRecordCalls::loadInvoiceDetail(RecordId invoiceId)
-{
-    const ApiResult result = co_await fetchInvoiceDetail(invoiceId);
-    co_return detailAnswer<InvoiceModel>(result, {"data", "invoice"}, QStringLiteral("the invoice"));
 }

@@ -13,15 +13,8 @@
 #include <QString>
 #include <optional>
 
-struct InvoiceModel;
-struct ReportModel;
-
-// Bookings, reports and invoices.
-//
-// The list calls answer {"success", "data"} (reports and invoices also "stats"). The
-// detail calls keep the last good answer of each report and invoice and answer it when
-// the server cannot be reached. Beside them the typed loads answer the records, or the
-// message to show when there are none to show.
+// The bookings list, and the writes and mails of bookings and reports. The reports'
+// loads are ApiReportCalls, the invoices' ApiInvoiceCalls.
 class ApiRecordCalls {
 public:
     ApiRecordCalls() = delete;
@@ -42,18 +35,10 @@ public:
     // The bookings list as readBookingsAnswer reads it; a failure says why there is none.
     static QCoro::Task<ApiAnswer<QList<BookingModel>>> loadBookings(QString search = QString());
 
-    // Reports.
-    static QCoro::Task<ApiResult> fetchReportDetail(RecordId reportId);
-    // Each write answers done, refused with the server's words, or not known.
+    // Reports. Each write answers done, refused with the server's words, or not known.
     static QCoro::Task<WriteOutcome> approveReport(RecordId reportId);
     static QCoro::Task<WriteOutcome> storeReportResults(RecordId reportId, ReportResultsDraft results);
-    static QCoro::Task<ApiResult> fetchReportPaymentDetails(RecordId reportId);
     static QCoro::Task<WriteOutcome> deleteReport(RecordId reportId);
     // Mails the report to `email`: done with the server's own words.
     static QCoro::Task<WriteOutcome> sendReportEmail(RecordId reportId, QString email);
-
-    // Invoices.
-    static QCoro::Task<ApiResult> fetchInvoiceDetail(RecordId invoiceId);
-    // The invoice under "data", else under "invoice"; a failure says why there is none.
-    static QCoro::Task<ApiAnswer<InvoiceModel>> loadInvoiceDetail(RecordId invoiceId);
 };

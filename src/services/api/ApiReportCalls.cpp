@@ -2,7 +2,7 @@
 
 #include "models/FieldRead.h"
 #include "models/ListTextRead.h"
-#include "services/api/ApiRecordCalls.h"
+#include "services/StorageService.h"
 #include "services/api/ApiRequest.h"
 
 #include <QJsonArray>
@@ -92,7 +92,7 @@ QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(RecordI
                                                                          std::optional<qint64> age)
 {
     const QString what = QStringLiteral("the report's tests");
-    const ApiResult detail = co_await ApiRecordCalls::fetchReportDetail(reportId);
+    const ApiResult detail = co_await fetchReportDetail(reportId);
     if (!detail.value(QStringLiteral("report")).isObject())
         co_return ApiAnswer<ResultEntryModel>::failure(ApiRequest::loadFailureText(detail, what));
     if (std::optional<ResultEntryModel> model = ResultEntryModel::fromDetail(detail.map(), gender, age))
@@ -102,7 +102,7 @@ QCoro::Task<ApiAnswer<ResultEntryModel>> ApiReportCalls::loadResultEntry(RecordI
 
 QCoro::Task<ApiAnswer<ReportDetailModel>> ApiReportCalls::loadReportDetail(RecordId reportId, std::optional<LabSettingsModel> settings)
 {
-    const ApiResult result = co_await ApiRecordCalls::fetchReportDetail(reportId);
+    const ApiResult result = co_await fetchReportDetail(reportId);
     co_return readReportDetail(result, settings);
 }
 
@@ -118,7 +118,7 @@ ApiAnswer<ReportDetailModel> ApiReportCalls::readReportDetail(const ApiResult &r
 
 QCoro::Task<ApiAnswer<ReportPaymentDetails>> ApiReportCalls::loadReportPaymentDetails(RecordId reportId)
 {
-    const ApiResult answer = co_await ApiRecordCalls::fetchReportPaymentDetails(reportId);
+    const ApiResult answer = co_await fetchReportPaymentDetails(reportId);
     if (!answer.success() || !answer.data().isObject())
         co_return ApiAnswer<ReportPaymentDetails>::failure(
             answer.text(QStringLiteral("message")).value_or(QStringLiteral("Failed to load report billing details.")));
@@ -126,4 +126,33 @@ QCoro::Task<ApiAnswer<ReportPaymentDetails>> ApiReportCalls::loadReportPaymentDe
     if (auto *problem = std::get_if<QString>(&details))
         co_return ApiAnswer<ReportPaymentDetails>::failure(QStringLiteral("Error loading billing details: ") + *problem);
     co_return ApiAnswer<ReportPaymentDetails>::success(std::move(std::get<ReportPaymentDetails>(details)));
+}
+
+QCoro::Task<ApiResult> ApiReportCalls::fetchReportDetail(RecordId reportId)
+{
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports/%1").arg(reportId.text()));
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (body) {
+        // Kept as the text that arrived.
+        if (body->value(QLatin1String("success")) == QJsonValue(true))
+            StorageService::cacheReportText(reportId.value(), reply.body);
+        co_return ApiResult(*body);
+    }
+    if (auto copy = StorageService::getCachedReportData(reportId.value())) {
+        copy->insert(QStringLiteral("is_offline_cached"), true);
+        co_return ApiResult(*copy);
+    }
+    // Without a copy, the failure says what the server said, or that it did not answer.
+    co_return ApiResult::failure(ApiRequest::loadFailureText(reply, QStringLiteral("the report")));
+}
+
+QCoro::Task<ApiResult> ApiReportCalls::fetchReportPaymentDetails(RecordId reportId)
+{
+    const QUrl url = ApiRequest::apiUrl(QStringLiteral("/pathology/reports/%1/payment-details").arg(reportId.text()));
+    const HttpReply reply = co_await ApiRequest::sendStandard("GET", url);
+    const auto body = reply.statusIn({200}) ? ApiRequest::decodeObject(reply.body) : std::nullopt;
+    if (body)
+        co_return ApiResult(*body);
+    co_return ApiResult::failure(QStringLiteral("Failed to load report payment details"));
 }

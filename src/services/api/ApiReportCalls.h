@@ -38,9 +38,10 @@ public:
     // where it has the usual shape.
     static ApiAnswer<ReportListPage> readReportListReply(const HttpReply &reply);
 
-    // One report's detail (fetchReportDetail, the stored copy included, marked as such),
-    // its letterhead merged with the laboratory's settings; the message to show when
-    // there is none or it cannot be read.
+    // One report's detail (GET /pathology/reports/{id}), its letterhead merged with the
+    // laboratory's settings; the message to show when there is none or it cannot be read.
+    // An answer that says it succeeded is stored; when the route gives none (no answer,
+    // another status, no JSON), the stored copy, marked as such (storedCopy).
     static QCoro::Task<ApiAnswer<ReportDetailModel>> loadReportDetail(RecordId reportId,
                                                                       std::optional<LabSettingsModel> settings = std::nullopt);
     static ApiAnswer<ReportDetailModel> readReportDetail(const ApiResult &result, const std::optional<LabSettingsModel> &settings);
@@ -52,4 +53,11 @@ public:
     // for the patient of the report's booking.
     static QCoro::Task<ApiAnswer<ResultEntryModel>> loadResultEntry(RecordId reportId, std::optional<QString> gender,
                                                                      std::optional<qint64> age);
+
+private:
+    // The detail's answer as it came, or the stored copy with "is_offline_cached" set. A
+    // refusal ("success": false) is answered as it is, and the good copy stays for the
+    // next time the server cannot be reached.
+    static QCoro::Task<ApiResult> fetchReportDetail(RecordId reportId);
+    static QCoro::Task<ApiResult> fetchReportPaymentDetails(RecordId reportId);
 };

@@ -66,8 +66,8 @@ public:
     static QCoro::Task<WriteOutcome> sendPasswordResetOtp(QString email);
     static QCoro::Task<WriteOutcome> resetPasswordWithOtp(QString email, QString otp, QString password,
                                                           QString confirmation);
-    static QCoro::Task<ApiResult> getProfile();
-    // getProfile read into what the profile page shows; a failure's message otherwise.
+    // The signed-in user's profile read into what the profile page shows (the user it
+    // names, and the session's length, are stored); a failure's message otherwise.
     static QCoro::Task<ApiAnswer<ProfileSnapshot>> loadProfile();
     // The signed-in user's own details. A done answer's user (when it sent one) is stored
     // as the signed-in user.
@@ -90,4 +90,7 @@ public:
     // words, or not known.
     static QCoro::Task<WriteOutcome> saveLabSettings(LabSettingsDraft draft);
     static QCoro::Task<PlatformBrandingModel> fetchPublicBranding();
+
+private:
+    static QCoro::Task<ApiResult> getProfile();
 };

@@ -1,7 +1,10 @@
 #include "models/BookingModel.h"
-
 #include "models/BookingModelRead.h"
+#include "models/BookingSampleModel.h"
 #include "models/FieldRead.h"
+
+// BookingModel::fromJson and BookingSampleModel::fromJson over a decoded object, with the
+// fields BookingModelRead.h describes for both readers.
 
 std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
 {
@@ -32,4 +35,18 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &json)
             return std::nullopt;
     }
     return b;
+}
+
+std::optional<BookingSampleModel> BookingSampleModel::fromJson(const QJsonObject &json)
+{
+    using RecordRead::JsonSource;
+    namespace Type = BookingSampleRead::Type;
+    const JsonSource<BookingSampleRead::Count> in(json, BookingSampleRead::kKeys);
+    const auto members = [&](const char *key) {
+        const QJsonValue type = json.value(QLatin1String(key));
+        return JsonSource<Type::Count>(type.isObject() ? type.toObject() : QJsonObject(), Type::kKeys);
+    };
+    const JsonSource<Type::Count> type = members("sample_type");
+    const JsonSource<Type::Count> typeCamel = members("sampleType");
+    return BookingSampleRead::read(in, type, typeCamel);
 }

@@ -1,7 +1,9 @@
 #include "models/ReportModel.h"
-
 #include "models/FieldRead.h"
 #include "models/ReportModelRead.h"
+
+// ReportModel::fromJson over a decoded object, with the fields ReportModelRead.h describes
+// for both readers.
 
 std::optional<ReportModel> ReportModel::fromJson(const QJsonObject &json)
 {
