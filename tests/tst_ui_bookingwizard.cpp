@@ -501,6 +501,12 @@ private Q_SLOTS:
         QTest::keyClick(price, Qt::Key_Return);
         QCOMPARE(barText(wizard), "Please enter a valid price.");
         QVERIFY(step->priceDialog());
+        // Past what money can be: no price either.
+        price->setText("99999999999999");
+        QTest::keyClick(price, Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY(step->priceDialog());
+        QVERIFY(!wizard->state().selection.customPrices.contains(201));
         price->setText("250");
         QTest::keyClick(price, Qt::Key_Return);
         QTRY_VERIFY(!step->priceDialog());
