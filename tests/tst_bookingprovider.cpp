@@ -26,6 +26,16 @@ TestModel test(qint64 id, double price, bool builtIn = false)
     return t;
 }
 
+// setBilling with the figures in rupees; one below 0 is not known.
+void bill(BookingProvider &b, const QList<qint64> &packageIds, const QList<std::pair<qint64, double>> &prices,
+          double discount, double paid, double subtotal)
+{
+    QMap<RecordId, Money> byId;
+    for (const auto &[id, price] : prices)
+        byId.insert(*RecordId::of(id), Money::ofRupees(price));
+    b.setBilling(packageIds, byId, Money::ofRupees(discount), Money::ofRupees(paid), Money::ofRupees(subtotal));
+}
+
 // A catalogue test whose price could not be read.
 TestModel unpriced(qint64 id)
 {
@@ -103,7 +113,7 @@ private Q_SLOTS:
                    b.setPaymentMethod("Cash");
                    b.setCollectionDate(QDateTime(QDate(2027, 1, 1), QTime(23, 0)));
                    b.setDoctor(doctor(7));
-                   b.setBilling({12, 30}, {{12, 499.0}, {30, 0.0}}, 50, 300, 949);
+                   bill(b, {12, 30}, {{12, 499.0}, {30, 0.0}}, 50, 300, 949);
                })
             << booked({{"patient_id", 41}, {"test_ids", QJsonArray{101}}, {"package_ids", QJsonArray{12, 30}},
                        {"package_prices", QJsonObject{{"12", 499.0}, {"30", 0.0}}}, {"total_amount", 949.0},
@@ -114,26 +124,26 @@ private Q_SLOTS:
                    checkout(b);
                    b.setPaymentMethod("UPI / QR Payment");
                    b.setVisitType("Visit_Home");
-                   b.setBilling({}, {}, 0, 0, 0);
+                   bill(b, {}, {}, 0, 0, 0);
                })
             << booked({{"paid_amount", 0.0}, {"visit_type", "Visit_Home"}, {"total_amount", 0.0}, {"subtotal", 0.0}});
-        QTest::newRow("a negative amount paid is nothing paid; discount beyond the total")
+        QTest::newRow("discount beyond the total")
             << Setup([](BookingProvider &b) {
                    checkout(b);
                    b.setPaymentMethod("CASH on collection");
-                   b.setBilling({}, {}, 1000, -5, 100);
+                   bill(b, {}, {}, 1000, 0, 100);
                })
             << booked({{"paid_amount", 0.0}, {"discount", 1000.0}, {"total_amount", 110.0}, {"subtotal", 100.0},
                        {"payment_mode", "cash"}});
         QTest::newRow("paid above the total is sent as given")
             << Setup([](BookingProvider &b) {
                    checkout(b);
-                   b.setBilling({}, {}, 0, 5000, 0);
+                   bill(b, {}, {}, 0, 5000, 0);
                })
             << booked({{"paid_amount", 5000.0}, {"total_amount", 10.0}, {"subtotal", 0.0}});
         QTest::newRow("cleared tests forget the earlier billing")
             << Setup([](BookingProvider &b) {
-                   b.setBilling({12}, {{12, 499.0}}, 20, 0, 999);
+                   bill(b, {12}, {{12, 499.0}}, 20, 0, 999);
                    b.clearTests();
                    checkout(b);
                })
@@ -143,13 +153,13 @@ private Q_SLOTS:
         QTest::newRow("wizard: a home visit's fee is billed")
             << Setup([](BookingProvider &b) {
                    checkout(b);
-                   b.setBilling({}, {}, 0, 360, 350);
+                   bill(b, {}, {}, 0, 360, 350);
                })
             << booked({{"total_amount", 360.0}, {"subtotal", 350.0}, {"paid_amount", 360.0}});
         QTest::newRow("paise are sent as billed")
             << Setup([](BookingProvider &b) {
                    checkout(b);
-                   b.setBilling({}, {}, 0.25, 100.5, 90.75);
+                   bill(b, {}, {}, 0.25, 100.5, 90.75);
                })
             << booked({{"total_amount", 100.75}, {"subtotal", 90.75}, {"discount", 0.25}, {"paid_amount", 100.5}});
         // No age or gender nobody gave: left out, never a stand-in, and the booking goes.
@@ -231,7 +241,20 @@ private Q_SLOTS:
         QTest::newRow("a discount that is no amount")
             << Setup([](BookingProvider &b) {
                    checkout(b);
-                   b.setBilling({}, {}, -5, 0, 200);
+                   bill(b, {}, {}, -5, 0, 200);
+               })
+            << std::optional<QString>(BookingProvider::kAmountNotKnown);
+        // Not a booking taken unpaid.
+        QTest::newRow("an amount paid that is no amount")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   bill(b, {}, {}, 0, -5, 200);
+               })
+            << std::optional<QString>(BookingProvider::kAmountNotKnown);
+        QTest::newRow("a profile's price that is no amount")
+            << Setup([](BookingProvider &b) {
+                   checkout(b);
+                   bill(b, {12}, {{12, -1}}, 0, 0, 200);
                })
             << std::optional<QString>(BookingProvider::kAmountNotKnown);
         // A record without an id the server gave is never named as 0, as a temporary id or
@@ -257,7 +280,7 @@ private Q_SLOTS:
         }) << std::optional<QString>(BookingProvider::testWithoutIdProblem(test(0, 50)));
         QTest::newRow("a profile without an id") << Setup([](BookingProvider &b) {
             checkout(b);
-            b.setBilling({12, 0}, {{12, 499.0}}, 0, 0, 499);
+            bill(b, {12, 0}, {{12, 499.0}}, 0, 0, 499);
         }) << std::optional<QString>(BookingProvider::kProfileWithoutId);
         QTest::newRow("a patient without an id") << Setup([](BookingProvider &b) {
             checkout(b);
@@ -344,12 +367,12 @@ private Q_SLOTS:
         QTest::newRow("lab visit") << Setup([](BookingProvider &b) { checkout(b); b.setVisitType("visit_lab"); })
                                    << 200.0 << 200.0 << 200.0;
         QTest::newRow("a priced subtotal of 0 stands")
-            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 15, 100, 0); }) << 0.0 << 0.0 << 100.0;
+            << Setup([](BookingProvider &b) { checkout(b); bill(b, {}, {}, 15, 100, 0); }) << 0.0 << 0.0 << 100.0;
         QTest::newRow("cleared billing: the tests' prices again")
-            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 15, 100, 0); b.clearTests(); checkout(b); })
+            << Setup([](BookingProvider &b) { checkout(b); bill(b, {}, {}, 15, 100, 0); b.clearTests(); checkout(b); })
             << 200.0 << 210.0 << 210.0;
         QTest::newRow("never above 999999")
-            << Setup([](BookingProvider &b) { checkout(b); b.setBilling({}, {}, 0, 1, 999999); }) << 999999.0
+            << Setup([](BookingProvider &b) { checkout(b); bill(b, {}, {}, 0, 1, 999999); }) << 999999.0
             << 999999.0 << 1.0;
         QTest::newRow("toggled twice: as before")
             << Setup([](BookingProvider &b) { checkout(b); b.toggleTest(test(101, 120)); b.toggleTest(test(101, 120)); })
@@ -380,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(!booking.paidAmount().known());
         QCOMPARE(booking.unpricedTests().size(), 1);
         QCOMPARE(booking.unpricedTests().first().id, 103);
-        booking.setBilling({}, {}, 0, 0, 350);
+        bill(booking, {}, {}, 0, 0, 350);
         QCOMPARE(booking.subtotal().rupeesIfKnown(), std::optional<double>(350));
         QVERIFY(booking.unpricedTests().isEmpty());
     }

@@ -23,8 +23,8 @@ TestPackageModel profile(qint64 id, double price, QList<TestModel> tests, std::o
     TestPackageModel p;
     p.id = id;
     p.name = QStringLiteral("Profile %1").arg(id);
-    p.price = price;
-    p.offerPrice = offer;
+    p.price = Money::ofRupees(price);
+    p.offerPrice = Money::ofRupees(offer);
     p.tests = std::move(tests);
     return p;
 }
@@ -50,7 +50,7 @@ TestPackageModel vitaminPanel()
     TestModel unpricedTest = test(8, 0, QStringLiteral("Vitamin B12"));
     unpricedTest.price.reset();
     TestPackageModel p = profile(60, 0, {test(7, 250), unpricedTest});
-    p.price.reset();
+    p.price = Money::notKnown();
     return p;
 }
 
@@ -74,14 +74,20 @@ private Q_SLOTS:
         QTest::newRow("complete profile: its offer") << Build([](BookingSelection &s) { s.addProfile(kCatalogue[0]); })
                                                      << 350.0 << QList<qint64>{10} << QStringList{};
         QTest::newRow("custom price beats the offer")
-            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 120); }) << 120.0 << QList<qint64>{10}
-            << QStringList{"10=120"};
+            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], Money::ofRupees(120.0)); }) << 120.0
+            << QList<qint64>{10} << QStringList{"10=120"};
         QTest::newRow("custom price to the paise")
-            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 249.996); s.setCustomPrice(kCatalogue[1], 99.994); })
+            << Build([](BookingSelection &s) {
+                   s.setCustomPrice(kCatalogue[0], Money::parse("249.996"));
+                   s.setCustomPrice(kCatalogue[1], Money::parse("99.994"));
+               })
             << 349.99 << QList<qint64>{10, 20} << QStringList{"10=250", "20=99.99"};
         QTest::newRow("custom price of 0: the profile's tests are free")
-            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], 0); }) << 0.0 << QList<qint64>{10}
-            << QStringList{"10=0"};
+            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], Money::ofPaise(0)); }) << 0.0
+            << QList<qint64>{10} << QStringList{"10=0"};
+        QTest::newRow("custom price not known: neither set nor added")
+            << Build([](BookingSelection &s) { s.setCustomPrice(kCatalogue[0], Money::parse("12a")); }) << 0.0
+            << QList<qint64>{} << QStringList{};
         QTest::newRow("profile missing a test: charged test by test")
             << Build([](BookingSelection &s) { s.addProfile(kCatalogue[1]); s.removeAt(1); }) << 500.0 << QList<qint64>{}
             << QStringList{};
@@ -93,14 +99,14 @@ private Q_SLOTS:
             << QList<qint64>{} << QStringList{};
         QTest::newRow("removed profile: neither charged nor its price sent")
             << Build([](BookingSelection &s) {
-                   s.setCustomPrice(kCatalogue[1], 650);
+                   s.setCustomPrice(kCatalogue[1], Money::ofRupees(650.0));
                    s.removeProfile(kCatalogue[1]);
                    s.toggleTest(test(5, 700));
                })
             << 700.0 << QList<qint64>{} << QStringList{};
         QTest::newRow("removed and added again: the custom price charged")
             << Build([](BookingSelection &s) {
-                   s.setCustomPrice(kCatalogue[1], 650);
+                   s.setCustomPrice(kCatalogue[1], Money::ofRupees(650.0));
                    s.removeProfile(kCatalogue[1]);
                    s.addProfile(kCatalogue[1]);
                })
@@ -117,39 +123,40 @@ private Q_SLOTS:
         BookingSelection selection;
         build(selection);
         const BookingSelection::Pricing pricing = selection.price(kCatalogue);
-        QCOMPARE(pricing.subtotal, subtotal);
+        QCOMPARE(pricing.subtotal.rupeesIfKnown(), std::optional<double>(subtotal));
         QCOMPARE(pricing.chargedProfiles, charged);
         QStringList sent;
-        const QMap<qint64, double> chargedPrices = selection.chargedPrices(kCatalogue);
+        const QMap<RecordId, Money> chargedPrices = selection.chargedPrices(kCatalogue);
         for (auto it = chargedPrices.cbegin(); it != chargedPrices.cend(); ++it)
-            sent << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+            sent << QStringLiteral("%1=%2").arg(it.key().text()).arg(it.value().rupees());
         QCOMPARE(sent, prices);
     }
 
     // A test whose price the catalogue did not give leaves the subtotal not known wherever
-    // it is charged at its own price; inside a complete profile its price is not needed.
+    // it is charged at its own price (never the priced part's sum); inside a complete
+    // profile its price is not needed.
     void unpricedTests_data()
     {
         QTest::addColumn<Build>("build");
-        QTest::addColumn<double>("priced");
+        QTest::addColumn<QString>("subtotal");   // empty: not known
         QTest::addColumn<QList<qint64>>("unpriced");
         QTest::newRow("charged at its own price")
-            << Build([](BookingSelection &s) { s.toggleTest(test(1, 300)); s.toggleTest(ferritin()); }) << 300.0
+            << Build([](BookingSelection &s) { s.toggleTest(test(1, 300)); s.toggleTest(ferritin()); }) << ""
             << QList<qint64>{6};
         QTest::newRow("its profile not complete")
-            << Build([](BookingSelection &s) { s.addProfile(ironStudy()); s.removeAt(0); }) << 0.0 << QList<qint64>{6};
+            << Build([](BookingSelection &s) { s.addProfile(ironStudy()); s.removeAt(0); }) << "" << QList<qint64>{6};
         QTest::newRow("inside a complete profile") << Build([](BookingSelection &s) { s.addProfile(ironStudy()); })
-                                                   << 900.0 << QList<qint64>{};
+                                                   << "900.00" << QList<qint64>{};
     }
     void unpricedTests()
     {
         QFETCH(Build, build);
-        QFETCH(double, priced);
+        QFETCH(QString, subtotal);
         QFETCH(QList<qint64>, unpriced);
         BookingSelection selection;
         build(selection);
         const BookingSelection::Pricing pricing = selection.price(kCatalogue + QList<TestPackageModel>{ironStudy()});
-        QCOMPARE(pricing.subtotal, priced);
+        QCOMPARE(pricing.subtotal.plainText(), subtotal);
         QList<qint64> ids;
         for (const TestModel &t : pricing.unpriced)
             ids << t.id;
@@ -163,32 +170,32 @@ private Q_SLOTS:
     void unpricedProfiles_data()
     {
         QTest::addColumn<Build>("build");
-        QTest::addColumn<double>("priced");
+        QTest::addColumn<QString>("subtotal");   // empty: not known
         QTest::addColumn<QList<qint64>>("unpricedProfiles");
         QTest::addColumn<QList<qint64>>("unpricedTests");
-        QTest::newRow("charged as a whole") << Build([](BookingSelection &s) { s.addProfile(vitaminPanel()); }) << 0.0
+        QTest::newRow("charged as a whole") << Build([](BookingSelection &s) { s.addProfile(vitaminPanel()); }) << ""
                                             << QList<qint64>{60} << QList<qint64>{};
         QTest::newRow("beside a priced profile")
-            << Build([](BookingSelection &s) { s.addProfile(kCatalogue[1]); s.addProfile(vitaminPanel()); }) << 800.0
+            << Build([](BookingSelection &s) { s.addProfile(kCatalogue[1]); s.addProfile(vitaminPanel()); }) << ""
             << QList<qint64>{60} << QList<qint64>{};
         QTest::newRow("a price of this booking's own")
-            << Build([](BookingSelection &s) { s.setCustomPrice(vitaminPanel(), 275); }) << 275.0 << QList<qint64>{}
-            << QList<qint64>{};
+            << Build([](BookingSelection &s) { s.setCustomPrice(vitaminPanel(), Money::ofRupees(275.0)); }) << "275.00"
+            << QList<qint64>{} << QList<qint64>{};
         QTest::newRow("not complete: its tests at their own prices")
-            << Build([](BookingSelection &s) { s.addProfile(vitaminPanel()); s.removeAt(1); }) << 250.0 << QList<qint64>{}
+            << Build([](BookingSelection &s) { s.addProfile(vitaminPanel()); s.removeAt(1); }) << "250.00" << QList<qint64>{}
             << QList<qint64>{};
     }
     void unpricedProfiles()
     {
         QFETCH(Build, build);
-        QFETCH(double, priced);
+        QFETCH(QString, subtotal);
         QFETCH(QList<qint64>, unpricedProfiles);
         QFETCH(QList<qint64>, unpricedTests);
         BookingSelection selection;
         build(selection);
         const QList<TestPackageModel> catalogue = kCatalogue + QList<TestPackageModel>{vitaminPanel()};
         const BookingSelection::Pricing pricing = selection.price(catalogue);
-        QCOMPARE(pricing.subtotal, priced);
+        QCOMPARE(pricing.subtotal.plainText(), subtotal);
         QList<qint64> profiles;
         for (const TestPackageModel &p : pricing.unpricedProfiles)
             profiles << p.id;

@@ -313,7 +313,7 @@ private Q_SLOTS:
         TestPackageModel profile;
         profile.id = 5;
         profile.name = QStringLiteral("CBC");
-        profile.price = profile.ownPrice = 400;
+        profile.price = profile.ownPrice = Money::ofRupees(400.0);
         if (!departmentName.isEmpty())
             profile.departmentName = departmentName;
         if (departmentId)
@@ -325,39 +325,51 @@ private Q_SLOTS:
         QCOMPARE(sent.isNull(), chosen == 0);
     }
 
-    // The edit form opens with the price the server holds for the profile, and an untouched
-    // save sends that back: never what its tests add up to, nor the price the server worked
-    // out. A profile saved with no price asks for one.
+    // The edit form opens with the price and offer the server holds for the profile, and an
+    // untouched save sends those back: never what its tests add up to, nor the price the
+    // server worked out, nor no offer for an offer of 0. A profile saved with no price asks
+    // for one.
     void profileEditSavesBackTheServersPrice_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QJsonValue>("sent");   // undefined: refused
+        QTest::addColumn<QString>("shownOffer");
+        QTest::addColumn<QJsonValue>("sentOffer");
         const char *tests = R"("tests":[{"id":1,"price":150},{"id":2,"price":250}])";
+        const QJsonValue noOffer(QJsonValue::Null);
         QTest::newRow("its own price") << QByteArray(R"({"id":5,"name":"Liver","price":500,)") + tests + "}" << "500"
-                                       << QJsonValue(500);
+                                       << QJsonValue(500) << "" << noOffer;
         QTest::newRow("its own price in paise") << QByteArray(R"({"id":5,"name":"Liver","price":"499.50"})") << "499.50"
-                                                << QJsonValue(499.5);
+                                                << QJsonValue(499.5) << "" << noOffer;
         QTest::newRow("no price: not the tests' 400") << QByteArray(R"({"id":5,"name":"Liver",)") + tests + "}" << ""
-                                                      << QJsonValue(QJsonValue::Undefined);
+                                                      << QJsonValue(QJsonValue::Undefined) << "" << noOffer;
         QTest::newRow("only a worked-out price") << QByteArray(R"({"id":5,"name":"Liver","calculated_price":380,)") + tests + "}"
-                                                 << "" << QJsonValue(QJsonValue::Undefined);
+                                                 << "" << QJsonValue(QJsonValue::Undefined) << "" << noOffer;
+        QTest::newRow("an offer in paise") << QByteArray(R"({"id":5,"name":"Liver","price":500,"offer_price":"449.5"})")
+                                           << "500" << QJsonValue(500) << "449.50" << QJsonValue(449.5);
+        QTest::newRow("an offer of 0") << QByteArray(R"({"id":5,"name":"Liver","price":500,"offer_price":0})") << "500"
+                                       << QJsonValue(500) << "0" << QJsonValue(0);
     }
     void profileEditSavesBackTheServersPrice()
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, shown);
         QFETCH(QJsonValue, sent);
+        QFETCH(QString, shownOffer);
+        QFETCH(QJsonValue, sentOffer);
         const auto profile = TestPackageModel::fromJson(QJsonDocument::fromJson(json).object());
         QVERIFY(profile);
         const ProfileDraft draft = ProfileDraft::forEdit(*profile, {});
         QCOMPARE(draft.priceText, shown);
+        QCOMPARE(draft.offerText, shownOffer);
         if (sent.isUndefined()) {
             QCOMPARE(draft.problem().value_or(QString()), ProfileDraft::kNoPrice);
             return;
         }
         QVERIFY(!draft.problem());
         QCOMPARE(draft.toBody().value("price"), sent);
+        QCOMPARE(draft.toBody().value("offer_price"), sentOffer);
     }
 
     // A master or test without an id never reaches the profile's body: no department_id

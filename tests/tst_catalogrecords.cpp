@@ -29,8 +29,8 @@ private Q_SLOTS:
         QVERIFY(p);
         QCOMPARE(p->id, 12);
         QCOMPARE(p->name, QStringLiteral("Fever Profile"));
-        QCOMPARE(p->price, std::optional<double>(999.0));
-        QCOMPARE(p->offerPrice, std::optional<double>(899));
+        QCOMPARE(p->price.rupeesIfKnown(), std::optional<double>(999.0));
+        QCOMPARE(p->offerPrice.rupeesIfKnown(), std::optional<double>(899));
         QCOMPARE(p->description.value_or("?"), QStringLiteral("Comprehensive multi-parameter health package."));
         QCOMPARE(p->departmentName.value_or("?"), QStringLiteral("Serology"));
         QCOMPARE(p->tests.size(), 2);
@@ -82,14 +82,14 @@ private Q_SLOTS:
         QFETCH(QString, own);
         QFETCH(bool, hasOffer);
         QFETCH(QString, display);
-        const auto shown = [](const std::optional<double> &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+        const auto shown = [](const Money &v) { return v.known() ? QString::number(v.rupees()) : QStringLiteral("-"); };
         const auto p = TestPackageModel::fromJson(object(json));
         QVERIFY(p);
         QCOMPARE(shown(p->price), price);
         QCOMPARE(shown(p->ownPrice), own);
-        QCOMPARE(shown(p->originalPrice().rupeesIfKnown()), price);
+        QCOMPARE(shown(p->originalPrice()), price);
         QCOMPARE(p->hasOffer(), hasOffer);
-        QCOMPARE(shown(p->displayPrice().rupeesIfKnown()), display);
+        QCOMPARE(shown(p->displayPrice()), display);
     }
 
     void packageWholePrice_data()
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, price);
         QFETCH(std::optional<qint64>, whole);
         TestPackageModel p;
-        p.price = price;
+        p.price = Money::ofRupees(price);
         QCOMPARE(p.wholePrice(), whole);
     }
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
         TestModel b;
         b.price = 200;
         p.tests = {a, b};
-        p.offerPrice = 450;
+        p.offerPrice = Money::ofRupees(450.0);
         QVERIFY(!p.originalPrice().known());
         QVERIFY(!p.hasOffer());
         QVERIFY(!p.displayPrice().known());
@@ -153,7 +153,7 @@ private Q_SLOTS:
         TestModel t;
         t.price = test;
         TestPackageModel p;
-        p.price = profile;
+        p.price = Money::ofRupees(profile);
         p.tests = {t};
         QCOMPARE(CatalogRules::profileTestPrice(t, p), shown);
     }
@@ -268,6 +268,31 @@ private Q_SLOTS:
         QCOMPARE(d->profilesCount, profiles);
     }
 
+    // A master's profile is priced by the order amounts' rule: a price below 0, past what
+    // money can be or not a number is "Price not known", never a figure with a minus sign.
+    void masterProfilePrices_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QString>("price");   // as the profile order lists it
+        QTest::addColumn<QString>("offer");   // its plain text, empty when not known
+        QTest::newRow("price and offer") << QByteArray(R"({"price":"1200.5","offer_price":999})") << "₹1200.50" << "999.00";
+        QTest::newRow("offer 0 kept") << QByteArray(R"({"price":500,"offer_price":0})") << "₹500.00" << "0.00";
+        QTest::newRow("negative price") << QByteArray(R"({"price":-250})") << "Price not known" << "";
+        QTest::newRow("negative offer") << QByteArray(R"({"price":500,"offer_price":"-50"})") << "₹500.00" << "";
+        QTest::newRow("past what money can be") << QByteArray(R"({"price":1e13,"offer_price":1e300})") << "Price not known" << "";
+        QTest::newRow("not a number") << QByteArray(R"({"price":"abc","offer_price":true})") << "Price not known" << "";
+    }
+    void masterProfilePrices()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(QString, price);
+        QFETCH(QString, offer);
+        const auto d = DepartmentModel::fromJson(object(R"({"id": 4, "profiles": [)" + profile + "]}"));
+        QVERIFY(d);
+        QCOMPARE(CatalogRules::priceText(d->profiles.first().price), price);
+        QCOMPARE(d->profiles.first().offerPrice.plainText(), offer);
+    }
+
     void departmentFromServer()
     {
         const auto d = DepartmentModel::fromJson(object(R"({"id": 4, "name": "Serology", "description": "Antibody tests",
@@ -277,14 +302,14 @@ private Q_SLOTS:
         QCOMPARE(d->testsCount, 4);
         QCOMPARE(d->profilesCount, 2);
         QCOMPARE(d->profiles.size(), 2);
-        QCOMPARE(d->profiles[0], (MasterProfile{12, "Fever Profile", 999, std::nullopt})); // price as text read
-        QCOMPARE(d->profiles[1], (MasterProfile{9, "Dengue Panel", std::nullopt, std::nullopt})); // order kept, no price made up
+        QCOMPARE(d->profiles[0], (MasterProfile{12, "Fever Profile", Money::ofRupees(999.0), Money()})); // price as text read
+        QCOMPARE(d->profiles[1], (MasterProfile{9, "Dengue Panel", Money(), Money()})); // order kept, no price made up
         QCOMPARE(d->description.value_or("?"), QStringLiteral("Antibody tests"));
 
         // A profile whose id cannot be read keeps none, so its order is never saved without it.
         const auto noId = DepartmentModel::fromJson(object(R"({"profiles": [{"id": "x", "name": "Loose", "offer_price": "450"}]})"));
         QVERIFY(noId);
-        QCOMPARE(noId->profiles, (QList<MasterProfile>{{std::nullopt, "Loose", std::nullopt, 450}}));
+        QCOMPARE(noId->profiles, (QList<MasterProfile>{{std::nullopt, "Loose", Money(), Money::ofRupees(450.0)}}));
 
         const auto counted = DepartmentModel::fromJson(object(R"({"tests_count": 17, "profiles_count": 3, "tests": [{}]})"));
         QVERIFY(counted);

@@ -32,7 +32,7 @@ class TestOfflineSync : public LabCase {
         b.address = "Pune";
         b.testIds = *RecordId::allOf({3, 5});
         b.packageIds = *RecordId::allOf({8});
-        b.packagePrices = QJsonObject{{"8", 900}};
+        b.packagePrices = {{*RecordId::of(8), Money::ofRupees(900)}};
         b.subtotal = Money::ofRupees(total);
         b.totalAmount = Money::ofRupees(total);
         b.discount = Money::ofRupees(50);

@@ -502,6 +502,12 @@ private Q_SLOTS:
         QTest::keyClick(price, Qt::Key_Return);
         QCOMPARE(barText(wizard), "Please enter a valid price.");
         QVERIFY(step->priceDialog());
+        // Past what money can be: no price either.
+        price->setText("99999999999999");
+        QTest::keyClick(price, Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY(step->priceDialog());
+        QVERIFY(!wizard->state().selection.customPrices.contains(201));
         price->setText("250");
         QTest::keyClick(price, Qt::Key_Return);
         QTRY_VERIFY(!step->priceDialog());
@@ -578,25 +584,44 @@ private Q_SLOTS:
         QCOMPARE(financeReloads, 1);
     }
 
-    void billingRefusesItsDiscount_data()
+    // A discount or amount paid the desk typed that is no amount is refused where it was
+    // typed: never sent as 0 (no discount, nothing paid), nor taken into the net.
+    void billingRefusesItsAmounts_data()
     {
-        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("field");   // discountField or amountPaidField
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("negative") << "-50" << "The discount cannot be negative.";
-        QTest::newRow("above the subtotal") << "301" << "The discount cannot be more than the subtotal (₹300.00).";
+        QTest::addColumn<QString>("net");
+        const QString notAnAmount("The %1 \"%2\" is not an amount: use digits and at most one decimal point.");
+        QTest::newRow("negative discount") << "discountField" << "-50" << "The discount cannot be negative." << "---";
+        QTest::newRow("discount above the subtotal") << "discountField" << "301"
+                                                     << "The discount cannot be more than the subtotal (₹300.00)."
+                                                     << "₹0.00";
+        QTest::newRow("discount of a minus sign") << "discountField" << "-" << notAnAmount.arg("discount", "-") << "---";
+        QTest::newRow("discount of a point") << "discountField" << "." << notAnAmount.arg("discount", ".") << "---";
+        QTest::newRow("negative amount paid") << "amountPaidField" << "-50" << "The amount paid cannot be negative."
+                                              << "₹300.00";
+        QTest::newRow("amount paid of a point") << "amountPaidField" << "." << notAnAmount.arg("amount paid", ".")
+                                                << "₹300.00";
     }
-    void billingRefusesItsDiscount()
+    void billingRefusesItsAmounts()
     {
-        QFETCH(QString, discount);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
         QFETCH(QString, message);
+        QFETCH(QString, net);
         NavigationStack stack;
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
         QVERIFY(toTestsWithBloodCount(wizard));
         QVERIFY(toBilling(wizard));
-        wizard->billingStep()->discountField()->setText(discount);
-        QCOMPARE(wizard->findChild<QLabel *>("discountError")->text(), message);
-        QTest::keyClick(wizard->billingStep()->discountField(), Qt::Key_Return, Qt::ControlModifier);
+        auto *edit = wizard->billingStep()->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setText(typed);
+        const QString error = field == "discountField" ? "discountError" : "amountPaidError";
+        QCOMPARE(wizard->findChild<QLabel *>(error)->text(), message);
+        QCOMPARE(wizard->findChild<QLabel *>("netPayableValue")->text(), net);
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(barText(wizard), message);
         QTest::qWait(100);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);

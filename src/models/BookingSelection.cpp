@@ -2,7 +2,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 
 bool BookingSelection::isSelected(qint64 testId) const
 {
@@ -69,13 +68,13 @@ void BookingSelection::removeProfile(const TestPackageModel &profile)
     removeGroup(profile.tests);
 }
 
-void BookingSelection::setCustomPrice(const TestPackageModel &profile, double price)
+void BookingSelection::setCustomPrice(const TestPackageModel &profile, const Money &price)
 {
-    customPrices.insert(profile.id, toPaise(price));
+    if (!price.known())
+        return;
+    customPrices.insert(profile.id, price);
     addProfile(profile);
 }
-
-double BookingSelection::toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
 
 void BookingSelection::resetCustomPrice(qint64 profileId) { customPrices.remove(profileId); }
 
@@ -89,7 +88,7 @@ void BookingSelection::clear()
 Money BookingSelection::profilePrice(const TestPackageModel &profile) const
 {
     if (const auto it = customPrices.constFind(profile.id); it != customPrices.cend())
-        return Money::ofRupees(*it);
+        return *it;
     return profile.displayPrice();
 }
 
@@ -109,10 +108,10 @@ BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> 
                                           [&](const TestModel &t) { return chosen.contains(t.id); });
         if (!complete)
             continue;
-        if (const Money charged = profilePrice(*profile); charged.known())
-            pricing.subtotal += charged.rupees();
-        else
+        const Money charged = profilePrice(*profile);
+        if (!charged.known())
             pricing.unpricedProfiles.append(*profile);
+        pricing.subtotal += charged;
         pricing.chargedProfiles.append(id);
         for (const TestModel &t : profile->tests)
             covered.insert(t.id);
@@ -120,20 +119,21 @@ BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> 
     for (const TestModel &t : tests) {
         if (covered.contains(t.id))
             continue;
-        if (t.price)
-            pricing.subtotal += *t.price;
-        else
+        const Money charged = Money::ofRupees(t.price);
+        if (!charged.known())
             pricing.unpriced.append(t);
+        pricing.subtotal += charged;
     }
     return pricing;
 }
 
-QMap<qint64, double> BookingSelection::chargedPrices(const QList<TestPackageModel> &catalogue) const
+QMap<RecordId, Money> BookingSelection::chargedPrices(const QList<TestPackageModel> &catalogue) const
 {
-    QMap<qint64, double> prices;
+    QMap<RecordId, Money> prices;
     for (qint64 id : price(catalogue).chargedProfiles) {
-        if (const auto it = customPrices.constFind(id); it != customPrices.cend())
-            prices.insert(id, *it);
+        const std::optional<RecordId> recordId = RecordId::of(id);
+        if (const auto it = customPrices.constFind(id); recordId && it != customPrices.cend())
+            prices.insert(*recordId, *it);
     }
     return prices;
 }

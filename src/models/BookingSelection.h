@@ -17,7 +17,8 @@
 struct BookingSelection {
     QList<TestModel> tests;
     QList<qint64> packageIds;
-    QMap<qint64, double> customPrices;
+    // By profile id; only known amounts.
+    QMap<qint64, Money> customPrices;
 
     bool isSelected(qint64 testId) const;
     // Removes the test when selected, else appends it.
@@ -33,8 +34,9 @@ struct BookingSelection {
     void addProfile(const TestPackageModel &profile);
     // Takes the profile out and its tests with it; a custom price stays for a later add.
     void removeProfile(const TestPackageModel &profile);
-    // Fixes the profile's price for this booking, to the paise, and adds it.
-    void setCustomPrice(const TestPackageModel &profile, double price);
+    // Fixes the profile's price for this booking and adds it; a price not known does
+    // neither.
+    void setCustomPrice(const TestPackageModel &profile, const Money &price);
     void resetCustomPrice(qint64 profileId);
     void clear();
 
@@ -43,9 +45,9 @@ struct BookingSelection {
     Money profilePrice(const TestPackageModel &profile) const;
 
     struct Pricing {
-        // What the priced tests and profiles add up to; the whole subtotal only when
-        // known().
-        double subtotal = 0;
+        // What the tests and profiles charged add up to; not known while a part is
+        // (unpriced, unpricedProfiles).
+        Money subtotal = Money::ofPaise(0);
         // The added profiles charged as a whole, in the order added.
         QList<qint64> chargedProfiles;
         // The tests charged at their own price whose price the catalogue did not give, in
@@ -56,16 +58,14 @@ struct BookingSelection {
         bool known() const { return unpriced.isEmpty() && unpricedProfiles.isEmpty(); }
     };
     Pricing price(const QList<TestPackageModel> &catalogue) const;
-    double subtotal(const QList<TestPackageModel> &catalogue) const { return price(catalogue).subtotal; }
+    Money subtotal(const QList<TestPackageModel> &catalogue) const { return price(catalogue).subtotal; }
     // The custom prices of the charged profiles only: a removed profile's price is not sent.
-    QMap<qint64, double> chargedPrices(const QList<TestPackageModel> &catalogue) const;
+    // A profile without an id has none here; the booking refuses it by its package ids.
+    QMap<RecordId, Money> chargedPrices(const QList<TestPackageModel> &catalogue) const;
 
     // Sample type names of the selected tests, first appearance first, "Blood" for none.
     QStringList distinctSampleTypes() const;
     bool hasBuiltInTest() const;
-
-    // Money as it is sent and shown: rounded to the paise.
-    static double toPaise(double amount);
 
     static bool belongsTo(const TestModel &test, const DepartmentModel &master);
     static QList<TestModel> testsOf(const QList<TestModel> &catalogue, const DepartmentModel &master);

@@ -118,6 +118,8 @@ QString rupees(double amount)
     return text;
 }
 
+QString priceText(const Money &price) { return price.known() ? rupees(price.rupees()) : kPriceNotKnown; }
+
 OutcomeWords deleteWords(const QString &name, const QString &done)
 {
     return {done, QStringLiteral("%1 was not deleted").arg(name),

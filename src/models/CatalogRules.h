@@ -44,6 +44,8 @@ OutcomeWords switchWords();
 QString rupees(double amount);
 // What a price the catalogue did not give reads.
 inline const QString kPriceNotKnown = QStringLiteral("Price not known");
+// A price as rupees() writes it, or kPriceNotKnown.
+QString priceText(const Money &price);
 
 // What a test of a profile's list says of its price: its own when it has one above 0, to
 // the paisa; else "Included" (paid through the profile) only while the profile's own

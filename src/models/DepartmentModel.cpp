@@ -18,8 +18,8 @@ std::optional<DepartmentModel> DepartmentModel::fromJson(const QJsonObject &json
             MasterProfile p;
             p.id = FieldRead::integer(profile.value(QLatin1String("id")), FieldRead::Blanks::Any);
             p.name = FieldRead::textForm(profile.value(QLatin1String("name"))).value_or(QStringLiteral("Profile"));
-            p.price = FieldRead::amount(profile.value(QLatin1String("price")));
-            p.offerPrice = FieldRead::number(profile.value(QLatin1String("offer_price")));
+            p.price = Money::read(profile.value(QLatin1String("price")));
+            p.offerPrice = Money::read(profile.value(QLatin1String("offer_price")));
             d.profiles.append(p);
         }
     }

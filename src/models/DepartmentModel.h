@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "models/RecordId.h"
 #include <QJsonObject>
 #include <QList>
@@ -10,9 +11,10 @@
 struct MasterProfile {
     std::optional<qint64> id;
     QString name;
-    // None when the server gave no amount.
-    std::optional<double> price;
-    std::optional<double> offerPrice;
+    // Not known when the server gave no amount, or one no price can be (negative, past
+    // what money can be).
+    Money price;
+    Money offerPrice;
 
     std::optional<RecordId> recordId() const { return RecordId::of(id); }
     bool operator==(const MasterProfile &) const = default;

@@ -2,34 +2,23 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <cmath>
 
-namespace {
-double toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
-} // namespace
-
-std::optional<double> ProfileDraft::amountOfText(const QString &text)
+Money ProfileDraft::amountOfText(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    // Past a crore of crores no laboratory prices a profile; such text is a slip.
-    if (!ok || !std::isfinite(value) || value > 1e12)
-        return std::nullopt;
-    return value;
+    // Past a crore of crores no laboratory prices a profile: such text is a slip, and not
+    // known as money either.
+    return pattern.match(trimmed).hasMatch() ? Money::parse(trimmed) : Money();
 }
 
-QString ProfileDraft::amountText(std::optional<double> amount)
+QString ProfileDraft::amountText(const Money &amount)
 {
-    if (!amount || !(*amount > 0))
+    if (!amount.known())
         return QString();
-    const double rounded = toPaise(*amount);
-    if (rounded == std::floor(rounded))
-        return QString::number(static_cast<qint64>(rounded));
-    return QString::number(rounded, 'f', 2);
+    if (amount.paise() % 100 == 0)
+        return QString::number(amount.paise() / 100);
+    return amount.plainText();
 }
 
 ProfileDraft ProfileDraft::forAdd(const QList<DepartmentModel> &masters)
@@ -75,10 +64,10 @@ std::optional<QString> ProfileDraft::problem() const
         if (price.isEmpty())
             return kNoPrice;
     }
-    if (!amountOfText(price))
+    if (!amountOfText(price).known())
         return QStringLiteral("The standard price \"%1\" is not an amount: use digits and at most one decimal point.").arg(price);
     const QString offer = offerText.trimmed();
-    if (!offer.isEmpty() && !amountOfText(offer))
+    if (!offer.isEmpty() && !amountOfText(offer).known())
         return QStringLiteral("The offer price \"%1\" is not an amount: use digits and at most one decimal point, "
                               "or leave it empty for no offer.")
             .arg(offer);
@@ -88,11 +77,13 @@ std::optional<QString> ProfileDraft::problem() const
 QJsonObject ProfileDraft::toBody() const
 {
     const QJsonValue master = RecordId::jsonOrNull(masterId);
-    const std::optional<double> offer = amountOfText(offerText);
+    const Money price = amountOfText(priceText);
+    const Money offer = amountOfText(offerText);
     QJsonObject body{
         {QStringLiteral("name"), name.trimmed()},
-        {QStringLiteral("price"), toPaise(amountOfText(priceText).value_or(0))},
-        {QStringLiteral("offer_price"), offer ? QJsonValue(toPaise(*offer)) : QJsonValue(QJsonValue::Null)},
+        // problem() refuses a price that is not known: none reaches here to go out as 0.
+        {QStringLiteral("price"), price.known() ? price.json() : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("offer_price"), offer.known() ? offer.json() : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("test_master_id"), master},
         {QStringLiteral("department_id"), master},
     };

@@ -35,9 +35,9 @@ struct ProfileDraft {
     QJsonObject toBody() const;
 
     // An amount typed into a price field: digits with at most one point; nothing else.
-    static std::optional<double> amountOfText(const QString &text);
-    // 500 for a whole amount, 499.50 otherwise; empty for nothing above 0.
-    static QString amountText(std::optional<double> amount);
+    static Money amountOfText(const QString &text);
+    // 500 for a whole amount, 499.50 otherwise (0 as "0"); empty when not known.
+    static QString amountText(const Money &amount);
 
     static inline const QString kAddIncomplete =
         QStringLiteral("Please enter Profile Name, Standard Price and Select Test Master");

@@ -5,10 +5,10 @@
 namespace {
 // An amount above 0, as a price is given; 0, a negative figure or one past what money can
 // be is no price.
-std::optional<double> priceOf(const QJsonValue &value)
+Money priceOf(const QJsonValue &value)
 {
-    const std::optional<double> read = FieldRead::amount(value);
-    return read && *read > 0 ? read : std::nullopt;
+    const Money read = Money::read(value);
+    return read.isPositive() ? read : Money();
 }
 } // namespace
 
@@ -33,13 +33,8 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     // A price past FieldRead::kAmountLimit is none anyone set. What the tests add up to is
     // no price either: the laboratory may well charge a profile otherwise.
     p.ownPrice = priceOf(r.value("price"));
-    p.price = p.ownPrice;
-    if (!p.price)
-        p.price = priceOf(r.value("calculated_price"));
-
-    const QJsonValue offer = r.value("offer_price");
-    if (!FieldRead::isMissing(offer))
-        p.offerPrice = FieldRead::number(offer.isDouble() ? offer : QJsonValue(FieldRead::textOf(offer)));
+    p.price = p.ownPrice.known() ? p.ownPrice : priceOf(r.value("calculated_price"));
+    p.offerPrice = Money::read(r.value("offer_price"));
 
     p.description = r.text({"description"}).value_or(QStringLiteral("Comprehensive multi-parameter health package."));
 
@@ -63,17 +58,14 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     return p;
 }
 
-Money TestPackageModel::originalPrice() const { return Money::ofRupees(price); }
+Money TestPackageModel::originalPrice() const { return price; }
 
-bool TestPackageModel::hasOffer() const
-{
-    return offerPrice && *offerPrice > 0 && Money::ofRupees(*offerPrice).below(originalPrice());
-}
+bool TestPackageModel::hasOffer() const { return offerPrice.isPositive() && offerPrice.below(price); }
 
 std::optional<qint64> TestPackageModel::wholePrice() const
 {
-    // qRound64 of a value past the integer range is undefined.
-    return price && FieldRead::amountInRange(*price) ? std::optional<qint64>(qRound64(*price)) : std::nullopt;
+    // Halves away from zero, as qRound64 rounds rupees.
+    return price.known() ? std::optional<qint64>((price.paise() + 50) / 100) : std::nullopt;
 }
 
-Money TestPackageModel::displayPrice() const { return hasOffer() ? Money::ofRupees(*offerPrice) : originalPrice(); }
+Money TestPackageModel::displayPrice() const { return hasOffer() ? offerPrice : price; }

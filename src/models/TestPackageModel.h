@@ -12,14 +12,15 @@
 struct TestPackageModel {
     qint64 id = 0;
     QString name;
-    // The standard price the server gave, in rupees: "price" when it reads above 0, else
-    // "calculated_price" when that does; none otherwise. It is never worked out here from
-    // the tests' prices: a profile the catalogue gave no price is "Price not known".
-    std::optional<double> price;
+    // The standard price the server gave: "price" when it reads above 0, else
+    // "calculated_price" when that does; not known otherwise. It is never worked out here
+    // from the tests' prices: a profile the catalogue gave no price is "Price not known".
+    Money price;
     // "price" alone, when it reads above 0: what the profile was saved with, and what its
     // edit form saves back untouched.
-    std::optional<double> ownPrice;
-    std::optional<double> offerPrice;
+    Money ownPrice;
+    // "offer_price" as the server gave it (0 included); not known when missing or unreadable.
+    Money offerPrice;
     std::optional<QString> description;
     QList<TestModel> tests;
     std::optional<QString> departmentName;

@@ -38,8 +38,8 @@ void BookingProvider::reset()
     m_isSubmitting = false;
     m_bookingNo.reset();
     m_subtotalOverride.reset();
-    m_discount = 0;
-    m_tax = 0;
+    m_discount = Money::ofPaise(0);
+    m_tax = Money::ofPaise(0);
     m_paidOverride.reset();
     m_packageIds.clear();
     m_packagePrices.clear();
@@ -52,7 +52,7 @@ Money BookingProvider::subtotal() const
 {
     // A priced selection may well cost nothing (a free profile): its 0 stands.
     if (m_subtotalOverride)
-        return Money::ofRupees(*m_subtotalOverride);
+        return *m_subtotalOverride;
     Money sum = Money::ofPaise(0);
     for (const TestModel &test : m_selectedTests)
         sum += Money::ofRupees(test.price);
@@ -77,7 +77,7 @@ Money BookingProvider::billedTotal() const { return subtotal() + homeVisitFee();
 
 Money BookingProvider::totalAmount() const
 {
-    const Money net = billedTotal() - Money::ofRupees(m_discount);
+    const Money net = billedTotal() - m_discount;
     if (!net.known())
         return net;
     return Money::ofPaise(std::clamp<qint64>(net.paise(), 0, 99'999'900));
@@ -85,7 +85,7 @@ Money BookingProvider::totalAmount() const
 
 Money BookingProvider::paidAmount() const
 {
-    return m_paidOverride ? Money::ofRupees(*m_paidOverride) : totalAmount();
+    return m_paidOverride ? *m_paidOverride : totalAmount();
 }
 
 void BookingProvider::setDoctor(const std::optional<DoctorModel> &doctor)
@@ -157,26 +157,26 @@ void BookingProvider::clearTests()
     m_packageIds.clear();
     m_packagePrices.clear();
     m_subtotalOverride.reset();
-    m_discount = 0;
-    m_tax = 0;
+    m_discount = Money::ofPaise(0);
+    m_tax = Money::ofPaise(0);
     m_paidOverride.reset();
     Q_EMIT changed();
 }
 
 void BookingProvider::setUnpaid()
 {
-    m_paidOverride = 0.0;
+    m_paidOverride = Money::ofPaise(0);
     Q_EMIT changed();
 }
 
-void BookingProvider::setBilling(const QList<qint64> &packageIds, const QMap<qint64, double> &packagePrices,
-                                 double discount, double amountPaid, double subtotal)
+void BookingProvider::setBilling(const QList<qint64> &packageIds, const QMap<RecordId, Money> &packagePrices,
+                                 const Money &discount, const Money &amountPaid, const Money &subtotal)
 {
-    m_subtotalOverride = std::max(0.0, subtotal);
+    m_subtotalOverride = subtotal;
     m_discount = discount;
-    m_tax = 0;
+    m_tax = Money::ofPaise(0);
     // Nothing taken at the desk is an unpaid booking, never a paid one.
-    m_paidOverride = std::max(0.0, amountPaid);
+    m_paidOverride = amountPaid;
     m_packageIds = packageIds;
     m_packagePrices = packagePrices;
     Q_EMIT changed();
@@ -198,9 +198,6 @@ std::optional<QString> BookingProvider::idProblem() const
             return testWithoutIdProblem(test);
     if (!RecordId::allOf(m_packageIds))
         return kProfileWithoutId;
-    for (auto it = m_packagePrices.cbegin(); it != m_packagePrices.cend(); ++it)
-        if (!RecordId::of(it.key()))
-            return kProfileWithoutId;
     return std::nullopt;
 }
 
@@ -217,14 +214,12 @@ BookingRequest BookingProvider::request() const
         if (const std::optional<RecordId> id = test.recordId())
             r.testIds.append(*id);
     r.packageIds = RecordId::allOf(m_packageIds).value_or(QList<RecordId>());
-    for (auto it = m_packagePrices.cbegin(); it != m_packagePrices.cend(); ++it)
-        if (const std::optional<RecordId> id = RecordId::of(it.key()))
-            r.packagePrices.insert(id->text(), it.value());
+    r.packagePrices = m_packagePrices;
     // submitBooking sends nothing while these are not known. The home visit fee is billed
     // where it is collected: in the total, never in the tests' subtotal.
     r.subtotal = subtotal();
     r.totalAmount = billedTotal();
-    r.discount = Money::ofRupees(m_discount);
+    r.discount = m_discount;
     r.paidAmount = paidAmount();
     r.paymentMode = m_paymentMethod.toLower().contains(QLatin1String("cash")) ? QStringLiteral("cash")
                                                                               : QStringLiteral("card");
@@ -260,7 +255,7 @@ QCoro::Task<bool> BookingProvider::submitBooking()
     // Nor does any other amount that is not known (a discount that is no amount, a figure
     // past what money can be).
     const BookingRequest sent = request();
-    if (!sent.subtotal.known() || !sent.totalAmount.known() || !sent.discount.known() || !sent.paidAmount.known()) {
+    if (!sent.allAmountsKnown()) {
         m_lastError = kAmountNotKnown;
         Q_EMIT changed();
         co_return false;

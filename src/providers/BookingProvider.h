@@ -40,16 +40,17 @@ public:
     // The last booking's number: the server's, or the one given while it waits on this
     // computer; none when the server made it without giving one.
     const std::optional<QString> &bookingNo() const { return m_bookingNo; }
-    // The subtotal setBilling fixed (0 included); none when it was never set, and the
-    // selected tests' prices make the subtotal.
-    std::optional<double> subtotalOverride() const { return m_subtotalOverride; }
-    double discount() const { return m_discount; }
-    double tax() const { return m_tax; }
-    // What setBilling fixed as paid (0 included); none when it was never set, and the
-    // whole amount is paid.
-    std::optional<double> paidOverride() const { return m_paidOverride; }
+    // The subtotal setBilling fixed (0 included, or not known); none when it was never set,
+    // and the selected tests' prices make the subtotal.
+    const std::optional<Money> &subtotalOverride() const { return m_subtotalOverride; }
+    // What setBilling fixed; none (0) until then.
+    Money discount() const { return m_discount; }
+    Money tax() const { return m_tax; }
+    // What setBilling fixed as paid (0 included, or not known); none when it was never set,
+    // and the whole amount is paid.
+    const std::optional<Money> &paidOverride() const { return m_paidOverride; }
     const QList<qint64> &packageIds() const { return m_packageIds; }
-    const QMap<qint64, double> &packagePrices() const { return m_packagePrices; }
+    const QMap<RecordId, Money> &packagePrices() const { return m_packagePrices; }
     // Why the last submission was refused; cleared when the next one starts.
     const std::optional<QString> &lastError() const { return m_lastError; }
 
@@ -98,9 +99,10 @@ public:
     // The booking takes no money here (the catalogue checkout): it is sent as unpaid, with
     // the chosen method as its payment mode. A later setBilling or clearTests replaces this.
     void setUnpaid();
-    // `amountPaid` is what the desk took: 0 (or less) books the booking as unpaid.
-    void setBilling(const QList<qint64> &packageIds, const QMap<qint64, double> &packagePrices, double discount,
-                    double amountPaid, double subtotal);
+    // `amountPaid` is what the desk took: 0 books the booking as unpaid. An amount not known
+    // (a figure typed that is no amount) is kept as such: the booking is not sent with it.
+    void setBilling(const QList<qint64> &packageIds, const QMap<RecordId, Money> &packagePrices, const Money &discount,
+                    const Money &amountPaid, const Money &subtotal);
 
     // Sends the booking; true when the server took it or it was queued on this computer.
     // No tests, a built-in sample test, a chosen record without an id (idProblem), a
@@ -176,12 +178,12 @@ private:
     QString m_selectedCardType;
     bool m_isSubmitting = false;
     std::optional<QString> m_bookingNo;
-    std::optional<double> m_subtotalOverride;
-    double m_discount = 0;
-    double m_tax = 0;
-    std::optional<double> m_paidOverride;
+    std::optional<Money> m_subtotalOverride;
+    Money m_discount = Money::ofPaise(0);
+    Money m_tax = Money::ofPaise(0);
+    std::optional<Money> m_paidOverride;
     QList<qint64> m_packageIds;
-    QMap<qint64, double> m_packagePrices;
+    QMap<RecordId, Money> m_packagePrices;
     std::optional<QString> m_lastError;
     std::optional<QueuedBooking> m_queued;
     quint64 m_generation = 0;

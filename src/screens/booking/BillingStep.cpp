@@ -1,6 +1,7 @@
 #include "screens/booking/BillingStep.h"
 
 #include "models/CountText.h"
+#include "models/FieldRead.h"
 #include "providers/CatalogueProvider.h"
 #include "screens/booking/BookingUi.h"
 #include "screens/booking/BookingWizardState.h"
@@ -50,14 +51,30 @@ QList<std::pair<QString, QString>> BillingStep::paymentModes()
             {QStringLiteral("Insurance"), QStringLiteral("Insurance / Corporate")}};
 }
 
-QString BillingStep::discountProblem(double discount, double subtotal)
+namespace {
+// Why an amount the desk typed is no amount to send; empty for one that is, or for nothing
+// typed. `what` names it in the words.
+QString billingAmountProblem(const QString &text, const QString &what)
 {
-    if (discount < 0)
-        return tr("The discount cannot be negative.");
-    if (discount > subtotal + 0.005)
+    const QString typed = text.trimmed();
+    if (BookingWizardState::typedAmount(typed).known())
+        return {};
+    if (const std::optional<double> value = FieldRead::decimalOfText(typed); value && *value < 0)
+        return BillingStep::tr("The %1 cannot be negative.").arg(what);
+    return BillingStep::tr("The %1 \"%2\" is not an amount: use digits and at most one decimal point.").arg(what, typed);
+}
+} // namespace
+
+QString BillingStep::discountProblem(const QString &discountText, const Money &subtotal)
+{
+    if (QString problem = billingAmountProblem(discountText, tr("discount")); !problem.isEmpty())
+        return problem;
+    if (subtotal.below(BookingWizardState::typedAmount(discountText)))
         return tr("The discount cannot be more than the subtotal (%1).").arg(BookingUi::rupees(subtotal));
     return {};
 }
+
+QString BillingStep::amountPaidProblem(const QString &paidText) { return billingAmountProblem(paidText, tr("amount paid")); }
 
 BillingStep::BillingStep(BookingWizardState &state, CatalogueProvider &catalogue, QWidget *parent)
     : QWidget(parent), m_state(state), m_catalogue(catalogue)
@@ -127,6 +144,10 @@ BillingStep::BillingStep(BookingWizardState &state, CatalogueProvider &catalogue
     paidRow->addWidget(BookingUi::fieldLabel(tr("Payment Mode *"), m_mode, pay), 0, 1);
     paidRow->addWidget(m_paid, 1, 0);
     paidRow->addWidget(m_mode, 1, 1);
+    m_paidError = BookingUi::text(QString(), AppTheme::TextRole::error, pay);
+    m_paidError->setObjectName(QStringLiteral("amountPaidError"));
+    m_paidError->hide();
+    paidRow->addWidget(m_paidError, 2, 0, 1, 2);
     payColumn->addLayout(paidRow);
     m_submitError = BookingUi::text(QString(), AppTheme::TextRole::error, pay);
     m_submitError->setObjectName(QStringLiteral("bookingError"));
@@ -202,13 +223,17 @@ void BillingStep::refresh()
     const QStringList samples = selection.distinctSampleTypes();
     m_batches->setText(CountText::of(samples.size(), tr("Sample"), tr("Samples"))
                        + QStringLiteral(" (%1)").arg(samples.join(QStringLiteral(", "))));
-    const double subtotal = m_state.subtotal(m_catalogue);
-    m_subtotal->setText(m_state.amountShown(m_catalogue, subtotal));
-    m_net->setText(m_state.amountShown(m_catalogue, m_state.netPayable(m_catalogue)));
-    const QString problem = discountProblem(m_state.discount(), subtotal);
+    const Money subtotal = m_state.subtotal(m_catalogue);
+    m_subtotal->setText(BookingUi::rupees(subtotal));
+    m_net->setText(BookingUi::rupees(m_state.netPayable(m_catalogue)));
+    const QString problem = discountProblem(m_state.discountText, subtotal);
     m_discountError->setText(problem);
     m_discountError->setVisible(!problem.isEmpty());
     AppStyle::setStyleProperty(m_discount, "invalid", !problem.isEmpty());
+    const QString paidProblem = amountPaidProblem(m_state.amountPaidText);
+    m_paidError->setText(paidProblem);
+    m_paidError->setVisible(!paidProblem.isEmpty());
+    AppStyle::setStyleProperty(m_paid, "invalid", !paidProblem.isEmpty());
     if (m_discount->text() != m_state.discountText)
         m_discount->setText(m_state.discountText);
     if (m_paid->text() != m_state.amountPaidText)

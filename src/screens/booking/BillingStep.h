@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QWidget>
 
 class BookingWizardState;
@@ -21,8 +23,12 @@ public:
 
     // Payment modes as (label, value sent on as the payment method).
     static QList<std::pair<QString, QString>> paymentModes();
-    // Why the discount cannot be taken; empty when it can.
-    static QString discountProblem(double discount, double subtotal);
+    // Why the discount typed cannot be taken; empty when it can (nothing typed is none).
+    // Above the subtotal is refused only while the subtotal is known.
+    static QString discountProblem(const QString &discountText, const Money &subtotal);
+    // Why the amount paid typed cannot be taken; empty when it can (nothing typed is
+    // nothing paid).
+    static QString amountPaidProblem(const QString &paidText);
     // Why the server did not take the booking; empty hides it.
     void setSubmitError(const QString &message);
     QString submitError() const;
@@ -40,6 +46,7 @@ private:
     QLabel *m_discountError = nullptr;
     QLabel *m_net = nullptr;
     QLineEdit *m_paid = nullptr;
+    QLabel *m_paidError = nullptr;
     QLabel *m_submitError = nullptr;
     QComboBox *m_mode = nullptr;
     QRadioButton *m_lab = nullptr;

@@ -46,8 +46,8 @@ QLabel *infoRow(QVBoxLayout *rows, const QString &label, const QString &object, 
 }
 } // namespace
 
-BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QString &bookingNo, std::optional<double> subtotal,
-                                           std::optional<double> discount, std::optional<double> paidAmount, QWidget *parent)
+BookingSuccessScreen::BookingSuccessScreen(BookingProvider &booking, const QString &bookingNo, std::optional<Money> subtotal,
+                                           std::optional<Money> discount, std::optional<Money> paidAmount, QWidget *parent)
     : QWidget(parent), m_booking(booking), m_bookingNo(bookingNo), m_subtotal(subtotal), m_discount(discount), m_paid(paidAmount)
 {
     setObjectName(QStringLiteral("bookingSuccessScreen"));
@@ -200,22 +200,21 @@ void BookingSuccessScreen::refresh()
     m_patient->setText(m_booking.patientName());
     m_sample->setText(m_booking.visitType() == QLatin1String("visit_home") ? tr("Home Sample Collection") : tr("Lab Walk-in"));
     // An amount the booking state cannot give (a test of no known price) shows as not known.
-    const auto amountText = [](const std::optional<double> &amount) {
-        return amount ? BookingUi::rupees(*amount) : QStringLiteral("---");
-    };
-    m_subtotalValue->setText(amountText(m_subtotal ? m_subtotal : m_booking.subtotal().rupeesIfKnown()));
-    const double discount = m_discount.value_or(m_booking.discount());
-    m_discountRow->setVisible(discount > 0);
+    m_subtotalValue->setText(BookingUi::rupees(m_subtotal.value_or(m_booking.subtotal())));
+    const Money discount = m_discount.value_or(m_booking.discount());
+    // A discount not known is shown as such, never hidden as none.
+    const bool discountShown = !discount.known() || discount.isPositive();
+    m_discountRow->setVisible(discountShown);
     // The divider above the discount row goes with it.
     if (QWidget *parent = m_discountRow->parentWidget()) {
         auto *rows = static_cast<QVBoxLayout *>(parent->layout());
         const int at = rows->indexOf(m_discountRow);
         if (at > 0)
             if (QWidget *line = rows->itemAt(at - 1)->widget())
-                line->setVisible(discount > 0);
+                line->setVisible(discountShown);
     }
-    m_discountValue->setText(QStringLiteral("-") + BookingUi::rupees(discount));
-    m_paidValue->setText(amountText(m_paid ? m_paid : m_booking.paidAmount().rupeesIfKnown()));
+    m_discountValue->setText(discount.known() ? QStringLiteral("-") + BookingUi::rupees(discount) : kMoneyNotKnown);
+    m_paidValue->setText(BookingUi::rupees(m_paid.value_or(m_booking.paidAmount())));
 }
 
 void BookingSuccessScreen::finish()

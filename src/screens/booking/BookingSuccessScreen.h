@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "services/api/BookingOutcome.h"
 
 #include <QWidget>
@@ -16,8 +17,8 @@ class BookingSuccessScreen : public QWidget {
 public:
     // Amounts not given are read from the booking state. An empty `bookingNo`: the server
     // made the booking without giving its number.
-    BookingSuccessScreen(BookingProvider &booking, const QString &bookingNo, std::optional<double> subtotal = std::nullopt,
-                         std::optional<double> discount = std::nullopt, std::optional<double> paidAmount = std::nullopt,
+    BookingSuccessScreen(BookingProvider &booking, const QString &bookingNo, std::optional<Money> subtotal = std::nullopt,
+                         std::optional<Money> discount = std::nullopt, std::optional<Money> paidAmount = std::nullopt,
                          QWidget *parent = nullptr);
 
     // Ends the booking: clears its tests and leaves a new main frame as the only page.
@@ -49,9 +50,9 @@ private:
 
     BookingProvider &m_booking;
     QString m_bookingNo;
-    std::optional<double> m_subtotal;
-    std::optional<double> m_discount;
-    std::optional<double> m_paid;
+    std::optional<Money> m_subtotal;
+    std::optional<Money> m_discount;
+    std::optional<Money> m_paid;
     QLabel *m_badge = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_line = nullptr;

@@ -73,6 +73,6 @@ void onEnter(QLineEdit *field, std::function<void()> action)
     field->installEventFilter(new EnterFilter(std::move(action), field));
 }
 
-QString rupees(double amount) { return QStringLiteral("₹") + QString::number(amount, 'f', 2); }
+QString rupees(const Money &amount) { return amount.known() ? QStringLiteral("₹") + amount.plainText() : kMoneyNotKnown; }
 
 } // namespace BookingUi

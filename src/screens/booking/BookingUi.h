@@ -1,5 +1,6 @@
 #pragma once
 #include "config/AppTheme.h"
+#include "models/Money.h"
 
 #include <QString>
 #include <functional>
@@ -21,7 +22,7 @@ QLabel *fieldLabel(const QString &text, QWidget *field, QWidget *parent = nullpt
 // Enter in the field runs `action`, whether or not the field's text is complete (a line
 // edit's own returnPressed waits for text its validator accepts).
 void onEnter(QLineEdit *field, std::function<void()> action);
-// "₹" and the amount with two decimals.
-QString rupees(double amount);
+// "₹" and the amount with two decimals; "---" when it is not known.
+QString rupees(const Money &amount);
 
 } // namespace BookingUi

@@ -332,18 +332,23 @@ void BookingWizardScreen::refresh()
     m_main->setColor(last ? AppTheme::success : AppTheme::accent);
     m_main->setLoading(m_submitting);
     // The amount paid follows the net payable amount, to the paise, until the desk types
-    // one of its own.
-    const double net = m_state->netPayable(m_catalogue);
-    if (net != m_lastNet) {
+    // one of its own; a net not known leaves it as it was, never emptied to nothing paid.
+    const Money net = m_state->netPayable(m_catalogue);
+    if (!(net == m_lastNet)) {
         m_lastNet = net;
-        if (!m_state->amountPaidTyped)
-            m_state->amountPaidText = BookingWizardState::amountText(net);
+        followNet();
     }
     // A step being made fills itself: its first fields set the state and land here.
     if (m_step == 2 && m_billingStep)
         m_billingStep->refresh();
     else if (m_step == 1 && m_testStep)
         m_testStep->refresh();
+}
+
+void BookingWizardScreen::followNet()
+{
+    if (const Money net = m_state->netPayable(m_catalogue); net.known() && !m_state->amountPaidTyped)
+        m_state->amountPaidText = net.plainText();
 }
 
 void BookingWizardScreen::goToStep(int step)
@@ -372,8 +377,7 @@ void BookingWizardScreen::next()
     if (!validateStep(m_step))
         return;
     if (m_step < 2) {
-        if (!m_state->amountPaidTyped)
-            m_state->amountPaidText = BookingWizardState::amountText(m_state->netPayable(m_catalogue));
+        followNet();
         setStep(m_step + 1);
         return;
     }
@@ -396,7 +400,9 @@ bool BookingWizardScreen::validateStep(int step)
         if (m_state->selection.hasBuiltInTest())
             problem = BookingProvider::kBuiltInTests;
         else if (problem = m_state->unpricedProblem(m_catalogue); problem.isEmpty())
-            problem = BillingStep::discountProblem(m_state->discount(), m_state->subtotal(m_catalogue));
+            problem = BillingStep::discountProblem(m_state->discountText, m_state->subtotal(m_catalogue));
+        if (problem.isEmpty())
+            problem = BillingStep::amountPaidProblem(m_state->amountPaidText);
     }
     if (problem.isEmpty())
         return true;
@@ -411,7 +417,7 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     QPointer<BookingWizardScreen> self(this);
     billingStep()->setSubmitError(QString());
     // More taken than is owed is most often a slip of the keys: asked before it is sent.
-    if (const double owed = m_state->netPayable(m_catalogue), taken = m_state->amountPaid(); taken > owed + 0.005) {
+    if (const Money owed = m_state->netPayable(m_catalogue), taken = m_state->amountPaid(); owed.below(taken)) {
         m_askingToConfirm = true;
         const std::optional<bool> send = co_await StandardDialog::confirm(
             this, tr("Amount Paid Above Net Payable"),
@@ -454,10 +460,10 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
 
     const QList<TestPackageModel> &catalogue = m_catalogue.testPackages();
     const BookingSelection::Pricing pricing = form.selection.price(catalogue);
-    // Money goes out as it was shown: to the paise.
-    const double discount = BookingSelection::toPaise(form.discount());
-    const double net = form.netPayable(m_catalogue);
-    const double paid = form.amountPaid();
+    // Known once the booking is taken: it is never sent with an amount that is not.
+    const Money discount = form.discount();
+    const Money net = form.netPayable(m_catalogue);
+    const Money paid = form.amountPaid();
     // Only the profiles charged as a whole go with the booking, and only their prices.
     booking.setBilling(pricing.chargedProfiles, form.selection.chargedPrices(catalogue), discount, paid, pricing.subtotal);
     const QStringList samples = form.selection.distinctSampleTypes();
@@ -480,7 +486,7 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     m_patients.registerNewPatientDynamically(address, age, gender, name, phone);
     auto reload = m_patients.fetchPatients();
     m_dashboard.addNewBookingDynamically(age, samples.join(QStringLiteral(", ")) + QStringLiteral(": BC-") + stamp,
-                                         bookingNo, gender, name, paid, net);
+                                         bookingNo, gender, name, paid.rupees(), net.rupees());
     FinancialsReload::request();
     // Kept because the server refused the session: the sign-in screen takes the frame's
     // place at once, so the words go to the window's bar, which outlasts the frame.

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QList>
@@ -67,6 +69,9 @@ private:
     void keepBottomBarAfter(QWidget *step);
     void refresh();
     void setStep(int step);
+    // The amount paid becomes the net payable amount while the desk has typed none and the
+    // net is known.
+    void followNet();
     // The catalogue reload the page waits for after it first shows has ended.
     void catalogueSettled();
 
@@ -81,7 +86,7 @@ private:
     bool m_submitting = false;
     bool m_started = false;
     bool m_askingToConfirm = false;
-    double m_lastNet = 0;
+    Money m_lastNet = Money::ofPaise(0);
     // When the main button last turned into "Confirm".
     QElapsedTimer m_confirmShown;
     bool m_mainConfirms = false;

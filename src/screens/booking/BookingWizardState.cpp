@@ -2,11 +2,9 @@
 
 #include "providers/BookingProvider.h"
 #include "providers/CatalogueProvider.h"
-#include "screens/booking/BookingUi.h"
 #include "services/Clock.h"
 
 #include <algorithm>
-#include <cmath>
 
 BookingWizardState::BookingWizardState(QObject *parent)
     : QObject(parent)
@@ -21,18 +19,19 @@ std::optional<qint64> BookingWizardState::ageYears() const
     return ok ? std::optional<qint64>(years) : std::nullopt;
 }
 
-double BookingWizardState::discount() const
+Money BookingWizardState::typedAmount(const QString &text)
 {
-    bool ok = false;
-    const double value = discountText.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return text.trimmed().isEmpty() ? Money::ofPaise(0) : Money::parse(text);
 }
 
-double BookingWizardState::subtotal(const CatalogueProvider &catalogue) const { return selection.subtotal(catalogue.testPackages()); }
+Money BookingWizardState::discount() const { return typedAmount(discountText); }
 
-double BookingWizardState::netPayable(const CatalogueProvider &catalogue) const
+Money BookingWizardState::subtotal(const CatalogueProvider &catalogue) const { return selection.subtotal(catalogue.testPackages()); }
+
+Money BookingWizardState::netPayable(const CatalogueProvider &catalogue) const
 {
-    return BookingSelection::toPaise(std::clamp(subtotal(catalogue) + homeFee() - discount(), 0.0, 999999.0));
+    const Money net = subtotal(catalogue) + homeFee() - discount();
+    return net.known() ? Money::ofPaise(std::clamp<qint64>(net.paise(), 0, 99'999'900)) : net;
 }
 
 QString BookingWizardState::unpricedProblem(const CatalogueProvider &catalogue) const
@@ -44,14 +43,4 @@ QString BookingWizardState::unpricedProblem(const CatalogueProvider &catalogue) 
     return pricing.known() ? QString() : BookingProvider::priceNotKnownProblem(pricing.unpriced.first());
 }
 
-QString BookingWizardState::amountShown(const CatalogueProvider &catalogue, double amount) const
-{
-    return unpricedProblem(catalogue).isEmpty() ? BookingUi::rupees(amount) : QStringLiteral("---");
-}
-
-double BookingWizardState::amountPaid() const
-{
-    bool ok = false;
-    const double value = amountPaidText.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? BookingSelection::toPaise(std::max(0.0, value)) : 0.0;
-}
+Money BookingWizardState::amountPaid() const { return typedAmount(amountPaidText); }

@@ -42,25 +42,24 @@ public:
 
     // The age text as whole years; none when it is not a number.
     std::optional<qint64> ageYears() const;
-    // The discount text as rupees; 0 for an empty text or one that is not a number.
-    double discount() const;
-    double homeFee() const { return visitType == QLatin1String("visit_home") ? 10.0 : 0.0; }
-    // What the priced part of the selection adds up to: the whole subtotal only while
-    // unpricedProblem is empty.
-    double subtotal(const CatalogueProvider &catalogue) const;
-    // subtotal + home fee - discount, within 0 to 999999, to the paise.
-    double netPayable(const CatalogueProvider &catalogue) const;
+    // The discount text as money: none (0) for an empty text, not known for one that is no
+    // amount (a negative figure included).
+    Money discount() const;
+    Money homeFee() const { return Money::ofPaise(visitType == QLatin1String("visit_home") ? 1000 : 0); }
+    // What the selection adds up to: not known while unpricedProblem names a price that is.
+    Money subtotal(const CatalogueProvider &catalogue) const;
+    // subtotal + home fee - discount, within 0 to 999999; not known while a part is.
+    Money netPayable(const CatalogueProvider &catalogue) const;
     // Why the selection cannot be booked as priced: it names the first profile charged as a
     // whole whose price is not known, else the first test charged at its own price whose
     // price the catalogue did not give. Empty when every price is known.
     QString unpricedProblem(const CatalogueProvider &catalogue) const;
-    // "₹" and the amount, or "---" while unpricedProblem says a price is not known.
-    QString amountShown(const CatalogueProvider &catalogue, double amount) const;
-    // What the desk took, to the paise: the amount-paid text; nothing typed, or not a
-    // number, is nothing paid.
-    double amountPaid() const;
-    // An amount as the amount-paid field shows it: rupees and paise, no symbol.
-    static QString amountText(double amount) { return QString::number(amount, 'f', 2); }
+    // What the desk took: the amount-paid text; nothing typed is nothing paid, and text that
+    // is no amount is not known (never nothing paid).
+    Money amountPaid() const;
+    // An amount field's text: an empty field is none (0); text that is no amount is not
+    // known.
+    static Money typedAmount(const QString &text);
 
     // Tells the steps to show the values again.
     void notify() { Q_EMIT changed(); }

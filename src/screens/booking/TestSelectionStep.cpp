@@ -28,7 +28,6 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -406,11 +405,11 @@ QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
 {
     if (profile.hasOffer())
         return QStringLiteral("Offer: %1 <s>%2</s>")
-            .arg(BookingUi::rupees(profile.displayPrice().rupees()), BookingUi::rupees(profile.originalPrice().rupees()));
+            .arg(BookingUi::rupees(profile.displayPrice()), BookingUi::rupees(profile.originalPrice()));
     // No price is worked out from the tests': the laboratory may charge the profile otherwise.
     if (!profile.originalPrice().known())
         return CheckoutRules::priceNotKnown;
-    return QStringLiteral("Price: ") + BookingUi::rupees(profile.originalPrice().rupees());
+    return QStringLiteral("Price: ") + BookingUi::rupees(profile.originalPrice());
 }
 
 void TestSelectionStep::refreshCatalogue()
@@ -654,7 +653,7 @@ void TestSelectionStep::refresh()
     m_selectedChip->setText(tr("%1 Selected").arg(count));
     m_batchChip->setText(CountText::of(selection.distinctSampleTypes().size(), tr("Sample Barcode"), tr("Sample Barcodes")));
     m_finalBadge->setText(tr("%1 Added").arg(count));
-    m_payable->setText(tr("Total Payable: ") + m_state.amountShown(m_catalogue, m_state.subtotal(m_catalogue)));
+    m_payable->setText(tr("Total Payable: ") + BookingUi::rupees(m_state.subtotal(m_catalogue)));
     m_clearAll->setEnabled(count > 0);
     if (m_cards->direction() == QBoxLayout::TopToBottom)
         m_clearAll->setVisible(count > 0);
@@ -691,7 +690,7 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
     if (m_priceDialog)
         return;
     const Money catalogue = profile.displayPrice();
-    const QString catalogueText = catalogue.known() ? BookingUi::rupees(catalogue.rupees()) : CheckoutRules::priceNotKnown;
+    const QString catalogueText = catalogue.known() ? BookingUi::rupees(catalogue) : CheckoutRules::priceNotKnown;
     const auto custom = m_state.selection.customPrices.constFind(profile.id);
     const bool hasCustom = custom != m_state.selection.customPrices.cend();
 
@@ -713,8 +712,7 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
     field->setObjectName(QStringLiteral("customPriceField"));
     field->setPlaceholderText(QStringLiteral("0.00"));
     // A price the catalogue did not give leaves the field empty for the desk to fill.
-    if (hasCustom || catalogue.known())
-        field->setText(QString::number(hasCustom ? *custom : catalogue.rupees(), 'f', 2));
+    field->setText((hasCustom ? *custom : catalogue).plainText());
     field->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
     column->addWidget(BookingUi::fieldLabel(tr("Custom Price for this Booking (₹):"), field, body));
     column->addWidget(field);
@@ -740,9 +738,8 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
     options.secondaryActionText = tr("Cancel");
     options.primaryActionText = tr("Apply Price");
     options.onPrimaryAction = [this, profile, field] {
-        bool ok = false;
-        const double price = field->text().trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(price) || price < 0) {
+        const Money price = Money::parse(field->text());
+        if (!price.known()) {
             MessageBar::show(this, tr("Please enter a valid price."));
             return;
         }

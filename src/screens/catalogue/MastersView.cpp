@@ -112,9 +112,9 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
                              MessageBar::Kind::failure);
             return;
         }
-        QString detail = p.price ? CatalogRules::rupees(*p.price) : CatalogRules::kPriceNotKnown;
-        if (p.offerPrice && *p.offerPrice > 0)
-            detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*p.offerPrice);
+        QString detail = CatalogRules::priceText(p.price);
+        if (p.offerPrice.isPositive())
+            detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(p.offerPrice.rupees());
         rows << ReorderModel::Row{*profileId, p.name, detail};
     }
     CatalogDeskProvider *desk = &m_desk;

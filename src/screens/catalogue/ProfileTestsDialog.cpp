@@ -46,11 +46,9 @@ ProfileTestsDialog::ProfileTestsDialog(TestPackageModel profile, std::function<v
     column->addWidget(m_tests, 1);
 
     auto *foot = new QHBoxLayout();
-    const Money standard = m_profile.originalPrice();
-    QString price = QStringLiteral("Package price: ")
-                    + (standard.known() ? CatalogRules::rupees(standard.rupees()) : CatalogRules::kPriceNotKnown);
+    QString price = QStringLiteral("Package price: ") + CatalogRules::priceText(m_profile.originalPrice());
     if (m_profile.hasOffer())
-        price += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(*m_profile.offerPrice);
+        price += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(m_profile.offerPrice.rupees());
     auto *priceLabel = new QLabel(price, this);
     priceLabel->setObjectName(QStringLiteral("profilePriceLine"));
     AppStyle::setTextRole(priceLabel, AppTheme::TextRole::body, 13, QFont::DemiBold);

@@ -214,13 +214,12 @@ void ProfilesView::refresh()
     for (const TestPackageModel &p : m_desk.profiles().value()) {
         if (!CatalogRules::profileListed(p, search, filter, masters))
             continue;
-        const Money standard = p.originalPrice();
         const bool offer = p.hasOffer();
         CatalogTableModel::Row row;
         row.id = p.id;
         row.name = p.name;
         row.cells = {p.name, CountText::of(p.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests")), p.departmentName.value_or(general),
-                     standard.known() ? CatalogRules::rupees(standard.rupees()) : CatalogRules::kPriceNotKnown, offer ? CatalogRules::rupees(*p.offerPrice) : kNoOffer};
+                     CatalogRules::priceText(p.originalPrice()), offer ? CatalogRules::rupees(p.offerPrice.rupees()) : kNoOffer};
         row.details = {p.description.value_or(QString())};
         rows.append(std::move(row));
     }

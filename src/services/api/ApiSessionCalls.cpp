@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -171,6 +172,12 @@ qint64 sessionHoursFrom(const QJsonValue &value)
 
 } // namespace
 
+bool BookingRequest::allAmountsKnown() const
+{
+    return subtotal.known() && totalAmount.known() && discount.known() && paidAmount.known()
+           && std::all_of(packagePrices.cbegin(), packagePrices.cend(), [](const Money &price) { return price.known(); });
+}
+
 QJsonObject BookingRequest::toPayload() const
 {
     QJsonObject p;
@@ -185,7 +192,10 @@ QJsonObject BookingRequest::toPayload() const
     p.insert(QStringLiteral("address"), address);
     p.insert(QStringLiteral("test_ids"), RecordId::json(testIds));
     p.insert(QStringLiteral("package_ids"), RecordId::json(packageIds));
-    p.insert(QStringLiteral("package_prices"), packagePrices);
+    QJsonObject prices;
+    for (auto it = packagePrices.cbegin(); it != packagePrices.cend(); ++it)
+        prices.insert(it.key().text(), it.value().json());
+    p.insert(QStringLiteral("package_prices"), prices);
     p.insert(QStringLiteral("total_amount"), totalAmount.json());
     p.insert(QStringLiteral("subtotal"), subtotal.json());
     p.insert(QStringLiteral("discount"), discount.json());
@@ -339,11 +349,11 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::changePassword(PasswordChangeDraft dr
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QString ApiSessionCalls::paymentStatusFor(double total, double paid)
+QString ApiSessionCalls::paymentStatusFor(const Money &total, const Money &paid)
 {
-    if (paid >= total - 0.005)
+    if (paid.atLeast(total))
         return QStringLiteral("paid");
-    if (paid > 0)
+    if (paid.isPositive())
         return QStringLiteral("partial");
     return QStringLiteral("unpaid");
 }
@@ -352,8 +362,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
 {
     using Waiting = BookingOutcome::Waiting;
     // An amount that is not known is never sent, not even as 0.
-    if (!booking.subtotal.known() || !booking.totalAmount.known() || !booking.discount.known()
-        || !booking.paidAmount.known())
+    if (!booking.allAmountsKnown())
         co_return BookingOutcome::failed(BookingOutcome::Kind::refused,
                                          QStringLiteral("An amount of this booking is not known; nothing was sent."));
     const QJsonObject payload = booking.toPayload();
@@ -458,7 +467,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         {QStringLiteral("patient_name"), booking.patientName},
         {QStringLiteral("total_amount"), booking.totalAmount.json()},
         {QStringLiteral("net_amount"), net.json()},
-        {QStringLiteral("payment_status"), paymentStatusFor(net.rupees(), booking.paidAmount.rupees())},
+        {QStringLiteral("payment_status"), paymentStatusFor(net, booking.paidAmount)},
         {QStringLiteral("report_status"), QStringLiteral("pending")},
     });
 }

@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -33,7 +34,7 @@ struct BookingRequest {
     QString address;
     QList<RecordId> testIds;
     QList<RecordId> packageIds;
-    QJsonObject packagePrices;   // by profile id
+    QMap<RecordId, Money> packagePrices;
     // What the tests and profiles add up to, and what the booking bills before its
     // discount (the subtotal and a home visit fee). Only known amounts are sent.
     Money subtotal;
@@ -47,6 +48,8 @@ struct BookingRequest {
     // None: no referring doctor (walk-in), sent as null.
     std::optional<RecordId> doctorId;
 
+    // Every amount is known: only then is the booking sent.
+    bool allAmountsKnown() const;
     QJsonObject toPayload() const;
 };
 
@@ -79,8 +82,8 @@ public:
     // with an offline number and why it waits; a 401 also asks the desk to sign in again.
     // Only a refusal of the booking itself (another 4xx, a 2xx saying it failed) is refused.
     static QCoro::Task<BookingOutcome> createBooking(BookingRequest booking);
-    // "paid", "partial" or "unpaid" from the amounts.
-    static QString paymentStatusFor(double total, double paid);
+    // "paid", "partial" or "unpaid" from the amounts; "paid" only when both are known.
+    static QString paymentStatusFor(const Money &total, const Money &paid);
 
     static QCoro::Task<ApiResult> fetchSettings();
     // fetchSettings read into the record: its "data" when it succeeded and sent one,

@@ -720,6 +720,16 @@ std::map<QString, Renderer> registry()
         return w;
     }};
     r["booking-step3"] = {desk, [wizardAt](QSize s) { return wizardAt(s, 2, true); }};
+    // A discount and an amount paid typed that are no amounts: each refused under its field.
+    r["booking-step3-amounts"] = {desk, [wizardAt](QSize s) {
+        QWidget *w = wizardAt(s, 2, true);
+        if (auto *discount = need<QLineEdit>(w, QStringLiteral("discountField")))
+            discount->setText(QStringLiteral("-"));
+        if (auto *paid = need<QLineEdit>(w, QStringLiteral("amountPaidField")))
+            paid->setText(QStringLiteral("."));
+        settle(100);
+        return w;
+    }};
     // The tests' step when the catalogue could not be loaded: the server's words and Retry,
     // no built-in examples offered.
     r["booking-step2-failed"] = {desk, [](QSize s) {
