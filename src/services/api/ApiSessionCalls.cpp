@@ -339,11 +339,11 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::changePassword(PasswordChangeDraft dr
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QString ApiSessionCalls::paymentStatusFor(double total, double paid)
+QString ApiSessionCalls::paymentStatusFor(const Money &total, const Money &paid)
 {
-    if (paid >= total - 0.005)
+    if (paid.atLeast(total))
         return QStringLiteral("paid");
-    if (paid > 0)
+    if (paid.isPositive())
         return QStringLiteral("partial");
     return QStringLiteral("unpaid");
 }
@@ -458,7 +458,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         {QStringLiteral("patient_name"), booking.patientName},
         {QStringLiteral("total_amount"), booking.totalAmount.json()},
         {QStringLiteral("net_amount"), net.json()},
-        {QStringLiteral("payment_status"), paymentStatusFor(net.rupees(), booking.paidAmount.rupees())},
+        {QStringLiteral("payment_status"), paymentStatusFor(net, booking.paidAmount)},
         {QStringLiteral("report_status"), QStringLiteral("pending")},
     });
 }
