@@ -53,8 +53,8 @@ struct RecentBookingModel {
     // "₹" and the amount rounded to a whole number (halves away from zero), without
     // grouping; "---" when not known.
     static QString amountTextOf(const Money &amount);
-    // "paid", "partial" or "unpaid"; "paid" only when both are known and the paid amount
-    // covers the total, or nothing is owed.
+    // "paid" when nothing is owed (a total of 0) or the paid amount covers the total, both
+    // known; "partial" when something is known paid; else "unpaid".
     static QString paymentStatusFor(const Money &paid, const Money &total);
 
     bool operator==(const RecentBookingModel &) const = default;

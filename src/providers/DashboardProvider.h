@@ -48,7 +48,8 @@ public:
 
     // Counts a booking this client has just made and puts it first in the recent list.
     // `amount` is what was paid, `totalAmount` what the booking costs; the payment status
-    // follows from the two ("paid", "partial" or "unpaid").
+    // follows from the two (RecentBookingModel::paymentStatusFor). The paid amount is added
+    // to the revenue, which it leaves not known when it is not known itself.
     void addNewBookingDynamically(std::optional<qint64> age, const QString &barcode, const QString &bookingNo, const QString &gender,
                                   const QString &patientName, const Money &amount, const Money &totalAmount);
 
