@@ -56,9 +56,8 @@ QList<ReportModel> reports(int count, int changed = 0)
         b.patientName = QStringLiteral("Patient %1").arg(i);
         b.patientPhone = QStringLiteral("98765%1").arg(10000 + i);
         b.paymentStatus = i % 2 ? QStringLiteral("paid") : QStringLiteral("unpaid");
-        b.totalAmount = 450;
-        b.dueAmount = i % 2 ? 0 : 450;
-        b.dueKnown = true;
+        b.totalAmount = Money::ofRupees(450);
+        b.dueAmount = Money::ofRupees(i % 2 ? 0 : 450);
         r.booking = b;
         // The changed rows are spread over the list.
         if (i % (count / std::max(1, changed)) == 0 && changed > 0)

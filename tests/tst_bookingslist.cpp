@@ -334,14 +334,14 @@ private Q_SLOTS:
         QTest::newRow("partial rounded to paise") << true << "partial" << "120.555" << 120.56 << false;
         QTest::newRow("partial of 0") << true << "partial" << "0" << 0.0 << true;
         QTest::newRow("partial rounded to 0") << true << "partial" << "0.004" << 0.0 << true;
-        QTest::newRow("partial below 0") << true << "partial" << "-5" << -5.0 << true;
+        QTest::newRow("partial below 0") << true << "partial" << "-5" << none << true;
         QTest::newRow("partial of the whole amount") << true << "partial" << "1000" << 1000.0 << true;
         QTest::newRow("partial above the amount") << true << "partial" << "1000.01" << 1000.01 << true;
         QTest::newRow("partial of letters") << true << "partial" << "abc" << none << true;
         QTest::newRow("partial of nothing") << true << "partial" << "" << none << true;
         // Without a readable net total, "paid" would send 0 as paid in full; what was
         // received can still be recorded.
-        QTest::newRow("paid, amounts unknown") << false << "paid" << "" << 0.0 << true;
+        QTest::newRow("paid, amounts unknown") << false << "paid" << "" << none << true;
         QTest::newRow("partial, amounts unknown") << false << "partial" << "1500" << 1500.0 << false;
     }
     void paymentRules()
@@ -357,13 +357,13 @@ private Q_SLOTS:
             json.remove("due_amount");
         }
         const BookingModel b = *BookingModel::fromJson(json);
-        QCOMPARE(b.dueKnown, amountsKnown);
+        QCOMPARE(b.dueAmount.known(), amountsKnown);
         const BookingsListProvider::PaymentChange change{status, QStringLiteral("cash"), typed};
-        const auto amount = BookingsListProvider::amountToSend(change, b);
+        const Money amount = BookingsListProvider::amountToSend(change, b);
         if (qIsNaN(sent))
-            QVERIFY(!amount);
+            QVERIFY(!amount.known());
         else
-            QCOMPARE(*amount, sent);
+            QCOMPARE(amount.rupeesIfKnown(), std::optional<double>(sent));
         QCOMPARE(BookingsListProvider::paymentProblem(change, b).has_value(), refused);
     }
 
@@ -391,9 +391,9 @@ private Q_SLOTS:
         const auto cleared = BookingsListProvider::paymentsCleared({chosen, "cash", "100"}, *BookingModel::fromJson(json));
         QCOMPARE(cleared.has_value(), asks);
         if (asks && qIsNaN(named))
-            QVERIFY(!cleared->has_value());
+            QVERIFY(!cleared->known());
         else if (asks)
-            QCOMPARE(cleared->value(), named);
+            QCOMPARE(cleared->rupeesIfKnown(), std::optional<double>(named));
     }
 
     // Every outcome is announced, the list loads again after it, and only an answer that
@@ -428,8 +428,8 @@ private Q_SLOTS:
         server().clearRequests();
         const BookingModel shown = provider().rows().first();
         const BookingsListProvider::PaymentChange change{"partial", "upi", " 120.555 "};
-        const std::optional<double> amount = BookingsListProvider::amountToSend(change, shown);
-        QCOMPARE(amount, std::optional<double>(120.56));
+        const Money amount = BookingsListProvider::amountToSend(change, shown);
+        QCOMPARE(amount.rupeesIfKnown(), std::optional<double>(120.56));
 
         const WriteOutcome outcome = QCoro::waitFor(provider().updatePayment(shown, change));
         QCOMPARE(int(outcome.kind), kind);

@@ -95,11 +95,46 @@ private Q_SLOTS:
     void amountTextOfNoAmount()
     {
         QFETCH(double, amount);
-        QCOMPARE(RecentBookingModel::amountTextOf(amount), "---");
+        QCOMPARE(RecentBookingModel::amountTextOf(Money::ofRupees(amount)), "---");
         // A booking made here with such an amount shows no figure either.
         DashboardProvider dashboard;
-        dashboard.addNewBookingDynamically(30, "S: 1", "BK-1", "Male", "Ravi", amount, amount);
+        dashboard.addNewBookingDynamically(30, "S: 1", "BK-1", "Male", "Ravi", Money::ofRupees(amount), Money::ofRupees(amount));
         QCOMPARE(dashboard.recentBookings().first().amountText, "---");
+    }
+
+    // A booking made here whose paid amount or total is not known is never shown as paid,
+    // and the revenue it is added to is not known from then on. (Past the money limit, an
+    // amount once passed as a number made the booking "paid" and the revenue a huge figure.)
+    void bookingMadeHereWithAmountsNotKnown_data()
+    {
+        QTest::addColumn<Money>("paid");
+        QTest::addColumn<Money>("total");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<std::optional<double>>("revenue");
+        const Money none = Money::ofRupees(1e300);
+        QTest::newRow("paid not known") << none << Money::ofRupees(500) << "unpaid" << "---" << std::optional<double>();
+        QTest::newRow("total not known") << Money::ofRupees(500) << none << "partial" << "\u20B9500" << std::optional<double>(1500);
+        QTest::newRow("neither known") << none << none << "unpaid" << "---" << std::optional<double>();
+        QTest::newRow("a paisa short") << Money::ofRupees(499.99) << Money::ofRupees(500) << "partial" << "\u20B9500"
+                                       << std::optional<double>(1499.99);
+        QTest::newRow("nothing to pay") << Money::ofPaise(0) << Money::ofPaise(0) << "paid" << "\u20B90" << std::optional<double>(1000);
+    }
+    void bookingMadeHereWithAmountsNotKnown()
+    {
+        QFETCH(Money, paid);
+        QFETCH(Money, total);
+        QFETCH(QString, status);
+        QFETCH(QString, shown);
+        QFETCH(std::optional<double>, revenue);
+        server().onJson("GET", "/api/pathology/dashboard", 200, summary({{"total_revenue", 1000}}));
+        DashboardProvider dashboard;
+        QCoro::waitFor(dashboard.fetchDashboardMetrics());
+        dashboard.addNewBookingDynamically(33, "", "BK-902", "Male", "Ravi", paid, total);
+        const RecentBookingModel &entry = dashboard.recentBookings().first();
+        QCOMPARE(entry.paymentStatus, status);
+        QCOMPARE(entry.amountText, shown);
+        QCOMPARE(dashboard.totalRevenue().rupeesIfKnown(), revenue);
     }
 
     void bookingAddedHere_data()
@@ -125,13 +160,13 @@ private Q_SLOTS:
         QFETCH(QString, sampleBarcode);
         DashboardProvider dashboard;
         QSignalSpy changes(&dashboard, &DashboardProvider::changed);
-        dashboard.addNewBookingDynamically(33, barcode, "BK-900", "Male", "Ravi", paid, total);
+        dashboard.addNewBookingDynamically(33, barcode, "BK-900", "Male", "Ravi", Money::ofRupees(paid), Money::ofRupees(total));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(dashboard.totalBookings(), 1);
         QCOMPARE(dashboard.totalPatients(), 1);
         QCOMPARE(dashboard.pendingReports(), 1);
         // No revenue was loaded: a booking made here does not make one up.
-        QVERIFY(!dashboard.totalRevenue());
+        QVERIFY(!dashboard.totalRevenue().known());
         const RecentBookingModel &entry = dashboard.recentBookings().first();
         QCOMPARE(entry.paymentStatus, status);
         QCOMPARE(entry.reportStatus, "in_process");
@@ -173,9 +208,9 @@ private Q_SLOTS:
         DashboardProvider dashboard;
         QCoro::waitFor(dashboard.fetchDashboardMetrics());
         QVERIFY(dashboard.figuresLoaded());
-        QCOMPARE(dashboard.totalRevenue(), loaded);
-        dashboard.addNewBookingDynamically(33, "", "BK-901", "Male", "Ravi", 250, 500);
-        QCOMPARE(dashboard.totalRevenue(), after);
+        QCOMPARE(dashboard.totalRevenue().rupeesIfKnown(), loaded);
+        dashboard.addNewBookingDynamically(33, "", "BK-901", "Male", "Ravi", Money::ofRupees(250), Money::ofRupees(500));
+        QCOMPARE(dashboard.totalRevenue().rupeesIfKnown(), after);
     }
 
     void recentListReplacedOnlyWhenSent()
@@ -198,7 +233,7 @@ private Q_SLOTS:
         StateRegistry &registry = StateRegistry::instance();
         DashboardProvider &dashboard = registry.dashboard();
         registry.auth();
-        dashboard.addNewBookingDynamically(30, "X", "BK-1", "Female", "Meera", 100, 100);
+        dashboard.addNewBookingDynamically(30, "X", "BK-1", "Female", "Meera", Money::ofRupees(100), Money::ofRupees(100));
         dashboard.setPeriod("all");
         QCoro::waitFor(registry.auth().logout());
         QTRY_VERIFY(dashboard.recentBookings().isEmpty());

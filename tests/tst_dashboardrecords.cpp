@@ -52,7 +52,7 @@ private Q_SLOTS:
         const DashboardSummaryModel summary = DashboardSummaryModel::fromJson(data, fixedNow());
         QCOMPARE(summary.totalPatients, patients);
         QCOMPARE(summary.testsConducted, tests);
-        QCOMPARE(summary.totalRevenue, revenue);
+        QCOMPARE(summary.totalRevenue.rupeesIfKnown(), revenue);
         QVERIFY(!summary.recentBookings);   // no list sent: none read
     }
 
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(entry->patientName, "Asha");
         QCOMPARE(entry->gender, "Female");
         QCOMPARE(entry->age, std::optional<qint64>(41));
-        QCOMPARE(entry->amount, std::optional<double>(1499.4));
+        QCOMPARE(entry->amount.rupeesIfKnown(), std::optional<double>(1499.4));
         QCOMPARE(entry->amountText, "\u20B91499");
         QCOMPARE(entry->paymentStatus, "paid");
         QCOMPARE(entry->reportStatus, "released");
@@ -154,10 +154,10 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         const auto entry = RecentBookingModel::fromJson({{"id", 3}, {"net_amount", amount}}, fixedNow());
         QVERIFY(entry);
-        QCOMPARE(entry->amount, read);
+        QCOMPARE(entry->amount.rupeesIfKnown(), read);
         QCOMPARE(entry->amountText, shown);
         // The revenue figure is not known where the amount is not.
-        QCOMPARE(DashboardSummaryModel::fromJson({{"total_revenue", amount}}, fixedNow()).totalRevenue, read);
+        QCOMPARE(DashboardSummaryModel::fromJson({{"total_revenue", amount}}, fixedNow()).totalRevenue.rupeesIfKnown(), read);
     }
 
     void summaryReadsRecentBookings()

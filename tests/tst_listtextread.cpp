@@ -98,10 +98,8 @@ QStringList differences(const BookingModel &a, const BookingModel &b)
     differs(d, "patientPhone", a.patientPhone, b.patientPhone);
     differs(d, "address", a.address, b.address);
     differs(d, "doctorName", a.doctorName, b.doctorName);
-    differs(d, "amounts", QList<double>{a.totalAmount, a.netAmount, a.paidAmount, a.dueAmount},
-            QList<double>{b.totalAmount, b.netAmount, b.paidAmount, b.dueAmount});
-    differs(d, "known", QList<bool>{a.totalKnown, a.netKnown, a.paidKnown, a.dueKnown},
-            QList<bool>{b.totalKnown, b.netKnown, b.paidKnown, b.dueKnown});
+    differs(d, "amounts", moneyTexts({a.totalAmount, a.netAmount, a.paidAmount, a.dueAmount}),
+            moneyTexts({b.totalAmount, b.netAmount, b.paidAmount, b.dueAmount}));
     differs(d, "paymentStatus", a.paymentStatus, b.paymentStatus);
     differs(d, "reportStatus", a.reportStatus, b.reportStatus);
     differs(d, "reportId", a.reportId, b.reportId);
@@ -1311,7 +1309,7 @@ private Q_SLOTS:
         compareRows(fastBookings.rows, usualBookingRows);
         const BookingModel &b = usualBookingRows.first();
         QCOMPARE(b.id, bookingId);
-        QCOMPARE(b.dueKnown ? QString::number(b.totalAmount, 'g', 15) : QStringLiteral("-"), total);
+        QCOMPARE(b.dueAmount.known() ? QString::number(b.totalAmount.rupees(), 'g', 15) : QStringLiteral("-"), total);
         QCOMPARE(shown(b.age), age);
     }
 };

@@ -68,7 +68,7 @@ private Q_SLOTS:
         b.gender = "Female";
         b.age = 41;
         b.samples = {{"Serum", "S1"}, {"EDTA", "S2"}};
-        b.amount = 1499.4;
+        b.amount = Money::ofRupees(1499.4);
         b.amountText = "\u20B91499";
         b.paymentStatus = "partial";
         b.reportStatus = "released";

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/BookingSampleModel.h"
+#include "models/Money.h"
 #include "models/TestModel.h"
 #include "models/UserModel.h"
 
@@ -17,24 +18,19 @@ struct BookingModel {
     QString patientPhone;
     QString address;
     QString doctorName = QStringLiteral("Self / Walk-in");
-    double totalAmount = 0.0;
-    double netAmount = 0.0;
-    double paidAmount = 0.0;
-    double dueAmount = 0.0;
-    // Whether each figure was read; one that was not is 0 here without meaning 0, and the
-    // views show "---" for it.
-    //  - totalKnown: "total_amount" read;
-    //  - netKnown: "net_amount" read above 0, else the total read (netAmount);
-    //  - paidKnown: the paid amount (the invoice's when there is an invoice) read, or
-    //    absent (nothing paid yet); false for a present value that does not read as an
-    //    amount, null included;
-    //  - dueKnown: a due read (the booking's, else the invoice's), else 0 for a booking
-    //    marked paid whose net is known, else the net less what was paid when both are
-    //    known. A status never settles a bill whose amounts cannot be read.
-    bool totalKnown = false;
-    bool netKnown = false;
-    bool paidKnown = true;
-    bool dueKnown = false;
+    // Each figure read by the order amounts' rule (Money::read):
+    //  - totalAmount: "total_amount";
+    //  - netAmount: "net_amount" when read above 0, else the total;
+    //  - paidAmount: the paid amount (the invoice's when there is an invoice); absent,
+    //    nothing is paid yet (0); present and unreadable, null included, not known;
+    //  - dueAmount: a due read (the booking's, else the invoice's), else 0 for a booking
+    //    marked paid whose net is known, else the net less what was paid (not known when
+    //    either is; below 0 after an overpayment). A status never settles a bill whose
+    //    amounts cannot be read.
+    Money totalAmount;
+    Money netAmount;
+    Money paidAmount = Money::ofPaise(0);
+    Money dueAmount;
     QString paymentStatus = QStringLiteral("unpaid");
     QString reportStatus = QStringLiteral("pending");
     std::optional<qint64> reportId;

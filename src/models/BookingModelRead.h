@@ -119,17 +119,14 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
     if (auto v = firstText(doctor, BookingDoctorRead::Name, in, {DoctorName}))
         b.doctorName = *v;
 
-    const auto total = knownAmount(in, TotalAmount);
-    const auto net = knownAmount(in, NetAmount);
-    b.totalAmount = total.value_or(0.0);
-    b.totalKnown = total.has_value();
-    b.netAmount = net && *net > 0 ? *net : b.totalAmount;
-    b.netKnown = (net && *net > 0) || total;
+    b.totalAmount = Money::ofRupees(knownAmount(in, TotalAmount));
+    const Money net = Money::ofRupees(knownAmount(in, NetAmount));
+    b.netAmount = net.isPositive() ? net : b.totalAmount;
 
-    const auto paidRead = hasInvoice ? knownAmount(invoice, I::PaidAmount) : knownAmount(in, PaidAmount);
-    b.paidAmount = paidRead.value_or(0.0);
     // Absent: nothing paid yet. Present and unreadable (null too): not known.
-    b.paidKnown = paidRead.has_value() || (hasInvoice ? invoice.kind(I::PaidAmount) : in.kind(PaidAmount)) == Kind::Missing;
+    const Kind paidKind = hasInvoice ? invoice.kind(I::PaidAmount) : in.kind(PaidAmount);
+    b.paidAmount = paidKind == Kind::Missing ? Money::ofPaise(0)
+                   : Money::ofRupees(hasInvoice ? knownAmount(invoice, I::PaidAmount) : knownAmount(in, PaidAmount));
 
     if (!isMissing(in.kind(PaymentStatus)))
         b.paymentStatus = in.textForm(PaymentStatus);
@@ -142,20 +139,17 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
     // it as 0 would show the booking as settled. Without it the net (or total) less what
     // was paid is owed; a paid mark settles only a net that is known; else the due stays
     // unknown.
-    const auto due = knownAmount(in, DueAmount);
-    const auto invoiceDue = hasInvoice ? knownAmount(invoice, I::DueAmount) : std::nullopt;
+    const Money due = Money::ofRupees(knownAmount(in, DueAmount));
+    const Money invoiceDue = hasInvoice ? Money::ofRupees(knownAmount(invoice, I::DueAmount)) : Money();
     const bool markedPaid = in.kind(PaymentStatus) == Kind::String && in.text(PaymentStatus) == QLatin1String("paid");
-    b.dueKnown = true;
-    if (due)
-        b.dueAmount = *due;
-    else if (invoiceDue)
-        b.dueAmount = *invoiceDue;
-    else if (b.netKnown && markedPaid)
-        b.dueAmount = 0.0;
-    else if (b.netKnown && b.paidKnown)
-        b.dueAmount = b.netAmount - b.paidAmount;
+    if (due.known())
+        b.dueAmount = due;
+    else if (invoiceDue.known())
+        b.dueAmount = invoiceDue;
+    else if (b.netAmount.known() && markedPaid)
+        b.dueAmount = Money::ofPaise(0);
     else
-        b.dueKnown = false;
+        b.dueAmount = b.netAmount - b.paidAmount;
 
     // The id of a linked record: the booking's own key first, else the linked object's "id".
     if (!isMissing(in.kind(ReportId)))

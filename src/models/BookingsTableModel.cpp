@@ -52,21 +52,25 @@ QString BookingsTableModel::createdText(const QDateTime &createdAt)
         .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-QString BookingsTableModel::money(double amount, int decimals)
+QString BookingsTableModel::money(const Money &amount, int decimals)
 {
-    return QStringLiteral("₹") + QString::number(amount, 'f', decimals);
+    if (!amount.known())
+        return kMoneyNotKnown;
+    return QStringLiteral("₹") + QString::number(amount.rupees(), 'f', decimals);
 }
 
-QString BookingsTableModel::netText(const BookingModel &booking)
-{
-    return booking.netKnown ? money(booking.netAmount) : QStringLiteral("---");
-}
+QString BookingsTableModel::netText(const BookingModel &booking) { return money(booking.netAmount); }
 
 QString BookingsTableModel::dueText(const BookingModel &booking, int decimals)
 {
-    if (!booking.dueKnown)
+    if (!booking.dueAmount.known())
         return QStringLiteral("Payment not known");
-    return booking.dueAmount > 0 ? QStringLiteral("Due: ") + money(booking.dueAmount, decimals) : QStringLiteral("✓ Paid");
+    return booking.dueAmount.isPositive() ? QStringLiteral("Due: ") + money(booking.dueAmount, decimals) : QStringLiteral("✓ Paid");
+}
+
+Tone BookingsTableModel::dueTone(const BookingModel &booking)
+{
+    return !booking.dueAmount.known() ? Tone::warning : booking.dueAmount.isPositive() ? Tone::danger : Tone::success;
 }
 
 QString BookingsTableModel::initialOf(const QString &name)
@@ -185,7 +189,7 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         }
     case ListRoles::DetailTone:
         if (column == Billing)
-            return QVariant::fromValue(!b.dueKnown ? Tone::warning : b.dueAmount > 0 ? Tone::danger : Tone::success);
+            return QVariant::fromValue(dueTone(b));
         return {};
     case Qt::AccessibleTextRole: {
         const QString text = data(index, Qt::DisplayRole).toString();

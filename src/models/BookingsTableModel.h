@@ -29,13 +29,15 @@ public:
     // "05 Mar 2026, 3:07 PM", as the server wrote the time (no change of zone); "---"
     // when the booking carries no readable time.
     static QString createdText(const QDateTime &createdAt);
-    // "₹1250.00".
-    static QString money(double amount, int decimals = 2);
-    // The booking's net total, "---" when it could not be read (BookingModel::netKnown).
+    // "₹1250.00" (ungrouped, `decimals` places); "---" when not known.
+    static QString money(const Money &amount, int decimals = 2);
+    // The booking's net total, "---" when it could not be read.
     static QString netText(const BookingModel &booking);
     // What is owed: "Due: ₹750.00" (amount with `decimals`), "✓ Paid" only when nothing is
     // known to be owed, "Payment not known" when the due could not be read.
     static QString dueText(const BookingModel &booking, int decimals = 2);
+    // The colour of what is owed: owed, settled, or warning when the due is not known.
+    static Tone dueTone(const BookingModel &booking);
     // The avatar's letter: the name's first letter upper-cased, "P" without a name.
     static QString initialOf(const QString &name);
     // "Booking <no>, <patient>".

@@ -11,7 +11,7 @@ DashboardSummaryModel DashboardSummaryModel::fromJson(const QJsonObject &data, c
     const QJsonValue conducted = data.value(QLatin1String("tests_conducted"));
     summary.testsConducted =
         FieldRead::Figures::anyWhole(FieldRead::isMissing(conducted) ? data.value(QLatin1String("total_tests")) : conducted);
-    summary.totalRevenue = FieldRead::Figures::knownPercent(data.value(QLatin1String("total_revenue")));
+    summary.totalRevenue = Money::ofRupees(FieldRead::Figures::knownPercent(data.value(QLatin1String("total_revenue"))));
     summary.totalBookings = FieldRead::Figures::anyWhole(data.value(QLatin1String("total_bookings")));
     summary.completedBookings = FieldRead::Figures::anyWhole(data.value(QLatin1String("completed_bookings")));
     summary.pendingReports = FieldRead::Figures::anyWhole(data.value(QLatin1String("pending_reports")));

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "models/RecentBookingModel.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@
 struct DashboardSummaryModel {
     qint64 totalPatients = 0;
     qint64 testsConducted = 0;
-    std::optional<double> totalRevenue;   // none when missing, unreadable or below 0
+    Money totalRevenue;   // not known when missing, unreadable or below 0
     qint64 totalBookings = 0;
     qint64 completedBookings = 0;
     qint64 pendingReports = 0;

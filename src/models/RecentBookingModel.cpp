@@ -75,7 +75,8 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
 
         const QJsonValue net = b.value(QLatin1String("net_amount"));
         // Amounts may come as formatted text ("₹1,499.40"); what cannot be read is not known.
-        booking.amount = FieldRead::Figures::knownMoney(FieldRead::isMissing(net) ? b.value(QLatin1String("total_amount")) : net);
+        booking.amount =
+            Money::ofRupees(FieldRead::Figures::knownMoney(FieldRead::isMissing(net) ? b.value(QLatin1String("total_amount")) : net));
         booking.amountText = amountTextOf(booking.amount);
 
         const auto patientName = nestedValue(b, "patient", "name");
@@ -100,7 +101,7 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
 }
 
 RecentBookingModel RecentBookingModel::madeHere(qint64 id, std::optional<qint64> age, const QString &barcode, const QString &bookingNo,
-                                                const QString &gender, const QString &patientName, double paid, double total)
+                                                const QString &gender, const QString &patientName, const Money &paid, const Money &total)
 {
     RecentBookingModel booking;
     booking.id = QString::number(id);
@@ -116,7 +117,7 @@ RecentBookingModel RecentBookingModel::madeHere(qint64 id, std::optional<qint64>
             booking.samples.append({QStringLiteral("Sample"), barcode});
     }
     booking.barcode = barcode;
-    booking.amount = FieldRead::amountInRange(paid);
+    booking.amount = paid;
     booking.amountText = amountTextOf(paid);
     booking.paymentStatus = paymentStatusFor(paid, total);
     booking.reportStatus = QStringLiteral("in_process");
@@ -124,26 +125,16 @@ RecentBookingModel RecentBookingModel::madeHere(qint64 id, std::optional<qint64>
     return booking;
 }
 
-QString RecentBookingModel::amountTextOf(double amount)
+QString RecentBookingModel::amountTextOf(const Money &amount)
 {
-    // Rounding a value past the limit to an integer is undefined; no such amount is shown.
-    const auto shown = FieldRead::amountInRange(amount);
-    if (!shown)
-        return QStringLiteral("---");
-    return QString(rupee) + QString::number(std::llround(*shown));
+    return amount.known() ? QString(rupee) + QString::number(std::llround(amount.rupees())) : kMoneyNotKnown;
 }
 
-QString RecentBookingModel::amountTextOf(const std::optional<double> &amount)
+QString RecentBookingModel::paymentStatusFor(const Money &paid, const Money &total)
 {
-    return amount ? amountTextOf(*amount) : QStringLiteral("---");
-}
-
-QString RecentBookingModel::paymentStatusFor(double paid, double total)
-{
-    if (paid <= 0.0)
-        return total <= 0.0 ? QStringLiteral("paid") : QStringLiteral("unpaid");
-    // Paise of rounding do not leave a booking partly paid.
-    return paid + 0.005 >= total ? QStringLiteral("paid") : QStringLiteral("partial");
+    if (!paid.isPositive())
+        return total.isZero() ? QStringLiteral("paid") : QStringLiteral("unpaid");
+    return paid.atLeast(total) ? QStringLiteral("paid") : QStringLiteral("partial");
 }
 
 QString RecentBookingModel::timeTextOf(const QJsonValue &createdAt, const QDateTime &now)

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -28,9 +30,9 @@ struct RecentBookingModel {
     // "<type>: <barcode>" of the first sample; for a booking made here, the barcode text
     // it was made with.
     QString barcode;
-    // None when the server gave no amount that can be read (unreadable text, below 0,
+    // Not known when the server gave no amount that can be read (unreadable text, below 0,
     // beyond FieldRead::kAmountLimit): the text is then "---", never "₹0".
-    std::optional<double> amount;
+    Money amount;
     QString amountText = QStringLiteral("---");
     QString paymentStatus = QStringLiteral("unpaid");   // lower case
     QString reportStatus = QStringLiteral("pending");   // lower case
@@ -43,17 +45,17 @@ struct RecentBookingModel {
     // A booking this client has just made. `paid` is what was paid, `total` what it
     // costs; `barcode` is "<type>: <barcode>" or a bare barcode.
     static RecentBookingModel madeHere(qint64 id, std::optional<qint64> age, const QString &barcode, const QString &bookingNo,
-                                       const QString &gender, const QString &patientName, double paid, double total);
+                                       const QString &gender, const QString &patientName, const Money &paid, const Money &total);
 
     // "1 min ago", "<n> mins ago", "<n>h ago", "<n>d ago", then the local date d/M/yyyy;
     // "Recent" without a time, the text itself when it is no date.
     static QString timeTextOf(const QJsonValue &createdAt, const QDateTime &now);
-    // "₹" and the amount rounded to a whole number, without grouping; "---" for an amount
-    // that is not finite or lies beyond FieldRead::kAmountLimit.
-    static QString amountTextOf(double amount);
-    static QString amountTextOf(const std::optional<double> &amount);
-    // "paid", "partial" or "unpaid".
-    static QString paymentStatusFor(double paid, double total);
+    // "₹" and the amount rounded to a whole number (halves away from zero), without
+    // grouping; "---" when not known.
+    static QString amountTextOf(const Money &amount);
+    // "paid" when nothing is owed (a total of 0) or the paid amount covers the total, both
+    // known; "partial" when something is known paid; else "unpaid".
+    static QString paymentStatusFor(const Money &paid, const Money &total);
 
     bool operator==(const RecentBookingModel &) const = default;
 };

@@ -128,7 +128,7 @@ QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) cons
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return b.amountText;
         if (role == ListRoles::Sort)
-            return b.amount ? QVariant(*b.amount) : QVariant();
+            return b.amount.known() ? QVariant(b.amount.rupees()) : QVariant();
         return {};
     case Payment:
     case Report: {

@@ -14,8 +14,14 @@ namespace {
 
 const QString unknownAmount = QStringLiteral("---");
 
-// Whole rupees, halves away from zero, no thousands separators.
-QString rupees(double amount) { return QString::number(qint64(std::round(amount))); }
+// Whole rupees, halves away from zero, no thousands separators; "---" when not known.
+QString rupees(const Money &amount)
+{
+    return amount.known() ? QString::number(qint64(std::round(amount.rupees()))) : unknownAmount;
+}
+
+// Nothing owed beyond a paisa of rounding.
+bool nothingOwed(const Money &due) { return !Money::ofPaise(1).below(due); }
 
 QString lower(const QString &s) { return s.toLower(); }
 
@@ -95,15 +101,13 @@ Pill paymentPill(const ReportModel &report)
     // Without a readable due the bill is not known, whatever the booking is marked: a
     // status never settles amounts that cannot be read. A total that cannot be read shows
     // as a dash.
-    if (!b || !b->dueKnown)
+    if (!b || !b->dueAmount.known())
         return {QStringLiteral("Payment not known"), {}, Tone::neutral};
-    const QString total = b->totalKnown ? rupees(b->totalAmount) : unknownAmount;
-    const double paid = b->paidAmount;
-    const double due = b->dueAmount;
-    if (status == QLatin1String("paid") || (b->totalAmount > 0 && due <= 0.01))
+    const QString total = rupees(b->totalAmount);
+    if (status == QLatin1String("paid") || (b->totalAmount.isPositive() && nothingOwed(b->dueAmount)))
         return {QStringLiteral("Paid (\u20B9") + total + QLatin1Char(')'), {}, Tone::success};
-    if (status == QLatin1String("partial") || (paid > 0 && due > 0.01))
-        return {QStringLiteral("Due \u20B9") + rupees(due), {}, Tone::warning};
+    if (status == QLatin1String("partial") || (b->paidAmount.isPositive() && !nothingOwed(b->dueAmount)))
+        return {QStringLiteral("Due \u20B9") + rupees(b->dueAmount), {}, Tone::warning};
     return {QStringLiteral("Unpaid \u20B9") + total, {}, Tone::danger};
 }
 
@@ -123,11 +127,11 @@ Pill cardPaymentPill(const ReportModel &report)
     const QString status = b ? lower(b->paymentStatus) : QString();
     // A due that could not be read is no due of 0: the card never calls it paid, whatever
     // the booking is marked.
-    if (!b || !b->dueKnown)
+    if (!b || !b->dueAmount.known())
         return {QStringLiteral("NOT KNOWN"), {}, Tone::neutral};
-    if (status == QLatin1String("paid") || b->dueAmount <= 0.01)
+    if (status == QLatin1String("paid") || nothingOwed(b->dueAmount))
         return {QStringLiteral("PAID"), {}, Tone::success};
-    if (status == QLatin1String("partial") || (b->paidAmount > 0 && b->dueAmount > 0.01))
+    if (status == QLatin1String("partial") || (b->paidAmount.isPositive() && !nothingOwed(b->dueAmount)))
         return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), {}, Tone::warning};
     return {QStringLiteral("UNPAID"), {}, Tone::danger};
 }

@@ -1,11 +1,9 @@
 #include "providers/BookingsListProvider.h"
 
-#include "models/FieldRead.h"
 #include "services/ApiService.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcBookingsList, "quillon.bookings")
 
@@ -34,78 +32,71 @@ QCoro::Task<void> BookingsListProvider::fetchBookings(QString search)
     Q_EMIT changed();
 }
 
-namespace {
-double toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
-} // namespace
-
-std::optional<double> BookingsListProvider::amountToSend(const PaymentChange &change, const BookingModel &booking)
+Money BookingsListProvider::amountToSend(const PaymentChange &change, const BookingModel &booking)
 {
-    if (change.status == QLatin1String("paid")) {
-        if (!booking.netKnown)
-            return std::nullopt;
-        return toPaise(booking.netAmount);
-    }
-    if (change.status == QLatin1String("partial")) {
-        bool ok = false;
-        const double amount = change.amountText.trimmed().toDouble(&ok);
-        // Past the limit a figure is no payment anyone took, and rounding it to paise
-        // would leave no number to send.
-        if (!ok || !FieldRead::amountInRange(amount))
-            return std::nullopt;
-        return toPaise(amount);
-    }
-    return 0.0;
+    if (change.status == QLatin1String("paid"))
+        return booking.netAmount;
+    // Past the limit a figure is no payment anyone took; below 0 neither.
+    if (change.status == QLatin1String("partial"))
+        return Money::parse(change.amountText);
+    return Money::ofPaise(0);
 }
 
 std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange &change, const BookingModel &booking)
 {
     // Without a readable net total "paid" would send an amount nobody knows (0 as paid in
     // full); a partial payment of the amount received can still be recorded.
-    if (change.status == QLatin1String("paid") && !booking.netKnown)
+    if (change.status == QLatin1String("paid") && !booking.netAmount.known())
         return QStringLiteral("The net total of this booking could not be read, so the full amount is not known. "
                               "Refresh the list, or record the amount received as a partial payment.");
     if (change.status != QLatin1String("partial"))
         return std::nullopt;
-    const std::optional<double> amount = amountToSend(change, booking);
-    if (!amount)
+    const Money amount = amountToSend(change, booking);
+    if (!amount.known())
         return QStringLiteral("Enter the amount paid so far, for example 500 or 120.50.");
-    if (*amount <= 0)
+    if (!amount.isPositive())
         return QStringLiteral("A partial payment must be more than ₹0. Choose \"Unpaid / Pending\" when nothing is paid.");
-    if (booking.netKnown && *amount >= booking.netAmount)
+    if (amount.atLeast(booking.netAmount))
         return QStringLiteral("A partial payment must be less than the net total of ₹%1. Choose \"Paid (Fully Cleared)\" for the whole amount.")
-            .arg(booking.netAmount, 0, 'f', 2);
+            .arg(booking.netAmount.plainText());
     return std::nullopt;
 }
 
-std::optional<std::optional<double>> BookingsListProvider::paymentsCleared(const PaymentChange &change, const BookingModel &booking)
+std::optional<Money> BookingsListProvider::paymentsCleared(const PaymentChange &change, const BookingModel &booking)
 {
     if (change.status != QLatin1String("unpaid"))
         return std::nullopt;
-    if (booking.paidKnown && booking.paidAmount > 0)
-        return std::optional<double>(booking.paidAmount);
+    if (booking.paidAmount.isPositive())
+        return booking.paidAmount;
     // Marked paid or part paid, or paid an amount that cannot be read: payments may be
     // recorded all the same.
     const QString status = booking.paymentStatus.trimmed().toLower();
-    if (!booking.paidKnown || status == QLatin1String("paid") || status == QLatin1String("partial"))
-        return std::optional<double>();
+    if (!booking.paidAmount.known() || status == QLatin1String("paid") || status == QLatin1String("partial"))
+        return Money::notKnown();
     return std::nullopt;
 }
 
-OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::optional<double> moved)
+OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, const Money &moved)
 {
     // No clear answer: the server may have stored it. Saying it failed would invite a
     // second payment; the payment forms name it from then on, in the payment guard's words.
     Q_UNUSED(bookingNo);
     return {QStringLiteral("Payment status updated successfully!"), QStringLiteral("Failed to update payment"),
-            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, moved)};
+            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, moved.rupeesIfKnown())};
 }
 
 UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)
 {
-    const std::optional<double> total = amountToSend(change, booking);
-    const BookingPaymentDraft draft{change.status, Money::ofRupees(total), change.mode};
-    const double sets = total.value_or(0.0);
-    const double moves = booking.paidKnown ? toPaise(std::max(0.0, sets - booking.paidAmount)) : sets;
+    const Money total = amountToSend(change, booking);
+    const BookingPaymentDraft draft{change.status, total, change.mode};
+    // What the payment adds to what the list showed as paid; all of the total when that
+    // was not read, so that a payment in doubt is remembered by the most it may move.
+    Money moves = total;
+    if (booking.paidAmount.known()) {
+        moves = total - booking.paidAmount;
+        if (moves.isNegative())
+            moves = Money::ofPaise(0);
+    }
     return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, booking.id, UnconfirmedPayments::Subject::ofBooking(booking),
                                         draft.toBody(), moves, change.mode, QString(), UnconfirmedPayments::figuresOf(booking));
 }

@@ -33,22 +33,22 @@ public:
         QString mode;         // "cash", "upi", "card" or "online"
         QString amountText;   // what was typed; read only for "partial"
     };
-    // The total paid that the change sends, rounded to paise: the net amount for "paid",
-    // 0 for "unpaid", the typed amount for "partial"; none when the net amount is not known
-    // (for "paid") or the typed amount is no number within FieldRead::kAmountLimit.
-    static std::optional<double> amountToSend(const PaymentChange &change, const BookingModel &booking);
+    // The total paid that the change sends: the net amount for "paid", 0 for "unpaid", the
+    // typed amount for "partial", rounded to paise; not known when the net amount is not
+    // (for "paid") or the typed amount is no number between 0 and FieldRead::kAmountLimit.
+    static Money amountToSend(const PaymentChange &change, const BookingModel &booking);
     // Why the change cannot be sent, or none: a partial payment must be a number above 0
     // and below the net amount (the whole amount is "paid", nothing is "unpaid"); "paid"
-    // needs a readable net amount (BookingModel::netKnown).
+    // needs a readable net amount.
     static std::optional<QString> paymentProblem(const PaymentChange &change, const BookingModel &booking);
     // What choosing "unpaid" would wipe: the booking's recorded payments. The amount when
-    // it is known; nullopt inside when the booking says it was paid but not how much. No
-    // value at all when nothing is recorded.
-    static std::optional<std::optional<double>> paymentsCleared(const PaymentChange &change, const BookingModel &booking);
+    // it is known; not known when the booking says it was paid but not how much. No value
+    // at all when nothing is recorded.
+    static std::optional<Money> paymentsCleared(const PaymentChange &change, const BookingModel &booking);
 
     // What the list says of a payment change of booking `bookingNo` by its outcome;
-    // `moved` is the money it moves, when known.
-    static OutcomeWords paymentWords(const QString &bookingNo, std::optional<double> moved);
+    // `moved` is the money it moves (not named when not known).
+    static OutcomeWords paymentWords(const QString &bookingNo, const Money &moved);
 
     // The payment a change is (UnconfirmedPayments::prepare): the booking's request, moving
     // the total it sets less the amount paid that the list showed (the whole total when that

@@ -60,15 +60,14 @@ void DashboardProvider::setPeriod(const QString &period)
 }
 
 void DashboardProvider::addNewBookingDynamically(std::optional<qint64> age, const QString &barcode, const QString &bookingNo,
-                                                 const QString &gender, const QString &patientName, double amount,
-                                                 double totalAmount)
+                                                 const QString &gender, const QString &patientName, const Money &amount,
+                                                 const Money &totalAmount)
 {
     DashboardSummaryModel &summary = m_summary.edit();
     ++summary.totalBookings;
     ++summary.totalPatients;
-    // A revenue not known stays so: the booking's amount is not the period's revenue.
-    if (summary.totalRevenue)
-        *summary.totalRevenue += amount;
+    // A revenue not known stays so, and so does one to which an amount not known is added.
+    summary.totalRevenue += amount;
     ++summary.pendingReports;
     if (!summary.recentBookings)
         summary.recentBookings.emplace();

@@ -32,7 +32,7 @@ public:
     const DashboardSummaryModel &summary() const { return m_summary.value(); }
     qint64 totalPatients() const { return summary().totalPatients; }
     qint64 testsConducted() const { return summary().testsConducted; }
-    std::optional<double> totalRevenue() const { return summary().totalRevenue; }
+    Money totalRevenue() const { return summary().totalRevenue; }
     qint64 totalBookings() const { return summary().totalBookings; }
     qint64 completedBookings() const { return summary().completedBookings; }
     qint64 pendingReports() const { return summary().pendingReports; }
@@ -48,9 +48,10 @@ public:
 
     // Counts a booking this client has just made and puts it first in the recent list.
     // `amount` is what was paid, `totalAmount` what the booking costs; the payment status
-    // follows from the two ("paid", "partial" or "unpaid").
+    // follows from the two (RecentBookingModel::paymentStatusFor). The paid amount is added
+    // to the revenue, which it leaves not known when it is not known itself.
     void addNewBookingDynamically(std::optional<qint64> age, const QString &barcode, const QString &bookingNo, const QString &gender,
-                                  const QString &patientName, double amount, double totalAmount);
+                                  const QString &patientName, const Money &amount, const Money &totalAmount);
 
     // Back to the state of a new object (end of a session); a load still running is
     // ignored when it answers.

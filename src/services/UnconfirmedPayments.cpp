@@ -465,8 +465,7 @@ UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const BookingModel &booking)
 {
-    return Figures{booking.paidKnown ? Money::ofRupees(booking.paidAmount) : Money(),
-                   booking.dueKnown ? Money::ofRupees(booking.dueAmount) : Money()};
+    return Figures{booking.paidAmount, booking.dueAmount};
 }
 
 void UnconfirmedPayments::close()

@@ -486,7 +486,7 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     m_patients.registerNewPatientDynamically(address, age, gender, name, phone);
     auto reload = m_patients.fetchPatients();
     m_dashboard.addNewBookingDynamically(age, samples.join(QStringLiteral(", ")) + QStringLiteral(": BC-") + stamp,
-                                         bookingNo, gender, name, paid.rupees(), net.rupees());
+                                         bookingNo, gender, name, paid, net);
     FinancialsReload::request();
     // Kept because the server refused the session: the sign-in screen takes the frame's
     // place at once, so the words go to the window's bar, which outlasts the frame.

@@ -183,7 +183,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     m_due->setText(BookingsTableModel::dueText(booking));
     // A due that could not be read keeps the quiet caption colour: neither owed nor paid.
     AppStyle::setStyleProperty(m_due, "bookingDue",
-                               !booking.dueKnown ? QString() : StatusPill::toneName(booking.dueAmount > 0 ? Tone::danger : Tone::success));
+                               !booking.dueAmount.known() ? QString() : StatusPill::toneName(BookingsTableModel::dueTone(booking)));
     RowActions::describe(m_buttons, rowName);
     if (sameTags)
         return;

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <cmath>
 
 BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, BookingModel booking, QWidget *parent)
     : FormSheet(parent), m_bookings(bookings), m_booking(std::move(booking))
@@ -41,15 +40,14 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     auto *net = new QLabel(QStringLiteral("Net Total: ") + BookingsTableModel::netText(m_booking), summary);
     net->setObjectName(QStringLiteral("paymentNet"));
     AppStyle::setTextRole(net, AppTheme::TextRole::paragraph, 13, QFont::DemiBold);
-    auto *due = new QLabel(QStringLiteral("Current Due: ") + (m_booking.dueKnown ? BookingsTableModel::money(m_booking.dueAmount) : QStringLiteral("---")),
-                           summary);
+    auto *due = new QLabel(QStringLiteral("Current Due: ") + BookingsTableModel::money(m_booking.dueAmount), summary);
     due->setObjectName(QStringLiteral("paymentDue"));
     AppStyle::setTextRole(due, AppTheme::TextRole::danger, 13, QFont::Bold);
     amounts->addWidget(net);
     amounts->addStretch(1);
     amounts->addWidget(due);
     summaryColumn->addLayout(amounts);
-    if (!m_booking.dueKnown) {
+    if (!m_booking.dueAmount.known()) {
         // The figures above are dashes: say why, and that nothing counts as settled.
         auto *unknown = new QLabel(QStringLiteral("Payment not known: the amounts of this booking could not be read."), summary);
         unknown->setObjectName(QStringLiteral("paymentUnknown"));
@@ -79,8 +77,8 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     markSheetInput(m_amount);
     m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
-    if (m_booking.paidKnown && m_booking.paidAmount > 0)
-        m_amount->setText(QString::number(m_booking.paidAmount, 'f', 2));
+    if (m_booking.paidAmount.isPositive())
+        m_amount->setText(m_booking.paidAmount.plainText());
     addField(amountColumn, QStringLiteral("Amount Paid (₹) *"), m_amount);
     addBusyControl(m_amount);
     column->addWidget(m_amountBlock);
@@ -111,14 +109,16 @@ void BookingPaymentSheet::startFromUnconfirmed()
     // yet: the dialog names it and starts from the total it would make, so that saving it
     // moves the same money and sends that payment again.
     const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
-    if (unconfirmed.isEmpty() || !m_booking.paidKnown)
+    if (unconfirmed.isEmpty())
         return;
     const UnconfirmedPayments::Payment &last = unconfirmed.last();
-    const double total = std::round((m_booking.paidAmount + last.amount.rupees()) * 100.0) / 100.0;
-    const bool whole = m_booking.netKnown && total >= m_booking.netAmount - 0.001;
+    const Money total = m_booking.paidAmount + last.amount;
+    if (!total.known())
+        return;
+    const bool whole = total.atLeast(m_booking.netAmount);
     m_status->setCurrentIndex(m_status->findData(whole ? QStringLiteral("paid") : QStringLiteral("partial")));
     if (!whole)
-        m_amount->setText(QString::number(total, 'f', 2));
+        m_amount->setText(total.plainText());
     if (const int mode = m_mode->findData(last.mode.toLower()); mode >= 0)
         m_mode->setCurrentIndex(mode);
 }
@@ -195,9 +195,9 @@ QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange 
     if (!co_await std::move(clearing) || !self)
         co_return;
     // The amount is sent rounded to paise; the field shows it as sent.
-    const std::optional<double> total = BookingsListProvider::amountToSend(change, m_booking);
-    if (status() == QLatin1String("partial") && total)
-        m_amount->setText(QString::number(*total, 'f', 2));
+    const Money total = BookingsListProvider::amountToSend(change, m_booking);
+    if (status() == QLatin1String("partial") && total.known())
+        m_amount->setText(total.plainText());
     // The list says the outcome, also when this dialog is closed before the answer comes.
     auto paying = m_bookings.sendPayment(payment);
     auto guarded = m_guard->pay(payment, std::move(paying), QStringLiteral("Payment status updated successfully!"),
@@ -207,9 +207,9 @@ QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange 
         accept(outcome->done());
 }
 
-QString BookingPaymentSheet::clearingText(std::optional<double> cleared, const QString &bookingNo)
+QString BookingPaymentSheet::clearingText(const Money &cleared, const QString &bookingNo)
 {
-    const QString what = cleared ? QStringLiteral("the %1 recorded as paid").arg(BookingsTableModel::money(*cleared))
+    const QString what = cleared.known() ? QStringLiteral("the %1 recorded as paid").arg(BookingsTableModel::money(cleared))
                                  : QStringLiteral("every payment recorded");
     return QStringLiteral("Saving \"Unpaid / Pending\" sets the amount paid to ₹0.00 and clears %1 for %2. Clear it?")
         .arg(what, bookingNo);

@@ -30,8 +30,9 @@ public:
     // The status the dialog starts from: the booking's, with "due" and any unknown word
     // read as "unpaid".
     static QString initialStatus(const QString &paymentStatus);
-    // The question asked before "unpaid" clears the recorded payments (amount unknown: none).
-    static QString clearingText(std::optional<double> cleared, const QString &bookingNo);
+    // The question asked before "unpaid" clears the recorded payments (amount not known:
+    // every payment is named).
+    static QString clearingText(const Money &cleared, const QString &bookingNo);
 
     QString status() const;
     QString mode() const;

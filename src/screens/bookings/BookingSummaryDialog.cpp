@@ -104,9 +104,9 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     billingHead->addWidget(badge);
     billingColumn->addLayout(billingHead);
     billingColumn->addWidget(AppStyle::label(BookingsTableModel::netText(booking), AppTheme::TextRole::title, billing, LabelLook(17, QFont::ExtraBold).wrapping().named(QStringLiteral("summaryNet"))));
-    if (!booking.dueKnown)
+    if (!booking.dueAmount.known())
         billingColumn->addWidget(AppStyle::label(BookingsTableModel::dueText(booking), AppTheme::TextRole::caption, billing, LabelLook(12.5, QFont::Bold).wrapping().named(QStringLiteral("summaryDue"))));
-    else if (booking.dueAmount > 0)
+    else if (booking.dueAmount.isPositive())
         billingColumn->addWidget(AppStyle::label(QStringLiteral("Due: ") + BookingsTableModel::money(booking.dueAmount), AppTheme::TextRole::danger, billing, LabelLook(12.5, QFont::Bold).wrapping().named(QStringLiteral("summaryDue"))));
     pair->addWidget(billing, 1);
     column->addLayout(pair);

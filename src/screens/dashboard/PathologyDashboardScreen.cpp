@@ -222,10 +222,10 @@ void PathologyDashboardScreen::refresh()
     // Figures that were not loaded for this period are not shown as zeros.
     const bool loaded = m_dashboard.figuresLoaded();
     auto shown = [loaded](const QString &text) { return loaded ? text : QStringLiteral("---"); };
-    const std::optional<double> revenue = m_dashboard.totalRevenue();
+    const Money revenue = m_dashboard.totalRevenue();
     const QStringList values{shown(_formatNumber(m_dashboard.totalPatients())),
                              shown(_formatNumber(m_dashboard.testsConducted())),
-                             shown(revenue ? QStringLiteral("\u20B9") + _formatNumber(*revenue) : QStringLiteral("---")),
+                             shown(revenue.known() ? QStringLiteral("\u20B9") + _formatNumber(revenue.rupees()) : kMoneyNotKnown),
                              shown(_formatNumber(m_dashboard.totalBookings())),
                              shown(_formatNumber(m_dashboard.completedBookings())),
                              shown(_formatNumber(m_dashboard.pendingReports()))};

@@ -82,7 +82,8 @@ public:
     // with an offline number and why it waits; a 401 also asks the desk to sign in again.
     // Only a refusal of the booking itself (another 4xx, a 2xx saying it failed) is refused.
     static QCoro::Task<BookingOutcome> createBooking(BookingRequest booking);
-    // "paid", "partial" or "unpaid" from the amounts; "paid" only when both are known.
+    // "paid", "partial" or "unpaid" from the amounts; "paid" only when both are known and
+    // the paid amount covers the total.
     static QString paymentStatusFor(const Money &total, const Money &paid);
 
     static QCoro::Task<ApiResult> fetchSettings();
