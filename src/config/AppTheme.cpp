@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 
 Q_LOGGING_CATEGORY(lcTheme, "quillon.theme")
 
@@ -910,20 +911,24 @@ QString styleSheetText(const QString &rules)
 
 // The rules before the first section and the sections the sign-in screen and what it opens
 // are styled by; every other section selects only widgets of the pages it is named after.
-QString signInSections(const QString &sheet)
+// Cut from the rules as written, before they are made wide characters: the sheet is long,
+// and this runs before the first window is drawn.
+QString signInSections(std::string_view sheet)
 {
-    static const QStringList kept = {QStringLiteral("Forms in sheets"), QStringLiteral("Dialogs"),
-                                     QStringLiteral("Sign-in"), QStringLiteral("Password recovery")};
-    const QLatin1String opening("\n/* ");
-    qsizetype at = sheet.indexOf(opening);
-    QString out = sheet.left(at < 0 ? sheet.size() : at);
-    while (at >= 0) {
-        const qsizetype next = sheet.indexOf(opening, at + 1);
-        const QStringView section = QStringView(sheet).mid(at, next < 0 ? sheet.size() - at : next - at);
-        const qsizetype titleEnd = section.indexOf(QLatin1String(" */"));
-        const QStringView title = section.mid(opening.size(), titleEnd - opening.size());
-        if (kept.contains(title))
-            out += section;
+    static constexpr std::string_view kept[] = {"Forms in sheets", "Dialogs", "Sign-in", "Password recovery"};
+    constexpr std::string_view blank = " \t\n\r\f\v";
+    const std::size_t first = sheet.find_first_not_of(blank);
+    sheet = first == std::string_view::npos ? std::string_view() : sheet.substr(first, sheet.find_last_not_of(blank) + 1 - first);
+    const auto latin1 = [](std::string_view text) { return QLatin1StringView(text.data(), qsizetype(text.size())); };
+    constexpr std::string_view opening = "\n/* ";
+    std::size_t at = sheet.find(opening);
+    QString out = latin1(sheet.substr(0, at));
+    while (at != std::string_view::npos) {
+        const std::size_t next = sheet.find(opening, at + 1);
+        const std::string_view section = sheet.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+        const std::string_view title = section.substr(opening.size(), section.find(" */") - opening.size());
+        if (std::find(std::begin(kept), std::end(kept), title) != std::end(kept))
+            out += latin1(section);
         at = next;
     }
     return out;
@@ -1167,7 +1172,7 @@ AppTheme::Theme AppTheme::lightTheme(Sheets sheets)
         static const QString sheet = styleSheetText(QString::fromLatin1(sheetRules)).trimmed();
         theme.styleSheet = sheet;
     }
-    static const QString signInSheet = styleSheetText(signInSections(QString::fromLatin1(sheetRules).trimmed()));
+    static const QString signInSheet = styleSheetText(signInSections(sheetRules));
     theme.signInSheet = signInSheet;
     theme.font = font(bodyPixelSize);
     return theme;
