@@ -666,7 +666,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("stays");
         QTest::addColumn<QString>("message");
-        const QString unconfirmed = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, 100.0);
+        const QString unconfirmed = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, Money::ofRupees(100));
         QTest::newRow("recorded") << 200 << QByteArray(R"({"success": true, "message": "Payment saved"})") << 0 << false
                                   << "Payment saved";
         QTest::newRow("recorded, no message") << 200 << QByteArray() << 0 << false << "Payment and pricing updated successfully!";
@@ -735,7 +735,7 @@ private Q_SLOTS:
         sheet->findChild<QComboBox *>("paymentModeField")->setCurrentIndex(1);
         sheet->findChild<QLineEdit *>("notesField")->setText("ref 9");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        QTRY_COMPARE(barText(screen.get()), UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, 220.0));
+        QTRY_COMPARE(barText(screen.get()), UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, Money::ofRupees(220)));
         QTRY_VERIFY(!sheet || sheet->isClosed());
         ApiLimits::defaultMs = 10000;
         if (figuresMoved) {
@@ -806,8 +806,8 @@ private Q_SLOTS:
         server().on("POST", reportPath, FakeResponse::raw(200, R"({"success": true, "message": "Payment saved"})", "application/json"));
         using Unconfirmed = UnconfirmedPayments;
         const Unconfirmed::Payment first = Unconfirmed::prepare(Unconfirmed::Route::invoice, 301, Unconfirmed::Subject{.booking = 41},
-                                                                QJsonObject{{"amount", 600}, {"payment_mode", "upi"}}, 600, "upi",
-                                                                QString(), {400.0, 600.0});
+                                                                QJsonObject{{"amount", 600}, {"payment_mode", "upi"}}, Money::ofRupees(600), "upi",
+                                                                QString(), {Money::ofRupees(400), Money::ofRupees(600)});
         QVERIFY(Unconfirmed::beginSending(first));
         ApiLimits::defaultMs = 300;
         QVERIFY(payAndSettle(first).unknown());

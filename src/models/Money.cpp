@@ -31,6 +31,13 @@ Money Money::ofRupees(const std::optional<double> &rupees)
     return rupees ? ofRupees(*rupees) : Money();
 }
 
+Money Money::ofSignedRupees(const std::optional<double> &rupees)
+{
+    if (!rupees || !std::isfinite(*rupees) || std::fabs(*rupees) > FieldRead::kAmountLimit)
+        return {};
+    return ofPaise(qint64(std::llround(*rupees * 100.0)));
+}
+
 Money Money::read(const QJsonValue &value)
 {
     if (value.isDouble())

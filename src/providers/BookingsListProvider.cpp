@@ -97,7 +97,7 @@ OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, std::o
     // second payment; the payment forms name it from then on, in the payment guard's words.
     Q_UNUSED(bookingNo);
     return {QStringLiteral("Payment status updated successfully!"), QStringLiteral("Failed to update payment"),
-            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, moved)};
+            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, Money::ofRupees(moved))};
 }
 
 UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)
@@ -107,7 +107,7 @@ UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel 
     const double sets = total.value_or(0.0);
     const double moves = booking.paidKnown ? toPaise(std::max(0.0, sets - booking.paidAmount)) : sets;
     return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, booking.id, UnconfirmedPayments::Subject::ofBooking(booking),
-                                        draft.toBody(), moves, change.mode, QString(), UnconfirmedPayments::figuresOf(booking));
+                                        draft.toBody(), Money::ofRupees(moves), change.mode, QString(), UnconfirmedPayments::figuresOf(booking));
 }
 
 QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
