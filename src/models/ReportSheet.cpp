@@ -403,11 +403,4 @@ QString pillText(Billing::Pill pill)
     return QStringLiteral("NOT KNOWN");
 }
 
-QString money(const Money &amount)
-{
-    if (!amount.known())
-        return kUnknown;
-    return QStringLiteral("₹") + amount.plainText();
-}
-
 } // namespace ReportSheet
