@@ -3,6 +3,7 @@
 #include "models/IncomeModel.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
+#include "models/StockRules.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(out.stockItemId, 31);
         QCOMPARE(out.type, QStringLiteral("out"));
         QCOMPARE(out.quantity, 3);
-        QVERIFY(!out.unitPrice);
+        QVERIFY(!out.unitPrice.known());
         QVERIFY(out.createdAt);
         QCOMPARE(*out.createdAt, QDateTime(QDate(2024, 6, 10), QTime(14, 5, 30), Qt::LocalTime));
         QCOMPARE(out.createdAt->timeSpec(), Qt::LocalTime);
@@ -135,7 +136,12 @@ private Q_SLOTS:
             "created_at": "yesterday"})"));
         QCOMPARE(none.type, QStringLiteral("in"));
         QCOMPARE(none.quantity, 0);
-        QCOMPARE(none.unitPrice.value_or(0), 12.5);
+        QCOMPARE(none.unitPrice, Money::ofRupees(12.5));
+        QCOMPARE(StockRules::unitPriceText(none), QStringLiteral("₹12.50"));
+        // A price below 0 is no amount: shown as none, as a missing one is.
+        const StockMovementModel negative = StockMovementModel::fromJson(parse(R"({"unit_price": -1250})"));
+        QVERIFY(!negative.unitPrice.known());
+        QCOMPARE(StockRules::unitPriceText(negative), QStringLiteral("-"));
         QVERIFY(!none.createdAt);
     }
 
