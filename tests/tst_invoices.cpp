@@ -441,12 +441,31 @@ private Q_SLOTS:
         QCOMPARE(unzoned, QStringLiteral("04 Mar 2025, 8:00 PM"));
     }
 
+    // Every view writes an amount one way, grouped, to the paisa as it is held, even at
+    // the money limit; the receipt keeps its "INR" form.
+    void moneyTexts_data()
+    {
+        QTest::addColumn<qint64>("paise");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("receipt");
+        QTest::newRow("grouped") << qint64(123450) << "\u20B91,234.50" << "1234.50" << "INR 1234.50";
+        QTest::newRow("a paisa") << qint64(1) << "\u20B90.01" << "0.01" << "INR 0.01";
+        QTest::newRow("zero") << qint64(0) << "\u20B90.00" << "0.00" << "INR 0.00";
+        QTest::newRow("a difference below 0") << qint64(-2000) << "\u2212\u20B920.00" << "-20.00" << "INR -20.00";
+        QTest::newRow("crores to the paisa") << qint64(99999999999) << "\u20B9999,999,999.99" << "999999999.99"
+                                             << "INR 999999999.99";
+        QTest::newRow("the money limit") << qint64(100000000000000) << "\u20B91,000,000,000,000.00" << "1000000000000.00"
+                                         << "INR 1000000000000.00";
+    }
     void moneyTexts()
     {
-        QCOMPARE(Money::ofRupees(1234.5).text(), QStringLiteral("\u20B91,234.50"));
-        QCOMPARE((Money::ofPaise(0) - Money::ofRupees(20)).text(), QStringLiteral("\u2212\u20B920.00"));
-        QCOMPARE(Money::ofRupees(0.001).text(), QStringLiteral("\u20B90.00"));
-        QCOMPARE(InvoiceRules::inr(Money::ofRupees(1250)), QStringLiteral("INR 1250.00"));
+        QFETCH(qint64, paise);
+        const Money amount = Money::ofPaise(paise);
+        QTEST(amount.text(), "text");
+        QTEST(amount.plainText(), "plain");
+        QTEST(InvoiceRules::inr(amount), "receipt");
+        QCOMPARE(Money().text(), QStringLiteral("---"));
         QCOMPARE(InvoiceRules::inr(Money()), QStringLiteral("---"));
     }
 

@@ -93,8 +93,6 @@ QString marginText(double percent)
     return text;
 }
 
-QString amount(double value) { return QStringLiteral("\u20B9") + MoneyText::twoDecimals(value); }
-
 Demand demand(qint64 bookings)
 {
     if (bookings > 9)

@@ -20,8 +20,6 @@ QString formatCompact(double value);
 QString barLabel(double value);
 // The profit margin in its shortest exact form with at least one decimal: "12.0", "12.5".
 QString marginText(double percent);
-// Amounts in the audit tables: "₹" and exactly two decimals, no grouping.
-QString amount(double value);
 
 enum class Demand { high, moderate, low };
 // Above 9 bookings is high, 3 to 9 moderate, the rest low.

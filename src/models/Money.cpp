@@ -7,6 +7,14 @@
 
 namespace {
 constexpr qint64 kPaiseLimit = qint64(FieldRead::kAmountLimit) * 100;
+
+// "1234.50" for 123450 paise either way, written from the paise themselves: past a few
+// crore a double's rounding would move the last rupee.
+QString unsignedText(qint64 paise)
+{
+    const qint64 whole = paise < 0 ? -paise : paise;
+    return QString::number(whole / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
 Money Money::ofPaise(qint64 paise)
@@ -86,9 +94,19 @@ Money Money::times(qint64 n) const
     return ofPaise(m_paise * n);
 }
 
-QString Money::text() const { return m_known ? MoneyText::rupees(rupees()) : kMoneyNotKnown; }
+QString Money::text() const
+{
+    if (!m_known)
+        return kMoneyNotKnown;
+    return (m_paise < 0 ? QStringLiteral("\u2212\u20B9") : QStringLiteral("\u20B9")) + MoneyText::grouped(unsignedText(m_paise));
+}
 
-QString Money::plainText() const { return m_known ? MoneyText::twoDecimals(rupees()) : QString(); }
+QString Money::plainText() const
+{
+    if (!m_known)
+        return QString();
+    return (m_paise < 0 ? QStringLiteral("-") : QString()) + unsignedText(m_paise);
+}
 
 QJsonValue Money::json() const
 {
