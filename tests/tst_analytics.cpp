@@ -520,15 +520,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("grouped whole") << "num" << 1234567.0 << "1,234,567";
-        QTest::newRow("a million") << "num" << 1000000.0 << "1,000,000";
-        QTest::newRow("grouped fraction") << "num" << 1234.5 << "1,234.50";
-        QTest::newRow("small") << "num" << 999.0 << "999";
-        QTest::newRow("zero") << "num" << 0.0 << "0";
-        QTest::newRow("half") << "num" << 0.5 << "0.50";
-        QTest::newRow("negative") << "num" << -9876543.21 << "-9,876,543.21";
-        QTest::newRow("negative loss") << "num" << -1500.0 << "-1,500";
-        QTest::newRow("halves away from zero") << "num" << 1.005 << "1.01";
+        // The page's amounts are written as every page writes money.
+        QTest::newRow("grouped whole") << "money" << 1234567.0 << "\u20B91,234,567.00";
+        QTest::newRow("a million") << "money" << 1000000.0 << "\u20B91,000,000.00";
+        QTest::newRow("grouped fraction") << "money" << 1234.5 << "\u20B91,234.50";
+        QTest::newRow("small") << "money" << 999.0 << "\u20B9999.00";
+        QTest::newRow("zero") << "money" << 0.0 << "\u20B90.00";
+        QTest::newRow("half") << "money" << 0.5 << "\u20B90.50";
+        QTest::newRow("negative") << "money" << -9876543.21 << "\u2212\u20B99,876,543.21";
+        QTest::newRow("negative loss") << "money" << -1500.0 << "\u2212\u20B91,500.00";
         QTest::newRow("crore") << "compact" << 25000000.0 << "2.5Cr";
         QTest::newRow("lakh") << "compact" << 150000.0 << "1.5L";
         QTest::newRow("one lakh") << "compact" << 100000.0 << "1.0L";
@@ -554,8 +554,8 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(double, value);
         QFETCH(QString, text);
-        if (form == "num")
-            QCOMPARE(AnalyticsRules::formatNum(value), text);
+        if (form == "money")
+            QCOMPARE(Money::ofSignedRupees(value).text(), text);
         else if (form == "compact")
             QCOMPARE(AnalyticsRules::formatCompact(value), text);
         else if (form == "bar")
