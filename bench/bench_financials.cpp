@@ -60,8 +60,7 @@ QJsonObject ledgers(int count)
                                             {"total_expense", 1}, {"net_profit", 0}, {"incomes", incomes}, {"expenses", expenses}}}};
 }
 
-// What a plain table shows of an amount, a date and a payment mode.
-QString bareMoney(double amount, bool known) { return known ? QStringLiteral("\u20B9") + QString::number(amount, 'f', 2) : QStringLiteral("---"); }
+// What a plain table shows of a date and a payment mode; an amount shows as Money writes it.
 QString bareDate(const std::optional<QDateTime> &date)
 {
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -82,7 +81,7 @@ Bench::Texts incomeTexts(const QList<IncomeModel> &rows)
     for (int r = 0; r < rows.size(); ++r) {
         const IncomeModel &e = rows[r];
         const bool test = e.type == QLatin1String("test_payment");
-        texts << QStringList{QString::number(r + 1), test ? "Test Payment" : "Custom Income", e.category, bareMoney(e.amount, e.amountKnown),
+        texts << QStringList{QString::number(r + 1), test ? "Test Payment" : "Custom Income", e.category, e.amount.text(),
                              bareDate(e.date), e.description.value_or(QString()), test ? "Auto-Synced" : "Edit Delete"};
     }
     return texts;
@@ -93,7 +92,7 @@ Bench::Texts expenseTexts(const QList<ExpenseModel> &rows)
     texts.reserve(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const ExpenseModel &e = rows[r];
-        texts << QStringList{QString::number(r + 1), e.category, bareMoney(e.amount, e.amountKnown), bareMode(e.paymentMode),
+        texts << QStringList{QString::number(r + 1), e.category, e.amount.text(), bareMode(e.paymentMode),
                              bareDate(e.date), e.description.value_or(QString()), "Edit Delete"};
     }
     return texts;

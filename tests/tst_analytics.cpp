@@ -14,7 +14,7 @@
 #include <QCoroTask>
 #include <QTest>
 
-using Field = std::function<double(const AnalyticsDataModel &)>;
+using Field = std::function<QString(const AnalyticsDataModel &)>;
 Q_DECLARE_METATYPE(Field)
 
 namespace {
@@ -54,19 +54,21 @@ const QByteArray realisticAnswer = R"json({
 AnalyticsDataModel realisticModel()
 {
     AnalyticsDataModel m;
-    m.totalRevenue = 184250.5;
+    m.totalRevenue = Money::ofRupees(184250.5);
     m.totalBookings = 412;
-    m.avgBookingValue = 447.2;
-    m.totalIncome = 171352.97;
-    m.netProfit = 70254.72;
+    m.avgBookingValue = Money::ofRupees(447.2);
+    m.totalIncome = Money::ofRupees(171352.97);
+    m.netProfit = Money::ofRupees(70254.72);
     m.profitMargin = 41.0;
-    m.pendingPayments = 12897.53;
-    m.revenueTrend = {{"Jan 2024", 58200.0}, {"Feb 2024", 61050.5}, {"Mar 2024", 65000.0}};
+    m.pendingPayments = Money::ofRupees(12897.53);
+    m.revenueTrend = {{"Jan 2024", Money::ofRupees(58200)}, {"Feb 2024", Money::ofRupees(61050.5)},
+                      {"Mar 2024", Money::ofRupees(65000)}};
     m.testVolumeData = {{"Complete Blood Count (CBC)", 145}, {"Lipid Profile", 79}, {"HbA1c", 66}};
     m.dailyBookingsTrend = {{"Mon", 70}, {"Tue", 61}, {"Wed", 64}, {"Thu", 58}, {"Fri", 72}, {"Sat", 60}, {"Sun", 27}};
-    m.tests = {{1, "Complete Blood Count (CBC)", "Haematology", 350.0, 145, 50750.0},
-               {2, "Lipid Profile", "Biochemistry", 600.0, 79, 47400.0}};
-    m.doctors = {{"Dr. Kavita Menon", "General Physician", "Menon Family Clinic", 87, 3869.26, 2901.95, 967.31}};
+    m.tests = {{1, "Complete Blood Count (CBC)", "Haematology", Money::ofRupees(350), 145, Money::ofRupees(50750)},
+               {2, "Lipid Profile", "Biochemistry", Money::ofRupees(600), 79, Money::ofRupees(47400)}};
+    m.doctors = {{"Dr. Kavita Menon", "General Physician", "Menon Family Clinic", 87, Money::ofRupees(3869.26),
+                  Money::ofRupees(2901.95), Money::ofRupees(967.31)}};
     m.staff = {{"Nisha Verma", "nisha@lab.test", "RECEPTIONIST", 181, 44}};
     m.stock = {{"Glucose Reagent Kit", "Reagents", 3, 4, "Kits", QStringLiteral("Bioline Diagnostics"), true}};
     return m;
@@ -98,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(decoded->totalRevenue, model->totalRevenue);
         QCOMPARE(decoded->tests, model->tests);
         auto sorted = model->revenueTrend;
-        std::sort(sorted.begin(), sorted.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QCOMPARE(decoded->revenueTrend, sorted);
     }
 
@@ -106,53 +108,56 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<Field>("field");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("expected");
 
-        const Field revenue = [](const AnalyticsDataModel &m) { return m.totalRevenue; };
-        const Field bookings = [](const AnalyticsDataModel &m) { return double(m.totalBookings); };
-        const Field margin = [](const AnalyticsDataModel &m) { return m.profitMargin; };
-        const Field profit = [](const AnalyticsDataModel &m) { return m.netProfit; };
-        const Field average = [](const AnalyticsDataModel &m) { return m.avgBookingValue; };
-        const Field pending = [](const AnalyticsDataModel &m) { return m.pendingPayments; };
-        const Field income = [](const AnalyticsDataModel &m) { return m.totalIncome; };
+        // Amounts as they are shown; an amount that cannot be read is not known, never 0.
+        const Field revenue = [](const AnalyticsDataModel &m) { return m.totalRevenue.text(); };
+        const Field bookings = [](const AnalyticsDataModel &m) { return QString::number(m.totalBookings); };
+        const Field margin = [](const AnalyticsDataModel &m) { return QString::number(m.profitMargin); };
+        const Field profit = [](const AnalyticsDataModel &m) { return m.netProfit.text(); };
+        const Field average = [](const AnalyticsDataModel &m) { return m.avgBookingValue.text(); };
+        const Field pending = [](const AnalyticsDataModel &m) { return m.pendingPayments.text(); };
+        const Field income = [](const AnalyticsDataModel &m) { return m.totalIncome.text(); };
 
-        QTest::newRow("snake null, camel used") << QByteArray(R"({"total_revenue":null,"totalRevenue":5000})") << revenue << 5000.0;
-        QTest::newRow("snake zero wins over camel") << QByteArray(R"({"total_revenue":0,"totalRevenue":5000})") << revenue << 0.0;
-        QTest::newRow("camel only") << QByteArray(R"({"totalIncome":"9,100"})") << income << 9100.0;
-        QTest::newRow("rupee and commas") << QByteArray(R"({"total_revenue":"₹12,500"})") << revenue << 12500.0;
-        QTest::newRow("lakh grouping") << QByteArray(R"({"total_revenue":"₹1,25,000.50"})") << revenue << 125000.5;
-        QTest::newRow("thousands separator") << QByteArray(R"({"total_revenue":"1,250.50"})") << revenue << 1250.5;
-        QTest::newRow("blanks around") << QByteArray(R"({"avg_booking_value":"  850.25 "})") << average << 850.25;
-        QTest::newRow("negative text") << QByteArray(R"({"net_profit":"-1,250.50"})") << profit << -1250.5;
-        QTest::newRow("not a number") << QByteArray(R"({"total_revenue":"N/A"})") << revenue << 0.0;
-        QTest::newRow("empty text") << QByteArray(R"({"total_revenue":""})") << revenue << 0.0;
-        QTest::newRow("boolean") << QByteArray(R"({"total_revenue":true})") << revenue << 0.0;
-        QTest::newRow("object") << QByteArray(R"({"total_revenue":{"amount":5}})") << revenue << 0.0;
-        QTest::newRow("list") << QByteArray(R"({"total_revenue":[5]})") << revenue << 0.0;
-        QTest::newRow("infinity text") << QByteArray(R"({"pending_payments":"inf"})") << pending << 0.0;
-        QTest::newRow("amount past the money limit") << QByteArray(R"({"total_revenue":1e300})") << revenue << 0.0;
-        QTest::newRow("negative text past the limit") << QByteArray(R"({"net_profit":"-₹1e19"})") << profit << 0.0;
-        QTest::newRow("largest amount stays") << QByteArray(R"({"total_revenue":1000000000000})") << revenue << 1e12;
-        QTest::newRow("just past the largest amount") << QByteArray(R"({"total_revenue":1000000000001})") << revenue << 0.0;
-        QTest::newRow("margin with percent") << QByteArray(R"({"profit_margin":"12.5%"})") << margin << 12.5;
-        QTest::newRow("margin with spaced percent") << QByteArray(R"({"profit_margin":" 23.5 %"})") << margin << 23.5;
-        QTest::newRow("negative margin") << QByteArray(R"({"profitMargin":"-4%"})") << margin << -4.0;
-        QTest::newRow("margin number") << QByteArray(R"({"profit_margin":41.2})") << margin << 41.2;
-        QTest::newRow("percent only on margins") << QByteArray(R"({"total_revenue":"12%"})") << revenue << 0.0;
-        QTest::newRow("count number truncated") << QByteArray(R"({"total_bookings":12.9})") << bookings << 12.0;
-        QTest::newRow("negative count truncated toward zero") << QByteArray(R"({"total_bookings":-3.7})") << bookings << -3.0;
-        QTest::newRow("count with separator") << QByteArray(R"({"total_bookings":"1,204"})") << bookings << 1204.0;
-        QTest::newRow("count decimal text") << QByteArray(R"({"total_bookings":"15.7"})") << bookings << 15.0;
-        QTest::newRow("count with rupee") << QByteArray(R"({"total_bookings":"₹5"})") << bookings << 0.0;
-        QTest::newRow("count camel") << QByteArray(R"({"totalBookings":"88"})") << bookings << 88.0;
-        QTest::newRow("count beyond range") << QByteArray(R"({"total_bookings":9.9e30})") << bookings << 0.0;
-        QTest::newRow("count null") << QByteArray(R"({"total_bookings":null})") << bookings << 0.0;
+        QTest::newRow("snake null, camel used") << QByteArray(R"({"total_revenue":null,"totalRevenue":5000})") << revenue << "₹5,000.00";
+        QTest::newRow("snake zero wins over camel") << QByteArray(R"({"total_revenue":0,"totalRevenue":5000})") << revenue << "₹0.00";
+        QTest::newRow("camel only") << QByteArray(R"({"totalIncome":"9,100"})") << income << "₹9,100.00";
+        QTest::newRow("rupee and commas") << QByteArray(R"({"total_revenue":"₹12,500"})") << revenue << "₹12,500.00";
+        QTest::newRow("lakh grouping") << QByteArray(R"({"total_revenue":"₹1,25,000.50"})") << revenue << "₹125,000.50";
+        QTest::newRow("thousands separator") << QByteArray(R"({"total_revenue":"1,250.50"})") << revenue << "₹1,250.50";
+        QTest::newRow("blanks around") << QByteArray(R"({"avg_booking_value":"  850.25 "})") << average << "₹850.25";
+        QTest::newRow("negative text") << QByteArray(R"({"net_profit":"-1,250.50"})") << profit << "−₹1,250.50";
+        QTest::newRow("not a number") << QByteArray(R"({"total_revenue":"N/A"})") << revenue << "---";
+        QTest::newRow("negative revenue") << QByteArray(R"({"total_revenue":-500})") << revenue << "---";
+        QTest::newRow("nothing given") << QByteArray("{}") << pending << "---";
+        QTest::newRow("empty text") << QByteArray(R"({"total_revenue":""})") << revenue << "---";
+        QTest::newRow("boolean") << QByteArray(R"({"total_revenue":true})") << revenue << "---";
+        QTest::newRow("object") << QByteArray(R"({"total_revenue":{"amount":5}})") << revenue << "---";
+        QTest::newRow("list") << QByteArray(R"({"total_revenue":[5]})") << revenue << "---";
+        QTest::newRow("infinity text") << QByteArray(R"({"pending_payments":"inf"})") << pending << "---";
+        QTest::newRow("amount past the money limit") << QByteArray(R"({"total_revenue":1e300})") << revenue << "---";
+        QTest::newRow("negative text past the limit") << QByteArray(R"({"net_profit":"-₹1e19"})") << profit << "---";
+        QTest::newRow("largest amount stays") << QByteArray(R"({"total_revenue":1000000000000})") << revenue << "₹1,000,000,000,000.00";
+        QTest::newRow("just past the largest amount") << QByteArray(R"({"total_revenue":1000000000001})") << revenue << "---";
+        QTest::newRow("margin with percent") << QByteArray(R"({"profit_margin":"12.5%"})") << margin << "12.5";
+        QTest::newRow("margin with spaced percent") << QByteArray(R"({"profit_margin":" 23.5 %"})") << margin << "23.5";
+        QTest::newRow("negative margin") << QByteArray(R"({"profitMargin":"-4%"})") << margin << "-4";
+        QTest::newRow("margin number") << QByteArray(R"({"profit_margin":41.2})") << margin << "41.2";
+        QTest::newRow("percent only on margins") << QByteArray(R"({"total_revenue":"12%"})") << revenue << "---";
+        QTest::newRow("count number truncated") << QByteArray(R"({"total_bookings":12.9})") << bookings << "12";
+        QTest::newRow("negative count truncated toward zero") << QByteArray(R"({"total_bookings":-3.7})") << bookings << "-3";
+        QTest::newRow("count with separator") << QByteArray(R"({"total_bookings":"1,204"})") << bookings << "1204";
+        QTest::newRow("count decimal text") << QByteArray(R"({"total_bookings":"15.7"})") << bookings << "15";
+        QTest::newRow("count with rupee") << QByteArray(R"({"total_bookings":"₹5"})") << bookings << "0";
+        QTest::newRow("count camel") << QByteArray(R"({"totalBookings":"88"})") << bookings << "88";
+        QTest::newRow("count beyond range") << QByteArray(R"({"total_bookings":9.9e30})") << bookings << "0";
+        QTest::newRow("count null") << QByteArray(R"({"total_bookings":null})") << bookings << "0";
     }
     void headlineFigures()
     {
         QFETCH(QByteArray, json);
         QFETCH(Field, field);
-        QFETCH(double, expected);
+        QFETCH(QString, expected);
         const auto model = AnalyticsDataModel::fromJson(object(json));
         QVERIFY(model);
         QCOMPARE(field(*model), expected);
@@ -167,8 +172,10 @@ private Q_SLOTS:
         })";
         const auto model = AnalyticsDataModel::fromJsonText(json);
         QVERIFY(model);
-        const AnalyticsDataModel::MoneyTable revenue{{"Jan", 1200.0}, {"Feb", 1500.5}, {"Mar", 0.0},
-                                                {"Apr", 1250.5}, {"May", 0.0}, {"Jun", 2000.0}};
+        // A month whose revenue cannot be read is not known, never a month of 0.
+        const AnalyticsDataModel::MoneyTable revenue{{"Jan", Money::ofRupees(1200)}, {"Feb", Money::ofRupees(1500.5)},
+                                                     {"Mar", Money()}, {"Apr", Money::ofRupees(1250.5)}, {"May", Money()},
+                                                     {"Jun", Money::ofRupees(2000)}};
         QCOMPARE(model->revenueTrend, revenue);
         const AnalyticsDataModel::CountTable volume{{"CBC", 12}, {"LFT", 0}, {"KFT", 1204}, {"TSH", 0}, {"HbA1c", 9}};
         QCOMPARE(model->testVolumeData, volume);
@@ -214,12 +221,13 @@ private Q_SLOTS:
         const auto model = AnalyticsDataModel::fromJson(object(json));
         QVERIFY(model);
 
-        const QList<AnalyticsTestItem> tests{{0, "Unnamed Test", "General", 1250.5, 0, 2000.0},
-                                             {3, "42", "false", 0.0, 1204, 0.0}};
+        const QList<AnalyticsTestItem> tests{{0, "Unnamed Test", "General", Money::ofRupees(1250.5), 0, Money::ofRupees(2000)},
+                                             {3, "42", "false", Money(), 1204, Money()}};
         QCOMPARE(model->tests, tests);
         const QList<AnalyticsDoctorItem> doctors{
-            {"Dr. Rao", "General Physician", "Independent Practice", 0, 2500.0, 1000.0, 1500.0},
-            {"Unknown Doctor", "General Physician", "Independent Practice", 0, 0.0, 0.0, 0.0}};
+            {"Dr. Rao", "General Physician", "Independent Practice", 0, Money::ofRupees(2500), Money::ofRupees(1000),
+             Money::ofRupees(1500)},
+            {"Unknown Doctor", "General Physician", "Independent Practice", 0, Money(), Money(), Money()}};
         QCOMPARE(model->doctors, doctors);
         const QList<AnalyticsStaffItem> staff{{"Nisha", "", "ADMIN", 181, 12}, {"Staff Member", "", "STAFF", 0, 40}};
         QCOMPARE(model->staff, staff);
@@ -469,22 +477,22 @@ private Q_SLOTS:
         QVERIFY2(month, qPrintable(month.error()));
         const AnalyticsDataModel &m = month.value();
         QVERIFY(m.totalBookings > 0);
-        QVERIFY(m.avgBookingValue > 0);
+        QVERIFY(m.avgBookingValue.isPositive());
         QCOMPARE(m.revenueTrend.size(), 30);
         QCOMPARE(m.revenueTrend.constFirst().first, QLocale::c().toString(today.addDays(-29), "dd MMM"));
         QCOMPARE(m.revenueTrend.constLast().first, QLocale::c().toString(today, "dd MMM"));
-        double trendSum = 0;
+        Money trendSum = Money::ofPaise(0);
         for (const auto &entry : m.revenueTrend)
             trendSum += entry.second;
-        QVERIFY(qAbs(trendSum - m.totalRevenue) < 0.05);
+        QVERIFY(std::llabs((trendSum - m.totalRevenue).paise()) <= 5);
         qint64 bookingSum = 0;
         for (const auto &entry : m.dailyBookingsTrend)
             bookingSum += entry.second;
         QCOMPARE(bookingSum, m.totalBookings);
         QVERIFY(!m.tests.isEmpty() && !m.doctors.isEmpty() && !m.staff.isEmpty());
         QVERIFY(std::any_of(m.stock.cbegin(), m.stock.cend(), [](const AnalyticsStockItem &s) { return s.isLowStock; }));
-        QVERIFY(qAbs(m.totalIncome + m.pendingPayments - m.totalRevenue) < 0.05);
-        QVERIFY(m.netProfit < m.totalIncome && m.profitMargin > 0 && m.profitMargin < 100);
+        QVERIFY(std::llabs((m.totalIncome + m.pendingPayments - m.totalRevenue).paise()) <= 5);
+        QVERIFY(m.netProfit.below(m.totalIncome) && m.profitMargin > 0 && m.profitMargin < 100);
 
         const auto year = waitForAnswer(ApiService::loadAnalytics(today.addMonths(-6).toString(Qt::ISODate),
                                                                    today.toString(Qt::ISODate)));
@@ -517,15 +525,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("grouped whole") << "num" << 1234567.0 << "1,234,567";
-        QTest::newRow("a million") << "num" << 1000000.0 << "1,000,000";
-        QTest::newRow("grouped fraction") << "num" << 1234.5 << "1,234.50";
-        QTest::newRow("small") << "num" << 999.0 << "999";
-        QTest::newRow("zero") << "num" << 0.0 << "0";
-        QTest::newRow("half") << "num" << 0.5 << "0.50";
-        QTest::newRow("negative") << "num" << -9876543.21 << "-9,876,543.21";
-        QTest::newRow("negative loss") << "num" << -1500.0 << "-1,500";
-        QTest::newRow("halves away from zero") << "num" << 1.005 << "1.01";
+        // The page's amounts are written as every page writes money.
+        QTest::newRow("grouped whole") << "money" << 1234567.0 << "\u20B91,234,567.00";
+        QTest::newRow("a million") << "money" << 1000000.0 << "\u20B91,000,000.00";
+        QTest::newRow("grouped fraction") << "money" << 1234.5 << "\u20B91,234.50";
+        QTest::newRow("small") << "money" << 999.0 << "\u20B9999.00";
+        QTest::newRow("zero") << "money" << 0.0 << "\u20B90.00";
+        QTest::newRow("half") << "money" << 0.5 << "\u20B90.50";
+        QTest::newRow("negative") << "money" << -9876543.21 << "\u2212\u20B99,876,543.21";
+        QTest::newRow("negative loss") << "money" << -1500.0 << "\u2212\u20B91,500.00";
         QTest::newRow("crore") << "compact" << 25000000.0 << "2.5Cr";
         QTest::newRow("lakh") << "compact" << 150000.0 << "1.5L";
         QTest::newRow("one lakh") << "compact" << 100000.0 << "1.0L";
@@ -545,23 +553,20 @@ private Q_SLOTS:
         QTest::newRow("margin half") << "margin" << 12.5 << "12.5";
         QTest::newRow("margin not rounded") << "margin" << 33.333 << "33.333";
         QTest::newRow("margin loss") << "margin" << -4.0 << "-4.0";
-        QTest::newRow("audit amount") << "amount" << 1234567.0 << "\u20B91234567.00";
     }
     void numberForms()
     {
         QFETCH(QString, form);
         QFETCH(double, value);
         QFETCH(QString, text);
-        if (form == "num")
-            QCOMPARE(AnalyticsRules::formatNum(value), text);
+        if (form == "money")
+            QCOMPARE(Money::ofSignedRupees(value).text(), text);
         else if (form == "compact")
             QCOMPARE(AnalyticsRules::formatCompact(value), text);
         else if (form == "bar")
             QCOMPARE(AnalyticsRules::barLabel(value), text);
-        else if (form == "margin")
-            QCOMPARE(AnalyticsRules::marginText(value), text);
         else
-            QCOMPARE(AnalyticsRules::amount(value), text);
+            QCOMPARE(AnalyticsRules::marginText(value), text);
     }
 
     void auditRules()

@@ -404,7 +404,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        const QString unknown = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, 120.56);
+        const QString unknown = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, Money::ofRupees(120.56));
         QTest::newRow("done") << 200 << QByteArray(R"({"success": true})") << int(WriteOutcome::Kind::Done)
                               << "Payment status updated successfully!";
         QTest::newRow("refused with the server's words") << 422 << QByteArray(R"({"success": false, "message": "Booking is closed"})")
@@ -457,7 +457,8 @@ private Q_SLOTS:
         QFETCH(bool, remembered);
         using Unconfirmed = UnconfirmedPayments;
         const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, 2, Unconfirmed::Subject{.booking = 41},
-                                                               QJsonObject{{"amount", 220}}, 220, "upi", QString(), {300.0, 220.0});
+                                                               QJsonObject{{"amount", 220}}, Money::ofRupees(220), "upi", QString(),
+                                                               {Money::ofRupees(300), Money::ofRupees(220)});
         Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
         QJsonObject row = booking(41, "partial");
         row.insert("net_amount", 520);

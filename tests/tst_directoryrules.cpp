@@ -105,8 +105,8 @@ private Q_SLOTS:
         d.unpaidCommission = Money::ofRupees(0.005);
         QCOMPARE(DoctorRules::unpaidText(d), QStringLiteral("Settled"));
         d.unpaidCommission = Money::ofRupees(1234.4);
-        QCOMPARE(DoctorRules::unpaidText(d), QStringLiteral("₹1234.40 Due"));
-        QCOMPARE(DoctorRules::payButtonText(d), std::optional<QString>(QStringLiteral("Pay Commission (₹1234)")));
+        QCOMPARE(DoctorRules::unpaidText(d), QStringLiteral("₹1,234.40 Due"));
+        QCOMPARE(DoctorRules::payButtonText(d), std::optional<QString>(QStringLiteral("Pay Commission (₹1,234.40)")));
     }
 
     // An unpaid or paid figure not known is neither settled nor a 0 in a total, a prefill or
@@ -121,10 +121,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prefill");
         QTest::addColumn<bool>("payable");
         using D = std::optional<double>;
-        QTest::newRow("both given") << D(300.0) << D(50.0) << "₹300.00 Due" << "₹400" << "₹150" << "300.00" << true;
-        QTest::newRow("given as 0") << D(0.0) << D(0.0) << "Settled" << "₹100" << "₹100" << "" << true;
-        QTest::newRow("unpaid not known") << D() << D(50.0) << "---" << "---" << "₹150" << "" << false;
-        QTest::newRow("paid not known") << D(300.0) << D() << "₹300.00 Due" << "₹400" << "---" << "300.00" << true;
+        QTest::newRow("both given") << D(300.0) << D(50.0) << "₹300.00 Due" << "₹400.00" << "₹150.00" << "300.00" << true;
+        QTest::newRow("given as 0") << D(0.0) << D(0.0) << "Settled" << "₹100.00" << "₹100.00" << "" << true;
+        QTest::newRow("unpaid not known") << D() << D(50.0) << "---" << "---" << "₹150.00" << "" << false;
+        QTest::newRow("paid not known") << D(300.0) << D() << "₹300.00 Due" << "₹400.00" << "---" << "300.00" << true;
         QTest::newRow("neither known") << D() << D() << "---" << "---" << "---" << "" << false;
     }
     void unpaidNotKnown()
@@ -145,8 +145,8 @@ private Q_SLOTS:
         other.paidCommission = Money::ofRupees(100.0);
         QCOMPARE(DoctorRules::unpaidText(d), unpaidText);
         const DoctorRules::Totals totals = DoctorRules::totals({other, d});
-        QCOMPARE(DoctorRules::rupees(totals.unpaid, 0), unpaidTotal);
-        QCOMPARE(DoctorRules::rupees(totals.paid, 0), paidTotal);
+        QCOMPARE(totals.unpaid.text(), unpaidTotal);
+        QCOMPARE(totals.paid.text(), paidTotal);
         QCOMPARE(DoctorRules::prefillAmount(d.unpaidCommission), prefill);
         QCOMPARE(DoctorRules::canPay(d), payable);
         QCOMPARE(DoctorRules::payUnavailableText(d, "Pay Commission").isEmpty(), payable);
@@ -164,26 +164,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("field");
         using Rate = std::optional<double>;
-        QTest::newRow("rate with a half") << "percentage" << Rate(12.5) << "Percentage: 12.5%" << "12.5% Comm." << "12.5%";
-        QTest::newRow("whole rate") << "percentage" << Rate(15.0) << "Percentage: 15%" << "15% Comm." << "15%";
-        QTest::newRow("rate with three decimals") << "percentage" << Rate(7.125) << "Percentage: 7.125%" << "7.125% Comm." << "7.125%";
-        QTest::newRow("flat") << "flat" << Rate(200.0) << "Flat: ₹200.00" << "₹200.00 Flat" << "₹200.00 Flat";
-        QTest::newRow("flat with paise") << "flat" << Rate(1250.75) << "Flat: ₹1,250.75" << "₹1,250.75 Flat" << "₹1,250.75 Flat";
+        QTest::newRow("rate with a half") << "percentage" << Rate(12.5) << "Percentage: 12.5%" << "12.5% Comm." << "12.5%" << "12.5";
+        QTest::newRow("whole rate") << "percentage" << Rate(15.0) << "Percentage: 15%" << "15% Comm." << "15%" << "15";
+        QTest::newRow("rate with three decimals") << "percentage" << Rate(7.125) << "Percentage: 7.125%" << "7.125% Comm." << "7.125%"
+                                                  << "7.125";
+        QTest::newRow("flat") << "flat" << Rate(200.0) << "Flat: ₹200.00" << "₹200.00 Flat" << "₹200.00 Flat" << "200.00";
+        QTest::newRow("flat with paise") << "flat" << Rate(1250.75) << "Flat: ₹1,250.75" << "₹1,250.75 Flat" << "₹1,250.75 Flat"
+                                         << "1250.75";
         // A commission the server did not give is not known, never a rate of the record's own.
-        QTest::newRow("rate not known") << "percentage" << Rate() << "---" << "---" << "---";
-        QTest::newRow("flat not known") << "flat" << Rate() << "---" << "---" << "---";
+        QTest::newRow("rate not known") << "percentage" << Rate() << "---" << "---" << "---" << "";
+        QTest::newRow("flat not known") << "flat" << Rate() << "---" << "---" << "---" << "";
+        // A flat commission is money: below 0 it is not known, shown as such and written
+        // back as null, never as the figure read.
+        QTest::newRow("flat negative") << "flat" << Rate(-150.0) << "---" << "---" << "---" << "";
     }
     void commissionIsShownAsStored()
     {
         QFETCH(QString, type);
         QFETCH(std::optional<double>, value);
-        DoctorModel d = kDoctors.first();
-        d.commissionType = type;
-        d.commissionValue = value;
-        QTEST(DoctorRules::commissionText(d), "table");
-        QTEST(DoctorRules::cardCommission(d), "card");
-        QTEST(DoctorRules::profileRate(d), "profile");
+        // Read as the server sends it: the figure is a rate or an amount by the type.
+        QJsonObject json{{"id", 3}, {"name", "Dr. A"}, {"commission_type", type}};
+        if (value)
+            json.insert("commission_value", *value);
+        const std::optional<DoctorModel> d = DoctorModel::fromJson(json);
+        QVERIFY(d);
+        QTEST(DoctorRules::commissionText(*d), "table");
+        QTEST(DoctorRules::cardCommission(*d), "card");
+        QTEST(DoctorRules::profileRate(*d), "profile");
+        QTEST(DoctorRules::commissionFieldText(*d), "field");
+        // The record written back carries the figure as it was read, or null.
+        const bool shown = !DoctorRules::commissionFieldText(*d).isEmpty();
+        QCOMPARE(d->toJson().value("commission_value"), shown ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
     }
 
     // ---- Payout: the checks before anything is sent, then the bar of the answer ----
@@ -202,7 +215,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << 1000.0 << -1.0 << invalid;
         QTest::newRow("below a paisa") << "0.004" << 1000.0 << -1.0 << invalid;
         QTest::newRow("above unpaid") << "1000.01" << 1000.0 << -1.0
-                                      << "Payout amount cannot exceed unpaid balance of ₹1000.00.";
+                                      << "Payout amount cannot exceed unpaid balance of ₹1,000.00.";
         QTest::newRow("anything when nothing is due") << "5" << 0.0 << -1.0
                                                       << "Payout amount cannot exceed unpaid balance of ₹0.00.";
         // The balance is shown and prefilled in paise: the prefilled amount is the whole
@@ -240,13 +253,13 @@ private Q_SLOTS:
 
         const QByteArray ok = R"({"success":true,"message":"Commission payout recorded"})";
         QTest::newRow("1000 of 1000 is full") << 201 << ok << "1000"
-                                              << "Full payout of ₹1000.00 settled for Dr. Asha Rao."
+                                              << "Full payout of ₹1,000.00 settled for Dr. Asha Rao."
                                               << WriteOutcome::Kind::Done;
         QTest::newRow("999.99 leaves a paisa") << 201 << ok << "999.99"
                                                << "Partial payout of ₹999.99 processed. Remaining balance: ₹0.01."
                                                << WriteOutcome::Kind::Done;
         QTest::newRow("999.995 is sent as 1000.00, full") << 201 << ok << "999.995"
-                                                          << "Full payout of ₹1000.00 settled for Dr. Asha Rao."
+                                                          << "Full payout of ₹1,000.00 settled for Dr. Asha Rao."
                                                           << WriteOutcome::Kind::Done;
         QTest::newRow("refused says the server's words in red")
             << 422 << QByteArray(R"({"success":false,"message":"The payout is more than the unpaid commission."})")
@@ -341,23 +354,34 @@ private Q_SLOTS:
     // The commission goes out as typed, or not at all: never a rate the form made up.
     void doctorDraftCommission_data()
     {
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QJsonValue>("sent");   // undefined: no key
-        QTest::newRow("left empty") << "" << true << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("blanks") << "  " << true << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("a word") << "ten" << false << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("not finite") << "inf" << false << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("a rate with a half") << " 12.5 " << true << QJsonValue(12.5);
-        QTest::newRow("zero") << "0" << true << QJsonValue(0);
+        const QString rate = QStringLiteral("percentage");
+        const QString flat = QStringLiteral("flat");
+        QTest::newRow("left empty") << rate << "" << true << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("blanks") << rate << "  " << true << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("a word") << rate << "ten" << false << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("not finite") << rate << "inf" << false << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("a rate with a half") << rate << " 12.5 " << true << QJsonValue(12.5);
+        QTest::newRow("a rate with three decimals") << rate << "7.125" << true << QJsonValue(7.125);
+        QTest::newRow("zero") << rate << "0" << true << QJsonValue(0);
+        // A flat commission is money: to the paisa, never below 0 or past the money limit.
+        QTest::newRow("flat left empty") << flat << "" << true << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("flat amount") << flat << " 150.5 " << true << QJsonValue(150.5);
+        QTest::newRow("flat negative") << flat << "-5" << false << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("flat past the money limit") << flat << "1e13" << false << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("flat a word") << flat << "ten" << false << QJsonValue(QJsonValue::Undefined);
     }
     void doctorDraftCommission()
     {
+        QFETCH(QString, type);
         QFETCH(QString, typed);
         QFETCH(bool, readable);
         QFETCH(QJsonValue, sent);
-        QCOMPARE(DoctorDraft::commissionReadable(typed), readable);
-        const auto draft = DoctorDraft::fromForm("Dr. A", "", "", "", "", "percentage", typed, std::nullopt, std::nullopt);
+        QCOMPARE(DoctorDraft::commissionReadable(type, typed), readable);
+        const auto draft = DoctorDraft::fromForm("Dr. A", "", "", "", "", type, typed, std::nullopt, std::nullopt);
         QVERIFY(draft);
         const QJsonObject body = draft->toBody();
         QCOMPARE(body.value("commission_value"), sent);
@@ -386,7 +410,7 @@ private Q_SLOTS:
         server().onJson("PUT", "/api/pathology/doctors/5", 200, QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 5}, {"name", "Dr. A"}}}});
         auto draft = DoctorDraft::fromForm(" Dr. A ", "Pathologist", "", "", "", "flat", "12.5", local, std::nullopt);
         QVERIFY(draft);
-        QCOMPARE(draft->commissionValue, 12.5);
+        QCOMPARE(draft->commissionAmount, Money::ofRupees(12.5));
         const ApiService::DoctorWrite saved = QCoro::waitFor(ApiService::saveDoctor(*RecordId::of(5), *draft));
         QVERIFY(saved.outcome.done());
         QVERIFY(saved.doctor);
@@ -398,7 +422,7 @@ private Q_SLOTS:
 
         // Picked in this form: that file, and only it, is uploaded.
         auto picked = DoctorDraft::fromForm("Dr. A", "", "", "", "", "percentage", "", local, local);
-        QVERIFY(!picked->commissionValue);
+        QVERIFY(!picked->commissionRate);
         QVERIFY(QCoro::waitFor(ApiService::saveDoctor(*RecordId::of(5), *picked)).outcome.done());
         body = QJsonDocument::fromJson(server().requests().last().body).object();
         QVERIFY(body.value("image_base64").toString().endsWith(QString::fromLatin1(QByteArray("not for the server").toBase64())));

@@ -41,21 +41,22 @@ private Q_SLOTS:
         QSignalSpy failed(&provider->doctors, &DoctorsProvider::failed);
 
         auto first = provider->doctors.addDoctorDynamically("Dr. Nair", "Pathologist", "City Clinic", saved["phone"].toString(),
-                                                    std::nullopt, std::nullopt, "flat", 250);
+                                                    std::nullopt, std::nullopt, "flat", std::nullopt,
+                                                    Money::ofRupees(250));
         auto second = provider->doctors.addDoctorDynamically("Dr. Bose", "Radiologist", "Care Centre", "9845012345",
-                                                     std::nullopt, std::nullopt, "percentage", 10);
+                                                     std::nullopt, std::nullopt, "percentage", 10.0, Money());
         const QList<DoctorModel> shown = provider->doctors.doctors();
         QCOMPARE(shown.size(), 4);
         const qint64 bose = shown[0].id.value();
         const qint64 nair = shown[1].id.value();
         QVERIFY(bose < 0 && nair < 0 && bose != nair);
         // No rating, experience or fee is made up for a doctor the server has not sent.
-        QVERIFY(!shown[1].rating && !shown[1].experienceYears && !shown[1].consultationFee);
+        QVERIFY(!shown[1].rating && !shown[1].experienceYears && !shown[1].consultationFee.known());
         QCOMPARE(shown[1].unpaidCommission.rupeesIfKnown(), std::optional<double>(0.0));
 
         // Nothing aimed at a row the server has not confirmed leaves the client.
         QCoro::waitFor(provider->doctors.updateDoctorDynamically(nair, "Dr. N", "Pathologist", "", "1", std::nullopt,
-                                                         std::nullopt, "flat", 1));
+                                                         std::nullopt, "flat", std::nullopt, Money::ofRupees(1)));
         QCOMPARE(provider->doctors.lastError(), DoctorsProvider::kProvisionalDoctor);
         for (const WriteOutcome &outcome : {QCoro::waitFor(provider->doctors.removeDoctor(nair)),
                                             QCoro::waitFor(provider->doctors.payCommission(nair, "cash", Money::ofRupees(100.0)))}) {
@@ -209,7 +210,7 @@ private Q_SLOTS:
         QJsonObject saved = doctorJson(7, "Dr. Rao (server)");
         server().onJson("PUT", "/api/pathology/doctors/7", status, QJsonObject{{"data", saved}}, 200);
         auto updating = provider->doctors.updateDoctorDynamically(7, "Dr. R. Rao", "Pathologist", "Lab", "1", std::nullopt,
-                                                          std::nullopt, "flat", 300);
+                                                          std::nullopt, "flat", std::nullopt, Money::ofRupees(300));
         QCOMPARE(provider->doctors.doctors().first().name, "Dr. R. Rao");
         QCOMPARE(provider->doctors.doctors().first().unpaidCommission.rupeesIfKnown(), std::optional<double>(1000.0));
         QCoro::waitFor(updating);

@@ -1,5 +1,6 @@
 #include "models/FinanceEntryDraft.h"
 #include "models/FinancialsModel.h"
+#include "models/LedgerTableModel.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/FinancialsReload.h"
 #include "providers/StateRegistry.h"
@@ -31,7 +32,8 @@ QJsonObject sampleData()
 }
 
 using Totals = FinancialsTotals;
-using Opt = std::optional<double>;
+// A figure as the totals hold it: none is not known (the net profit may be below 0).
+Money rs(std::optional<double> rupees = std::nullopt) { return Money::ofSignedRupees(rupees); }
 
 } // namespace
 
@@ -47,13 +49,19 @@ private Q_SLOTS:
         QTest::addColumn<Totals>("expected");
         QTest::newRow("numbers") << QJsonObject{{"total_income", 100}, {"total_test_income", 60}, {"total_custom_income", 40},
                                                 {"total_expense", 30}, {"net_profit", 70}}
-                                 << Totals{100.0, 60.0, 40.0, 30.0, 70.0};
+                                 << Totals{rs(100), rs(60), rs(40), rs(30), rs(70)};
         QTest::newRow("numeric text") << QJsonObject{{"total_income", "12.50"}, {"total_test_income", "10"}, {"total_custom_income", " 2.5 "},
                                                      {"total_expense", "0"}, {"net_profit", "-250.5"}}
-                                      << Totals{12.5, 10.0, 2.5, 0.0, -250.5};
+                                      << Totals{rs(12.5), rs(10), rs(2.5), rs(0), rs(-250.5)};
         // A figure the client cannot read is not known, not 0.
         QTest::newRow("unreadable and missing") << QJsonObject{{"total_income", "n/a"}, {"total_expense", QJsonValue::Null}}
-                                                << Totals{Opt(), Opt(), Opt(), Opt(), Opt()};
+                                                << Totals{rs(), rs(), rs(), rs(), rs()};
+        // A total below 0 is no amount; only the net profit may be (a loss).
+        QTest::newRow("negative totals") << QJsonObject{{"total_income", -5}, {"total_test_income", "-1"}, {"total_custom_income", 0},
+                                                        {"total_expense", -30}, {"net_profit", -35}}
+                                         << Totals{rs(), rs(), rs(0), rs(), rs(-35)};
+        QTest::newRow("past the money limit") << QJsonObject{{"total_income", 2e12}, {"net_profit", -2e12}}
+                                              << Totals{rs(), rs(), rs(), rs(), rs()};
     }
     void totals()
     {
@@ -90,14 +98,38 @@ private Q_SLOTS:
         QCOMPARE(model->incomes.size(), incomeRows);
         QCOMPARE(model->expenses.size(), expenseRows);
         QCOMPARE(model->skippedRows, skipped);
-        QCOMPARE(model->totals.income, Opt(5.0));
+        QCOMPARE(model->totals.income, rs(5));
     }
 
+    // An entry's amount not known (read as tst_stockfinancemodels::incomeAmounts shows) is
+    // "---" on the table and an empty field in the edit form, never 0.
+    void unreadableAmountIsNotKnown_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << QJsonValue("12.50") << "₹12.50";
+        QTest::newRow("grouped on the table") << QJsonValue(125000.5) << "₹125,000.50";
+        QTest::newRow("a word") << QJsonValue("abc") << "---";
+        QTest::newRow("below 0") << QJsonValue(-40) << "---";
+    }
     void unreadableAmountIsNotKnown()
     {
-        const IncomeModel row = IncomeModel::fromJson(QJsonObject{{"id", 3}, {"amount", "abc"}});
-        QVERIFY(!row.amountKnown);
-        QVERIFY(IncomeModel::fromJson(QJsonObject{{"id", 3}, {"amount", "12.50"}}).amountKnown);
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, shown);
+        QJsonObject json{{"id", 3}, {"category", "Rent"}};
+        if (!amount.isUndefined())
+            json.insert("amount", amount);
+        const IncomeModel income = IncomeModel::fromJson(json);
+        const ExpenseModel expense = ExpenseModel::fromJson(json);
+        LedgerTableModel incomes(LedgerTableModel::Kind::income);
+        incomes.setIncomes({income});
+        LedgerTableModel expenses(LedgerTableModel::Kind::expense);
+        expenses.setExpenses({expense});
+        for (LedgerTableModel *ledger : {&incomes, &expenses})
+            QCOMPARE(ledger->index(0, ledger->columnOf(LedgerTableModel::Field::Amount)).data().toString(), shown);
+        const bool known = shown != kMoneyNotKnown;
+        QCOMPARE(FinanceEntryDraft::fromIncome(income).isValid(), known);
+        QCOMPARE(FinanceEntryDraft::fromExpense(expense).amountText.isEmpty(), !known);
     }
 
     // A failed reload keeps the figures shown and says why; it never shows all zeros.
@@ -116,10 +148,10 @@ private Q_SLOTS:
         FinancialsProvider &provider = StateRegistry::instance().financials();
         server().onSequence("GET", ledgerPath, {FakeResponse::json(200, okBody(sampleData())), FakeResponse::json(status, body)});
         QCoro::waitFor(provider.fetchFinancials());
-        QCOMPARE(provider.totals().income, Opt(12.5));
+        QCOMPARE(provider.totals().income, rs(12.5));
         QCoro::waitFor(provider.fetchFinancials());
         QVERIFY(provider.loadError().has_value());
-        QCOMPARE(provider.totals().income, Opt(12.5));
+        QCOMPARE(provider.totals().income, rs(12.5));
         QCOMPARE(provider.incomes().size(), 2);
         QCOMPARE(provider.expenses().size(), 1);
     }

@@ -86,37 +86,102 @@ private Q_SLOTS:
     void totalsFromStatsOrSummed_data()
     {
         QTest::addColumn<QJsonValue>("stats");
-        QTest::addColumn<double>("collected");
-        QTest::addColumn<double>("discount");
-        QTest::addColumn<double>("due");
-        // Two invoices: paid 40 + 50, due 60 + 0, discount 10 each.
-        QTest::newRow("no stats: summed") << QJsonValue() << 90.0 << 20.0 << 60.0;
-        QTest::newRow("empty stats: summed") << QJsonValue(QJsonObject()) << 90.0 << 20.0 << 60.0;
+        QTest::addColumn<QJsonValue>("secondDiscount");
+        QTest::addColumn<QString>("collected");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("due");
+        // Two invoices: paid 40 + 50, due 60 + 0, discount 10 and the second's.
+        const QJsonValue ten(10);
+        QTest::newRow("no stats: summed") << QJsonValue() << ten << "₹90.00" << "₹20.00" << "₹60.00";
+        QTest::newRow("empty stats: summed") << QJsonValue(QJsonObject()) << ten << "₹90.00" << "₹20.00" << "₹60.00";
         QTest::newRow("stats of other figures: summed")
-            << QJsonValue(QJsonObject{{"paid_amount", 999}, {"total_invoices", 2}}) << 90.0 << 20.0 << 60.0;
+            << QJsonValue(QJsonObject{{"paid_amount", 999}, {"total_invoices", 2}}) << ten << "₹90.00" << "₹20.00" << "₹60.00";
         QTest::newRow("server totals")
-            << QJsonValue(QJsonObject{{"total_collected", 5000.5}, {"total_discount", 120}, {"total_due", "750.25"}})
-            << 5000.5 << 120.0 << 750.25;
+            << QJsonValue(QJsonObject{{"total_collected", 5000.5}, {"total_discount", 120}, {"total_due", "750.25"}}) << ten
+            << "₹5,000.50" << "₹120.00" << "₹750.25";
         QTest::newRow("one server total, the rest summed")
-            << QJsonValue(QJsonObject{{"total_due", 1}}) << 90.0 << 20.0 << 1.0;
+            << QJsonValue(QJsonObject{{"total_due", 1}}) << ten << "₹90.00" << "₹20.00" << "₹1.00";
         QTest::newRow("unreadable total: summed")
-            << QJsonValue(QJsonObject{{"total_collected", "lots"}, {"total_due", QJsonValue::Null}}) << 90.0 << 20.0 << 60.0;
+            << QJsonValue(QJsonObject{{"total_collected", "lots"}, {"total_due", QJsonValue::Null}}) << ten << "₹90.00" << "₹20.00"
+            << "₹60.00";
+        QTest::newRow("negative server total: summed")
+            << QJsonValue(QJsonObject{{"total_due", -60}}) << ten << "₹90.00" << "₹20.00" << "₹60.00";
+        // A discount given that cannot be read leaves the discount total not known, never
+        // the other invoice's alone.
+        QTest::newRow("a discount not known: its total not known")
+            << QJsonValue() << QJsonValue("ten") << "₹90.00" << "---" << "₹60.00";
+        QTest::newRow("a discount not known, the server's total stands")
+            << QJsonValue(QJsonObject{{"total_discount", 25}}) << QJsonValue("ten") << "₹90.00" << "₹25.00" << "₹60.00";
     }
     void totalsFromStatsOrSummed()
     {
         QFETCH(QJsonValue, stats);
-        QFETCH(double, collected);
-        QFETCH(double, discount);
-        QFETCH(double, due);
-        QJsonObject body{{"success", true}, {"data", QJsonArray{invoiceJson(1, 100, 40, 60), invoiceJson(2, 50, 50, 0)}}};
+        QFETCH(QJsonValue, secondDiscount);
+        QJsonObject second = invoiceJson(2, 50, 50, 0);
+        second.insert("discount", secondDiscount);
+        QJsonObject body{{"success", true}, {"data", QJsonArray{invoiceJson(1, 100, 40, 60), second}}};
         if (!stats.isUndefined())
             body.insert("stats", stats);
         server().onJson("GET", "/api/pathology/invoices", 200, body);
         const ApiAnswer<InvoiceList> answer = waitForAnswer(ApiService::loadInvoiceList());
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
-        QCOMPARE(answer.value().totals.collected, collected);
-        QCOMPARE(answer.value().totals.discount, discount);
-        QCOMPARE(answer.value().totals.due, due);
+        QTEST(answer.value().totals.collected.text(), "collected");
+        QTEST(answer.value().totals.discount.text(), "discount");
+        QTEST(answer.value().totals.due.text(), "due");
+        // The decoded answer reads the same.
+        QCOMPARE(InvoiceList::fromBody(body)->totals, answer.value().totals);
+    }
+
+    // A discount or tax nobody gave is none; one given that does not read as an amount is
+    // not known, and so is the subtotal worked out from it. Read alike from the decoded
+    // object and from the walk over the answer text.
+    void discountAndTaxNotKnown_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("subtotal");
+        const QJsonObject base{{"id", 4}, {"total_amount", 900}, {"paid_amount", 0}};
+        const auto with = [&base](std::initializer_list<std::pair<const char *, QJsonValue>> fields) {
+            QJsonObject json = base;
+            for (const auto &[key, value] : fields)
+                json.insert(QLatin1String(key), value);
+            return json;
+        };
+        const QJsonValue null(QJsonValue::Null);
+        QTest::newRow("neither given: none") << base << "₹0.00" << "₹0.00" << "₹900.00";
+        QTest::newRow("both given") << with({{"discount", 100}, {"tax", "18"}}) << "₹100.00" << "₹18.00" << "₹982.00";
+        QTest::newRow("discount as grouped text") << with({{"discount", "1,00"}}) << "---" << "₹0.00" << "---";
+        QTest::newRow("discount null") << with({{"discount", null}}) << "---" << "₹0.00" << "---";
+        QTest::newRow("discount negative") << with({{"discount", -50}}) << "---" << "₹0.00" << "---";
+        QTest::newRow("tax a word") << with({{"tax", "GST"}}) << "₹0.00" << "---" << "---";
+        QTest::newRow("the booking's discount not readable")
+            << with({{"booking", QJsonObject{{"id", 41}, {"discount", "ten"}}}}) << "---" << "₹0.00" << "---";
+        QTest::newRow("the booking gives none") << with({{"booking", QJsonObject{{"id", 41}}}}) << "₹0.00" << "₹0.00"
+                                                << "₹900.00";
+        QTest::newRow("own null, the booking's stands")
+            << with({{"discount", null}, {"booking", QJsonObject{{"id", 41}, {"discount", 50}}}}) << "₹50.00" << "₹0.00"
+            << "₹950.00";
+        // The tests' prices give the subtotal without the discount.
+        QTest::newRow("discount not known, tests priced")
+            << with({{"discount", "n/a"}, {"tests", QJsonArray{QJsonObject{{"id", 1}, {"name", "CBC"}, {"price", 300}}}}})
+            << "---" << "₹0.00" << "₹300.00";
+    }
+    void discountAndTaxNotKnown()
+    {
+        QFETCH(QJsonObject, json);
+        const std::optional<InvoiceModel> decoded = InvoiceModel::fromJson(json);
+        QVERIFY(decoded);
+        server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"success", true}, {"data", QJsonArray{json}}});
+        const ApiAnswer<InvoiceList> answer = waitForAnswer(ApiService::loadInvoiceList());
+        QVERIFY2(answer.ok(), qPrintable(answer.error()));
+        QCOMPARE(answer.value().invoices.size(), 1);
+        for (const InvoiceModel &inv : {*decoded, answer.value().invoices.first()}) {
+            QTEST(inv.discount.text(), "discount");
+            QTEST(inv.tax.text(), "tax");
+            QTEST(inv.subtotal.text(), "subtotal");
+            QCOMPARE(inv.totalAmount.text(), QStringLiteral("₹900.00"));
+        }
     }
 
     void listRequestCarriesSearchAndStatus_data()
@@ -147,12 +212,12 @@ private Q_SLOTS:
                         QJsonObject{{"success", true}, {"data", QJsonArray{invoiceJson(1, 100, 40, 60)}}});
         QCoro::waitFor(provider.fetchInvoices(QString(), QStringLiteral("all")));
         QCOMPARE(provider.invoices().size(), 1);
-        QCOMPARE(provider.totals().due, 60.0);
+        QCOMPARE(provider.totals().due, Money::ofRupees(60));
 
         server().onJson("GET", "/api/pathology/invoices", 500, QJsonObject{{"message", "Database is down"}});
         QCoro::waitFor(provider.fetchInvoices(QString(), QStringLiteral("due")));
         QCOMPARE(provider.invoices().size(), 1);
-        QCOMPARE(provider.totals().due, 60.0);
+        QCOMPARE(provider.totals().due, Money::ofRupees(60));
         QVERIFY(provider.loadError().has_value());
         QCOMPARE(*provider.loadError(), QStringLiteral("Database is down"));
         QVERIFY(provider.hasLoaded());
@@ -187,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(invoice);
         const QJsonObject body{{"amount", 220}, {"payment_mode", "upi"}};
         const auto subject = Unconfirmed::Subject::ofInvoice(*invoice);
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, 2, subject, body, 220, "upi", QString(),
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, 2, subject, body, Money::ofRupees(220), "upi", QString(),
                                                                Unconfirmed::figuresOf(*invoice));
         Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
 
@@ -376,12 +441,32 @@ private Q_SLOTS:
         QCOMPARE(unzoned, QStringLiteral("04 Mar 2025, 8:00 PM"));
     }
 
+    // Every view writes an amount one way, grouped, to the paisa as it is held, even at
+    // the money limit; the receipt keeps its "INR" form.
+    void moneyTexts_data()
+    {
+        QTest::addColumn<qint64>("paise");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("receipt");
+        QTest::newRow("grouped") << qint64(123450) << "\u20B91,234.50" << "1234.50" << "INR 1234.50";
+        QTest::newRow("a paisa") << qint64(1) << "\u20B90.01" << "0.01" << "INR 0.01";
+        QTest::newRow("zero") << qint64(0) << "\u20B90.00" << "0.00" << "INR 0.00";
+        QTest::newRow("a difference below 0") << qint64(-2000) << "\u2212\u20B920.00" << "-20.00" << "INR -20.00";
+        QTest::newRow("crores to the paisa") << qint64(99999999999) << "\u20B9999,999,999.99" << "999999999.99"
+                                             << "INR 999999999.99";
+        QTest::newRow("the money limit") << qint64(100000000000000) << "\u20B91,000,000,000,000.00" << "1000000000000.00"
+                                         << "INR 1000000000000.00";
+    }
     void moneyTexts()
     {
-        QCOMPARE(InvoiceRules::money(1234.5), QStringLiteral("\u20B91234.50"));
-        QCOMPARE(InvoiceRules::money(-20), QStringLiteral("\u20B9-20.00"));
-        QCOMPARE(InvoiceRules::money(-0.001), QStringLiteral("\u20B90.00"));
-        QCOMPARE(InvoiceRules::inr(1250), QStringLiteral("INR 1250.00"));
+        QFETCH(qint64, paise);
+        const Money amount = Money::ofPaise(paise);
+        QTEST(amount.text(), "text");
+        QTEST(amount.plainText(), "plain");
+        QTEST(InvoiceRules::inr(amount), "receipt");
+        QCOMPARE(Money().text(), QStringLiteral("---"));
+        QCOMPARE(InvoiceRules::inr(Money()), QStringLiteral("---"));
     }
 
     // Each view keeps its own words and thresholds.
@@ -444,7 +529,7 @@ private Q_SLOTS:
             << with({{"paid_amount", 0}, {"due_amount", "1,200.00"}, {"status", "due"}}) << "---" << "\u20B90.00";
         QTest::newRow("no amounts, server says paid") << with({{"status", "paid"}}) << "---" << "\u20B90.00";
         QTest::newRow("unreadable paid amount: due not derived")
-            << with({{"total_amount", 1200}, {"paid_amount", "1,000.00"}}) << "\u20B91200.00" << "---";
+            << with({{"total_amount", 1200}, {"paid_amount", "1,000.00"}}) << "\u20B91,200.00" << "---";
     }
     void dueNotKnownIsNeverSettled()
     {
@@ -477,9 +562,9 @@ private Q_SLOTS:
 
         // A sum that takes it in is not known either, unless the server gives the figure.
         const InvoiceModel known = invoice(40, 60, QStringLiteral("partial"));
-        QVERIFY(!InvoiceTotals::summed({known, inv}).dueKnown);
-        QVERIFY(InvoiceTotals::summed({known}).dueKnown);
-        QVERIFY(InvoiceTotals::fromStats(QJsonObject{{"total_due", 500}}, {known, inv}).dueKnown);
+        QVERIFY(!InvoiceTotals::summed({known, inv}).due.known());
+        QVERIFY(InvoiceTotals::summed({known}).due.known());
+        QVERIFY(InvoiceTotals::fromStats(QJsonObject{{"total_due", 500}}, {known, inv}).due.known());
     }
 
     void overpaymentIsACredit()
@@ -490,7 +575,7 @@ private Q_SLOTS:
         QCOMPARE(model.index(1, InvoicesTableModel::Due).data().toString(), QStringLiteral("\u20B9200.00"));
         QCOMPARE(model.index(0, InvoicesTableModel::Due).data(ListRoles::Tone).value<Tone>(), Tone::success);
         QCOMPARE(model.index(1, InvoicesTableModel::Due).data(ListRoles::Tone).value<Tone>(), Tone::danger);
-        QCOMPARE(InvoiceRules::creditOf(model.rows()[0]), 20.0);
+        QCOMPARE(InvoiceRules::creditOf(model.rows()[0]), Money::ofRupees(20));
         // Nothing owed: no payment offered.
         QCOMPARE(model.index(0, 0).data(InvoicesTableModel::ActionsRole).toStringList(),
                  (QStringList{"breakdown", "print", "whatsapp"}));

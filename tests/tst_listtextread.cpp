@@ -179,13 +179,14 @@ QStringList differences(const DoctorModel &a, const DoctorModel &b)
     differs(d, "email", a.email, b.email);
     differs(d, "image", a.image, b.image);
     differs(d, "commissionType", a.commissionType, b.commissionType);
-    differs(d, "commissionValue", a.commissionValue, b.commissionValue);
+    differs(d, "commissionRate", a.commissionRate, b.commissionRate);
+    differs(d, "commissionAmount", a.commissionAmount.rupeesIfKnown(), b.commissionAmount.rupeesIfKnown());
     differs(d, "unpaidCommission", a.unpaidCommission.rupeesIfKnown(), b.unpaidCommission.rupeesIfKnown());
     differs(d, "paidCommission", a.paidCommission.rupeesIfKnown(), b.paidCommission.rupeesIfKnown());
     differs(d, "bookingsCount", a.bookingsCount, b.bookingsCount);
     differs(d, "rating", a.rating, b.rating);
     differs(d, "experienceYears", a.experienceYears, b.experienceYears);
-    differs(d, "consultationFee", a.consultationFee, b.consultationFee);
+    differs(d, "consultationFee", a.consultationFee.rupeesIfKnown(), b.consultationFee.rupeesIfKnown());
     return d;
 }
 

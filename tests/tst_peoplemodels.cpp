@@ -204,13 +204,14 @@ private Q_SLOTS:
         QCOMPARE(doctor->clinic.value_or(""), QStringLiteral("Rao Family Clinic"));
         QCOMPARE(doctor->image.value_or(""), QStringLiteral("https://cdn.lab.test/doctors/12.jpg"));
         QCOMPARE(doctor->commissionType, QStringLiteral("flat"));
-        QCOMPARE(doctor->commissionValue, 150.0);
+        QCOMPARE(doctor->commissionAmount, Money::ofRupees(150));
+        QVERIFY(!doctor->commissionRate);
         QCOMPARE(doctor->unpaidCommission.rupeesIfKnown(), std::optional<double>(450.5));
         QCOMPARE(doctor->paidCommission.rupeesIfKnown(), std::optional<double>(1200.0));
         QCOMPARE(doctor->bookingsCount, 9);
         QCOMPARE(doctor->rating, 4.5);
         QCOMPARE(doctor->experienceYears, qint64(14));
-        QCOMPARE(doctor->consultationFee, 700.0);
+        QCOMPARE(doctor->consultationFee, Money::ofRupees(700));
     }
 
     void doctorEmptyObject()
@@ -226,13 +227,14 @@ private Q_SLOTS:
         QCOMPARE(doctor->name, QStringLiteral("Dr. Specialist"));
         QCOMPARE(doctor->specialization, QStringLiteral("Pathologist"));
         QCOMPARE(doctor->commissionType, QStringLiteral("percentage"));
-        QVERIFY(!doctor->commissionValue);
+        QVERIFY(!doctor->commissionRate);
+        QVERIFY(!doctor->commissionAmount.known());
         QVERIFY(!doctor->unpaidCommission.known());
         QVERIFY(!doctor->paidCommission.known());
         QCOMPARE(doctor->bookingsCount, 0);
         QVERIFY(!doctor->rating);
         QVERIFY(!doctor->experienceYears);
-        QVERIFY(!doctor->consultationFee);
+        QVERIFY(!doctor->consultationFee.known());
 
         const auto nulls = DoctorModel::fromJson(parse(R"({"id": null, "clinic": null, "phone": null, "rating": null})"));
         QVERIFY(nulls);
@@ -273,9 +275,9 @@ private Q_SLOTS:
         const auto doctor = DoctorModel::fromJson(parse(json));
         QCOMPARE(bool(doctor), readable);
         if (doctor) {
-            QVERIFY(!doctor->commissionValue);
+            QVERIFY(!doctor->commissionRate);
             QVERIFY(!doctor->rating);
-            QVERIFY(!doctor->consultationFee);
+            QVERIFY(!doctor->consultationFee.known());
             QVERIFY(!doctor->unpaidCommission.known());
         }
     }
@@ -303,6 +305,9 @@ private Q_SLOTS:
                                << std::optional<double>(350);
         QTest::newRow("zero given") << QByteArray(R"({"commission_value": 0})") << std::optional<double>(0)
                                     << std::optional<double>() << std::optional<qint64>() << std::optional<double>();
+        // A fee is money: below 0 it is no amount anyone charges.
+        QTest::newRow("negative fee") << QByteArray(R"({"consultation_fee": -350})") << std::optional<double>()
+                                      << std::optional<double>() << std::optional<qint64>() << std::optional<double>();
     }
     void doctorFiguresGiven()
     {
@@ -314,10 +319,10 @@ private Q_SLOTS:
         for (const bool listing : {false, true}) {
             const auto doctor = listing ? DoctorModel::fromListingJson(parse(json)) : DoctorModel::fromJson(parse(json));
             QVERIFY(doctor);
-            QCOMPARE(doctor->commissionValue, commission);
+            QCOMPARE(doctor->commissionRate, commission);
             QCOMPARE(doctor->rating, rating);
             QCOMPARE(doctor->experienceYears, experience);
-            QCOMPARE(doctor->consultationFee, fee);
+            QCOMPARE(doctor->consultationFee, Money::ofRupees(fee));
             // Not known is written back as null, never as a rate.
             QCOMPARE(doctor->toJson().value("commission_value"),
                      commission ? QJsonValue(*commission) : QJsonValue(QJsonValue::Null));

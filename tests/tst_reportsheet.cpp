@@ -205,16 +205,16 @@ private Q_SLOTS:
             << "PARTIAL" << QStringList{"₹800.00", "₹300.00", "₹500.00"};
         QTest::newRow("the report's own invoice, amounts as text")
             << obj(R"({"invoice": {"total_amount": "1000", "paid_amount": "0", "due_amount": "1000"}})")
-            << "UNPAID" << QStringList{"₹1000.00", "₹0.00", "₹1000.00"};
+            << "UNPAID" << QStringList{"₹1,000.00", "₹0.00", "₹1,000.00"};
         QTest::newRow("no invoice, overpaid")
             << obj(R"({"booking": {"total_amount": 1000, "paid_amount": 1200}})")
-            << "FULL PAID" << QStringList{"₹1000.00", "₹1200.00", "₹0.00"};
+            << "FULL PAID" << QStringList{"₹1,000.00", "₹1,200.00", "₹0.00"};
         QTest::newRow("no invoice, nothing paid")
             << obj(R"({"booking": {"total_amount": 1000, "paid_amount": 0}})")
-            << "UNPAID" << QStringList{"₹1000.00", "₹0.00", "₹1000.00"};
+            << "UNPAID" << QStringList{"₹1,000.00", "₹0.00", "₹1,000.00"};
         QTest::newRow("no invoice, part paid")
             << obj(R"({"booking": {"total_amount": 1000, "paid_amount": 400}})")
-            << "PARTIAL" << QStringList{"₹1000.00", "₹400.00", "₹600.00"};
+            << "PARTIAL" << QStringList{"₹1,000.00", "₹400.00", "₹600.00"};
         QTest::newRow("a due of 0.01 counts as paid")
             << obj(R"({"booking": {"invoice": {"total_amount": 10, "paid_amount": 9.99, "due_amount": 0.01}}})")
             << "FULL PAID" << QStringList{"₹10.00", "₹9.99", "₹0.01"};
@@ -226,22 +226,22 @@ private Q_SLOTS:
         // Amounts never given, or out of money's range, are not known, and no due is worked
         // out of them.
         QTest::newRow("no invoice, paid not given")
-            << obj(R"({"booking": {"total_amount": 1000}})") << "NOT KNOWN" << QStringList{"₹1000.00", "---", "---"};
+            << obj(R"({"booking": {"total_amount": 1000}})") << "NOT KNOWN" << QStringList{"₹1,000.00", "---", "---"};
         QTest::newRow("invoice, paid not given")
             << obj(R"({"booking": {"invoice": {"total_amount": 1000, "due_amount": 600}}})")
-            << "NOT KNOWN" << QStringList{"₹1000.00", "---", "₹600.00"};
+            << "NOT KNOWN" << QStringList{"₹1,000.00", "---", "₹600.00"};
         QTest::newRow("invoice, paid negative")
             << obj(R"({"booking": {"invoice": {"total_amount": 1000, "paid_amount": -100}}})")
-            << "NOT KNOWN" << QStringList{"₹1000.00", "---", "---"};
+            << "NOT KNOWN" << QStringList{"₹1,000.00", "---", "---"};
         QTest::newRow("no invoice, total negative")
             << obj(R"({"booking": {"total_amount": -500, "paid_amount": 0}})")
             << "NOT KNOWN" << QStringList{"---", "₹0.00", "---"};
         QTest::newRow("invoice, due past the money limit")
             << obj(R"({"booking": {"invoice": {"total_amount": 1000, "paid_amount": 0, "due_amount": 5e12}}})")
-            << "NOT KNOWN" << QStringList{"₹1000.00", "₹0.00", "---"};
+            << "NOT KNOWN" << QStringList{"₹1,000.00", "₹0.00", "---"};
         QTest::newRow("a paid status settles no due that cannot be read")
             << obj(R"({"booking": {"invoice": {"total_amount": 1000, "paid_amount": 1000, "due_amount": "n/a", "status": "paid"}}})")
-            << "NOT KNOWN" << QStringList{"₹1000.00", "₹1000.00", "---"};
+            << "NOT KNOWN" << QStringList{"₹1,000.00", "₹1,000.00", "---"};
         QTest::newRow("an unreadable total leaves the due unknown")
             << obj(R"({"booking": {"total_amount": "n/a", "paid_amount": 100}})")
             << "NOT KNOWN" << QStringList{"---", "₹100.00", "---"};
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QFETCH(QStringList, amounts);
         const ReportSheet::Billing b = ReportSheet::billing(report);
         QCOMPARE(ReportSheet::pillText(b.pill), pill);
-        QCOMPARE((QStringList{ReportSheet::money(b.total), ReportSheet::money(b.paid), ReportSheet::money(b.due)}), amounts);
+        QCOMPARE((QStringList{b.total.text(), b.paid.text(), b.due.text()}), amounts);
     }
 
     void noReportLoadedShowsNoFigures()

@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(newest.name.value_or(""), QStringLiteral("CBC diluent 20 L"));
         QVERIFY(newest.createdAt);
 
-        QCOMPARE(stockItem(1).unitCost.value_or(0), 380.0);
+        QCOMPARE(stockItem(1).unitCost, Money::ofRupees(380));
         const WriteOutcome tooMany = QCoro::waitFor(ApiService::addMovement(idOf(1), false, {{"quantity", 100}, {"reason", "Issued"}}));
         QVERIFY(tooMany.refused());
         QCOMPARE(tooMany.message, QStringLiteral("Insufficient stock: only 14 on hand."));
@@ -170,7 +170,7 @@ private Q_SLOTS:
             ApiService::addMovement(idOf(1), true, {{"quantity", 10}, {"reason", "Monthly order"}, {"unit_price", 395.0}}));
         QVERIFY(in.done());
         QCOMPARE(stockItem(1).currentStock, 24);
-        QCOMPARE(stockItem(1).unitCost.value_or(0), 395.0);
+        QCOMPARE(stockItem(1).unitCost, Money::ofRupees(395));
         const qint64 movementId = stockNow().movements.first().id;
         QVERIFY(QCoro::waitFor(ApiService::removeMovement(idOf(movementId))).done());
         QCOMPARE(stockItem(1).currentStock, 14);
@@ -201,13 +201,13 @@ private Q_SLOTS:
         const ApiAnswer<FinancialsModel> result = waitForAnswer(ApiService::loadFinancials());
         QVERIFY(result.ok());
         FinancialsModel data = result.value();
-        QCOMPARE(data.totals.income, std::optional<double>(11500.0));
-        QCOMPARE(data.totals.testIncome, std::optional<double>(3700.0));
-        QCOMPARE(data.totals.expense, std::optional<double>(42480.0));
-        QCOMPARE(data.totals.netProfit, std::optional<double>(11500.0 - 42480.0));
+        QCOMPARE(data.totals.income, Money::ofRupees(11500));
+        QCOMPARE(data.totals.testIncome, Money::ofRupees(3700));
+        QCOMPARE(data.totals.expense, Money::ofRupees(42480));
+        QCOMPARE(data.totals.netProfit, Money::ofRupees(11500) - Money::ofRupees(42480));
         const IncomeModel newest = data.incomes.first();
         QCOMPARE(newest.category, QStringLiteral("Corporate Camp"));
-        QCOMPARE(newest.amount, 7500.0);
+        QCOMPARE(newest.amount, Money::ofRupees(7500));
 
         using Ledger = ApiService::Ledger;
         const FinanceEntryDraft entry{"Stationery", "640.50", "Report covers"};
@@ -218,7 +218,11 @@ private Q_SLOTS:
                 expenseId = e.id;
         QVERIFY(expenseId > 0);
         QVERIFY(QCoro::waitFor(ApiService::saveEntry(Ledger::expense, idOf(expenseId), FinanceEntryDraft{"Stationery", "700", ""})).done());
+        // The client sends no amount that is not one; the sample server refuses a 0 as well.
         QCOMPARE(QCoro::waitFor(ApiService::saveEntry(Ledger::income, std::nullopt, FinanceEntryDraft{"Camp", "0", ""})).message,
+                 ApiService::kEntryNotValid);
+        const QJsonObject zero{{"category", "Camp"}, {"amount", 0}, {"description", ""}};
+        QCOMPARE(QCoro::waitFor(ApiService::addEntry(Ledger::income, zero, QStringLiteral("camp-zero"))).message,
                  QStringLiteral("The amount must be greater than 0."));
 
         // Test payments belong to their bookings.
@@ -228,13 +232,13 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(ApiService::deleteEntry(ApiService::Ledger::income, *RecordId::of(4))).done());
 
         data = ledgersNow();
-        QCOMPARE(data.totals.income, std::optional<double>(11200.0));
-        QCOMPARE(data.totals.expense, std::optional<double>(43180.0));
+        QCOMPARE(data.totals.income, Money::ofRupees(11200));
+        QCOMPARE(data.totals.expense, Money::ofRupees(43180));
         bool found = false;
         for (const ExpenseModel &e : data.expenses) {
             if (e.id == expenseId) {
                 found = true;
-                QCOMPARE(e.amount, 700.0);
+                QCOMPARE(e.amount, Money::ofRupees(700));
                 QVERIFY(!e.description);
                 QCOMPARE(e.paymentMode.value_or(""), QStringLiteral("cash"));
                 QVERIFY(e.date);

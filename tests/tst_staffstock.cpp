@@ -217,6 +217,11 @@ private Q_SLOTS:
                 << true << "2" << QString::fromLatin1(price) << "" << "" << QJsonObject{{"quantity", 2}, {"reason", "Stock Purchase / Receipt"}};
         QTest::newRow("in: a price in exponent form")
             << true << "2" << "1.5e2" << "" << "" << QJsonObject{{"quantity", 2}, {"unit_price", 150}, {"reason", "Stock Purchase / Receipt"}};
+        // A price is money: sent to the paisa, and one past the money limit is no price.
+        QTest::newRow("in: a price to the paisa")
+            << true << "2" << "99.999" << "" << "" << QJsonObject{{"quantity", 2}, {"unit_price", 100}, {"reason", "Stock Purchase / Receipt"}};
+        QTest::newRow("in: no price past the money limit")
+            << true << "2" << "2e12" << "" << "" << QJsonObject{{"quantity", 2}, {"reason", "Stock Purchase / Receipt"}};
         QTest::newRow("in: a free price is sent") << true << "2" << "0" << ""
             << "" << QJsonObject{{"quantity", 2}, {"unit_price", 0}, {"reason", "Stock Purchase / Receipt"}};
         QTest::newRow("in: zero quantity") << true << "0" << "" << "" << StockMovementDraft::kInvalidQuantity << QJsonObject();

@@ -235,8 +235,8 @@ private Q_SLOTS:
         const ApiAnswer<FinancialsModel> ledgers = waitForAnswer(ApiService::loadFinancials());
         QCOMPARE(ledgers.ok(), loaded);
         if (loaded) {
-            QCOMPARE(ledgers.value().totals.income, std::optional<double>(5200.5));
-            QCOMPARE(ledgers.value().totals.netProfit, std::optional<double>(3400.5));
+            QCOMPARE(ledgers.value().totals.income, Money::ofRupees(5200.5));
+            QCOMPARE(ledgers.value().totals.netProfit, Money::ofRupees(3400.5));
         }
         QCOMPARE(sent().first().target, QStringLiteral("/api/pathology/financials"));
     }

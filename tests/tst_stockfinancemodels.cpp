@@ -3,6 +3,7 @@
 #include "models/IncomeModel.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
+#include "models/StockRules.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -56,12 +57,19 @@ private Q_SLOTS:
         QTest::newRow("not a number word") << QJsonValue("nan") << QJsonValue();
         QTest::newRow("grouped digits") << QJsonValue("1,500") << QJsonValue();
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QJsonValue();
+        // A cost is money: below 0 or past the money limit it is not known, and is written
+        // back as null.
+        QTest::newRow("negative") << QJsonValue(-12) << QJsonValue();
+        QTest::newRow("past the money limit") << QJsonValue("2e12") << QJsonValue();
+        QTest::newRow("to the paisa") << QJsonValue(7.5) << QJsonValue(7.5);
     }
     void stockItemUnitCost()
     {
         QFETCH(QJsonValue, cost);
         QFETCH(QJsonValue, expected);
-        QCOMPARE(orNone(StockItemModel::fromJson({{"unit_cost", cost}}).unitCost), expected);
+        const StockItemModel item = StockItemModel::fromJson({{"unit_cost", cost}});
+        QCOMPARE(orNone(item.unitCost.rupeesIfKnown()), expected);
+        QCOMPARE(item.toJson().value("unit_cost"), expected.isUndefined() ? QJsonValue(QJsonValue::Null) : expected);
     }
 
     void stockItemDefaultsAndJson()
@@ -119,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(out.stockItemId, 31);
         QCOMPARE(out.type, QStringLiteral("out"));
         QCOMPARE(out.quantity, 3);
-        QVERIFY(!out.unitPrice);
+        QVERIFY(!out.unitPrice.known());
         QVERIFY(out.createdAt);
         QCOMPARE(*out.createdAt, QDateTime(QDate(2024, 6, 10), QTime(14, 5, 30), Qt::LocalTime));
         QCOMPARE(out.createdAt->timeSpec(), Qt::LocalTime);
@@ -128,7 +136,12 @@ private Q_SLOTS:
             "created_at": "yesterday"})"));
         QCOMPARE(none.type, QStringLiteral("in"));
         QCOMPARE(none.quantity, 0);
-        QCOMPARE(none.unitPrice.value_or(0), 12.5);
+        QCOMPARE(none.unitPrice, Money::ofRupees(12.5));
+        QCOMPARE(StockRules::unitPriceText(none), QStringLiteral("₹12.50"));
+        // A price below 0 is no amount: shown as none, as a missing one is.
+        const StockMovementModel negative = StockMovementModel::fromJson(parse(R"({"unit_price": -1250})"));
+        QVERIFY(!negative.unitPrice.known());
+        QCOMPARE(StockRules::unitPriceText(negative), QStringLiteral("-"));
         QVERIFY(!none.createdAt);
     }
 
@@ -166,25 +179,27 @@ private Q_SLOTS:
     void incomeAmounts_data()
     {
         QTest::addColumn<QJsonValue>("amount");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("text") << QJsonValue("1500.50") << 1500.5;
-        QTest::newRow("number") << QJsonValue(1500) << 1500.0;
-        QTest::newRow("fraction") << QJsonValue(99.99) << 99.99;
-        QTest::newRow("empty text") << QJsonValue("") << 0.0;
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0;
-        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 0.0;
-        QTest::newRow("with currency sign") << QJsonValue("₹1500") << 0.0;
-        QTest::newRow("boolean") << QJsonValue(true) << 0.0;
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << QJsonValue("1500.50") << "₹1,500.50";
+        QTest::newRow("number") << QJsonValue(1500) << "₹1,500.00";
+        QTest::newRow("fraction") << QJsonValue(99.99) << "₹99.99";
+        QTest::newRow("empty text") << QJsonValue("") << "---";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "---";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "---";
+        QTest::newRow("with currency sign") << QJsonValue("₹1500") << "---";
+        QTest::newRow("boolean") << QJsonValue(true) << "---";
+        QTest::newRow("below 0") << QJsonValue(-250) << "---";
+        QTest::newRow("past the money limit") << QJsonValue("2e12") << "---";
     }
     void incomeAmounts()
     {
         QFETCH(QJsonValue, amount);
-        QFETCH(double, expected);
+        QFETCH(QString, expected);
         QJsonObject json;
         if (!amount.isUndefined())
             json.insert("amount", amount);
-        QCOMPARE(IncomeModel::fromJson(json).amount, expected);
-        QCOMPARE(ExpenseModel::fromJson(json).amount, expected);
+        QCOMPARE(IncomeModel::fromJson(json).amount.text(), expected);
+        QCOMPARE(ExpenseModel::fromJson(json).amount.text(), expected);
     }
 
     void incomeTypeAndDefaults_data()
@@ -214,7 +229,7 @@ private Q_SLOTS:
             "category": "Test Payment", "amount": "850.00", "date": "2024-07-01",
             "description": "Booking BK-1042"})"));
         QCOMPARE(income.id, 204);
-        QCOMPARE(income.amount, 850.0);
+        QCOMPARE(income.amount, Money::ofRupees(850));
         QCOMPARE(income.date.value_or(QDateTime()), QDateTime(QDate(2024, 7, 1), QTime(0, 0), Qt::LocalTime));
         QCOMPARE(income.description.value_or(""), QStringLiteral("Booking BK-1042"));
 

@@ -69,13 +69,13 @@ class TestUiAnalytics : public SignedInCase {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    // The first showing asks nothing and shows the zero page with every empty text.
+    // The first showing asks nothing: no amount is shown as 0 before one is read.
     void firstShowingLoadsNothing()
     {
         auto screen = showScreen();
         QTest::qWait(50);
         QVERIFY(server().requests("GET", "/api/pathology/analytics").isEmpty());
-        QCOMPARE(value(screen.get(), "totalRevenue"), "\u20B90");
+        QCOMPARE(value(screen.get(), "totalRevenue"), "---");
         QCOMPARE(value(screen.get(), "totalBookings"), "0");
         QVERIFY(preset(screen.get(), "30 Days")->isChecked());
         auto *tabs = screen->findChild<AnalyticsAuditTabs *>();
@@ -115,12 +115,12 @@ private Q_SLOTS:
     {
         RevenueTrendChart chart;
         chart.resize(300, 180);
-        chart.setEntries({{QStringLiteral("Jan 2025"), 123456.5}, {QStringLiteral("Feb 2025"), 45000.0}});
+        chart.setEntries({{QStringLiteral("Jan 2025"), Money::ofRupees(123456.5)}, {QStringLiteral("Feb 2025"), Money::ofRupees(45000)}});
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QHelpEvent help(QEvent::ToolTip, QPoint(225, 90), chart.mapToGlobal(QPoint(225, 90)));
         QApplication::sendEvent(&chart, &help);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Feb 2025: \u20B945,000"));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Feb 2025: \u20B945,000.00"));
         QVERIFY(chart.accessibleDescription().contains(QStringLiteral("Jan 2025: \u20B9123,456.50")));
     }
 
@@ -192,9 +192,10 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(int, written);
-        QList<QPair<QString, double>> days;
+        QList<QPair<QString, Money>> days;
         for (int d = 1; d <= 31; ++d)
-            days << qMakePair(QStringLiteral("%1 Dec").arg(d, 2, 10, QLatin1Char('0')), d == 20 ? 4000.0 : 9500.0 + 350.0 * d);
+            days << qMakePair(QStringLiteral("%1 Dec").arg(d, 2, 10, QLatin1Char('0')),
+                              Money::ofRupees(d == 20 ? 4000.0 : 9500.0 + 350.0 * d));
         RevenueTrendChart chart;
         chart.resize(width, 180);
         chart.setEntries(days);
@@ -248,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(preset(screen.get(), "7 Days")->isChecked());
         QVERIFY(!preset(screen.get(), "30 Days")->isChecked());
         QCOMPARE(value(screen.get(), "totalBookings"), "42");
-        QCOMPARE(value(screen.get(), "netProfit"), "\u20B9-1,500");
+        QCOMPARE(value(screen.get(), "netProfit"), "\u2212\u20B91,500.00");
         QCOMPARE(server().requests("GET", "/api/pathology/analytics").size(), 1);
         auto *card = screen->findChildren<QFrame *>("indicatorCard").at(4);
         QCOMPARE(static_cast<FigureCard *>(card)->accent(), AppTheme::danger);

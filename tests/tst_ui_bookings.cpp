@@ -524,7 +524,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         // The one wording of a payment not confirmed, naming the money it moves (₹250 of
         // ₹1000 was paid).
-        const QString unknown = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, 750.0);
+        const QString unknown = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, Money::ofRupees(750));
         const int plain = int(MessageBar::Kind::plain);
         const int failure = int(MessageBar::Kind::failure);
         const int success = int(MessageBar::Kind::success);

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTest::addColumn<MessageBar::Kind>("kind");
         QTest::addColumn<bool>("staysOpen");
         const QJsonObject ok{{"success", true}};
-        QTest::newRow("full") << 201 << ok << "1000" << "Full payout of ₹1000.00 settled for Dr. Asha Rao."
+        QTest::newRow("full") << 201 << ok << "1000" << "Full payout of ₹1,000.00 settled for Dr. Asha Rao."
                               << MessageBar::Kind::success << false;
         QTest::newRow("partial") << 201 << ok << "999.99"
                                  << "Partial payout of ₹999.99 processed. Remaining balance: ₹0.01."
@@ -141,7 +141,7 @@ private Q_SLOTS:
                                  << "Failed to record payout. Please try again. Ledger is closed for the month"
                                  << MessageBar::Kind::failure << true;
         QTest::newRow("not known") << 503 << QJsonObject{} << "1000"
-                                   << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::payout, 1000.0)
+                                   << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::payout, Money::ofRupees(1000))
                                    << MessageBar::Kind::plain << false;
     }
     void payoutBarWaitsForTheAnswer()
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QTRY_VERIFY(table->isVisible());
         const QModelIndex row = table->model()->index(0, DoctorsTableModel::Unpaid);
         QCOMPARE(row.data().toString(), QStringLiteral("---"));
-        QCOMPARE(row.siblingAtRow(1).data().toString(), QStringLiteral("₹1000.00 Due"));
+        QCOMPARE(row.siblingAtRow(1).data().toString(), QStringLiteral("₹1,000.00 Due"));
 
         // The totals do not leave the doctor out.
         QStringList tiles;

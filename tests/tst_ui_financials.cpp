@@ -159,7 +159,7 @@ private Q_SLOTS:
         auto screen = showScreen();
         QCOMPARE(server().requests("GET", ledgerPath).size(), 1);
         QCOMPARE(text(screen.get(), "summaryValue_income"), QStringLiteral("\u20B912.50"));
-        QCOMPARE(text(screen.get(), "summarySplit"), QStringLiteral("Test: \u20B91235 | Custom: \u20B90"));
+        QCOMPARE(text(screen.get(), "summarySplit"), QStringLiteral("Test: \u20B91,234.60 | Custom: \u20B90.00"));
         QCOMPARE(text(screen.get(), "summaryValue_net"), QStringLiteral("\u2212\u20B9250.50"));
         QCOMPARE(text(screen.get(), "summaryNetSubtitle"), QStringLiteral("Net Deficit (Loss)"));
         auto *tabs = screen->findChild<QTabBar *>("ledgerTabs");
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << 422 << QJsonObject{{"message", "Category is not allowed"}} << true
                                  << "The expense was not saved: Category is not allowed" << 0;
         QTest::newRow("no clear answer") << 503 << QJsonObject{} << false
-                                         << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::expense, 850.0) << 1;
+                                         << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::expense, Money::ofRupees(850)) << 1;
     }
     void addEntry()
     {
@@ -396,7 +396,7 @@ private Q_SLOTS:
                           screen->model(FinancialsScreen::Kind::expense)->record(0));
         StandardDialog *question = nullptr;
         QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
-        QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(QStringLiteral("\"Rent\" (\u20B912000.00)?")));
+        QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(QStringLiteral("\"Rent\" (\u20B912,000.00)?")));
         QSignalSpy said(MessageBar::forWindow(screen.get()), &MessageBar::messageShown);
         QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
         QTRY_VERIFY(!said.isEmpty());
@@ -501,7 +501,7 @@ private Q_SLOTS:
             StandardDialog *question = nullptr;
             QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
             QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().endsWith(
-                QStringLiteral("\"Consulting\" (\u20B91500.00)?")));
+                QStringLiteral("\"Consulting\" (\u20B91,500.00)?")));
             QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
             QTRY_COMPARE(server().writes(), QStringList{"DELETE " + ledgerPath + "/income/802"});
             QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("The income record \"Consulting\" was deleted.")));

@@ -1091,6 +1091,45 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{"---", "---", "INR 120.00"}));
     }
 
+    // A discount given that cannot be read is named as not known in the breakdown and on
+    // the receipt, and so is the gross total worked out of it; none given shows no line.
+    void discountNotKnownIsNamed_data()
+    {
+        QTest::addColumn<QJsonValue>("discount");
+        QTest::addColumn<QString>("breakdownLine");   // empty: no line
+        QTest::addColumn<QString>("receiptLine");     // empty: no line
+        QTest::addColumn<QString>("gross");
+        QTest::newRow("not readable") << QJsonValue("ten") << "---" << "Discount (-): ---" << "---";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "---" << "Discount (-): ---" << "---";
+        QTest::newRow("given") << QJsonValue(20) << "\u2212 \u20B920.00" << "Discount (-): INR 20.00" << "\u20B9320.00";
+        QTest::newRow("none given") << QJsonValue(QJsonValue::Undefined) << "" << "" << "\u20B9300.00";
+    }
+    void discountNotKnownIsNamed()
+    {
+        QFETCH(QJsonValue, discount);
+        QFETCH(QString, breakdownLine);
+        QFETCH(QString, receiptLine);
+        QJsonObject invoice = invoiceJson(5, 300, 120, 180, "partial", "Meera Nair");
+        invoice.remove("discount");
+        if (!discount.isUndefined())
+            invoice.insert("discount", discount);
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoice}));
+        auto screen = showScreen();
+        screen->openBreakdown(*StateRegistry::instance().invoices().invoice(5));
+        StandardDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<StandardDialog *>()));
+        auto *shown = dialog->findChild<ElidedLabel *>("amount_Discount");
+        QCOMPARE(shown ? shown->text() : QString(), breakdownLine);
+        QTEST(dialog->findChild<ElidedLabel *>("amount_GrossTotal")->text(), "gross");
+        screen->findChild<StandardDialog *>()->close();
+
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(5));
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        auto *line = receipt->findChild<QWidget *>("totalDiscount");
+        QCOMPARE(line ? line->accessibleName() : QString(), receiptLine);
+    }
+
     void overpaidBreakdownShowsACredit()
     {
         server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(5, 300, 320, -20, "paid", "Meera Nair")}));

@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(!child(screen.get(), "noResults")->isVisibleTo(screen.get()));
 
         QCOMPARE(label(screen.get(), "billingPill"), "PARTIAL");
-        QCOMPARE(label(screen.get(), "billingTotal"), "₹1000.00");
+        QCOMPARE(label(screen.get(), "billingTotal"), "₹1,000.00");
         QCOMPARE(label(screen.get(), "billingPaid"), "₹400.00");
         QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
     }
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(spoken("demographic3"), "Contact: 9876501234");
         QCOMPARE(spoken("demographic5"), "Reporting Date: 09 Mar 2026");
         QCOMPARE(spoken("demographic7"), "Pathologist: Approved");
-        QCOMPARE(spoken("billingTotal"), "Total Bill: ₹1000.00");
+        QCOMPARE(spoken("billingTotal"), "Total Bill: ₹1,000.00");
         QCOMPARE(spoken("billingDue"), "Due: ₹600.00");
         QCOMPARE(spoken("technicianName"), "Lab Technician / Incharge: Sneha Patil");
         QCOMPARE(spoken("pathologistName"), "Consultant Pathologist, MD: Approved");
@@ -595,7 +595,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         ReportPaymentEditorSheet *sheet = openEditor(screen.get());
         QVERIFY(sheet);
-        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1000.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1,000.00");
         QCOMPARE(sheet->findChild<QLabel *>("figure_due")->text(), "₹600.00");
         QCOMPARE(sheet->findChild<QLineEdit *>("packagePrice_3")->text(), "600.00");
 
@@ -666,7 +666,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("stays");
         QTest::addColumn<QString>("message");
-        const QString unconfirmed = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, 100.0);
+        const QString unconfirmed = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, Money::ofRupees(100));
         QTest::newRow("recorded") << 200 << QByteArray(R"({"success": true, "message": "Payment saved"})") << 0 << false
                                   << "Payment saved";
         QTest::newRow("recorded, no message") << 200 << QByteArray() << 0 << false << "Payment and pricing updated successfully!";
@@ -735,7 +735,7 @@ private Q_SLOTS:
         sheet->findChild<QComboBox *>("paymentModeField")->setCurrentIndex(1);
         sheet->findChild<QLineEdit *>("notesField")->setText("ref 9");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        QTRY_COMPARE(barText(screen.get()), UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, 220.0));
+        QTRY_COMPARE(barText(screen.get()), UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, Money::ofRupees(220)));
         QTRY_VERIFY(!sheet || sheet->isClosed());
         ApiLimits::defaultMs = 10000;
         if (figuresMoved) {
@@ -806,8 +806,8 @@ private Q_SLOTS:
         server().on("POST", reportPath, FakeResponse::raw(200, R"({"success": true, "message": "Payment saved"})", "application/json"));
         using Unconfirmed = UnconfirmedPayments;
         const Unconfirmed::Payment first = Unconfirmed::prepare(Unconfirmed::Route::invoice, 301, Unconfirmed::Subject{.booking = 41},
-                                                                QJsonObject{{"amount", 600}, {"payment_mode", "upi"}}, 600, "upi",
-                                                                QString(), {400.0, 600.0});
+                                                                QJsonObject{{"amount", 600}, {"payment_mode", "upi"}}, Money::ofRupees(600), "upi",
+                                                                QString(), {Money::ofRupees(400), Money::ofRupees(600)});
         QVERIFY(Unconfirmed::beginSending(first));
         ApiLimits::defaultMs = 300;
         QVERIFY(payAndSettle(first).unknown());
@@ -928,19 +928,19 @@ private Q_SLOTS:
             << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
         QTest::newRow("a negative profile price")
             << QByteArray(R"("current_price": -5, "catalog_price": 1000)") << QByteArray("0") << QByteArray("100")
-            << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
             << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
         QTest::newRow("a negative paid amount")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("-5")
-            << QStringList{"₹1050.00", "₹1050.00", "---", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
             << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
         QTest::newRow("no paid amount given")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("null")
-            << QStringList{"₹1050.00", "₹1050.00", "---", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
             << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
         QTest::newRow("a discount past the money limit")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("1e308") << QByteArray("100")
-            << QStringList{"₹1050.00", "---", "₹100.00", "---"} << "Catalog: ₹1000.00 • 4 parameters"
+            << QStringList{"₹1,050.00", "---", "₹100.00", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
             << QByteArray(R"({"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
     }
     void theEditorShowsNoFigureItCouldNotRead()
@@ -1015,7 +1015,7 @@ private Q_SLOTS:
         QTest::newRow("over a profile price not known") << QByteArray(R"({"success": true, "data": {"packages": [{"id": 202,
             "name": "Lipid Profile", "current_price": 1e308, "catalog_price": 1000}],
             "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": 0, "tax": 0, "paid_amount": 100}})")
-                                                        << "packagePrice_202" << "" << "---" << "850" << "₹1000.00" << "₹900.00"
+                                                        << "packagePrice_202" << "" << "---" << "850" << "₹1,000.00" << "₹900.00"
                                                         << "package_prices" << QJsonObject{{"202", 850}};
     }
     void theEditorSendsTheTypedPrice()
@@ -1076,7 +1076,7 @@ private Q_SLOTS:
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));
         sheet->findChild<CustomButton *>("tryAgainButton")->click();
         QTRY_VERIFY(!sheet->isLoading() && !sheet->loadError());
-        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1000.00");
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), "₹1,000.00");
     }
 };
 

@@ -40,6 +40,13 @@ namespace {
 
 using Kind = WriteOutcome::Kind;
 
+Money rs(double rupees) { return Money::ofRupees(rupees); }
+// What the desk saw, each figure read by the money rule (none or negative: not known).
+UnconfirmedPayments::Figures seen(std::optional<double> paid, std::optional<double> due)
+{
+    return {Money::ofRupees(paid), Money::ofRupees(due)};
+}
+
 QCoro::Task<WriteOutcome> invoicePayment()
 {
     co_return (co_await payInvoice(*RecordId::of(7), InvoicePaymentDraft{Money::ofRupees(120.456), QStringLiteral("UPI")})).outcome;
@@ -213,7 +220,7 @@ const Subject ofBooking41{41, 2, 8, std::nullopt};
 // A payment of ₹220 on invoice 2 (₹300 of ₹520 paid) whose answer never came.
 Unconfirmed::Payment remember220()
 {
-    const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
+    const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
     Unconfirmed::beginSending(sent);
     Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
     return sent;
@@ -437,7 +444,7 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(bool, remembered);
         const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::report, 8, Subject{}, QJsonObject{{"add_payment", amount}},
-                                                               amount, "UPI", "ref 9", {400.0, std::nullopt});
+                                                               rs(amount), "UPI", "ref 9", seen(400.0, std::nullopt));
         QVERIFY(Unconfirmed::beginSending(sent));
         // Under way it is not named yet; it is written down all the same.
         QVERIFY(Unconfirmed::of(Subject{.report = 8}).isEmpty());
@@ -459,21 +466,21 @@ private Q_SLOTS:
     void theSameMoneySentAgainIsTheFirstPayment()
     {
         const Unconfirmed::Payment first = remember220();
-        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
+        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
         QCOMPARE(again.key, first.key);
         QCOMPARE(again.sentAt, first.sentAt);
         QVERIFY(Unconfirmed::isResend(again));
 
         // Another mode, the same money: the first payment again, as it went.
         const QJsonObject cash{{"amount", 220}, {"payment_mode", "cash"}};
-        const Unconfirmed::Payment cashToo = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, cash, 220, "cash", QString(), {300.0, 220.0});
+        const Unconfirmed::Payment cashToo = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, cash, rs(220), "cash", QString(), seen(300.0, 220.0));
         QCOMPARE(cashToo.key, first.key);
         QCOMPARE(cashToo.body, body220);
-        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, QJsonObject{{"amount", 100}}, 100, "cash",
-                                                                QString(), {300.0, 220.0});
+        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, QJsonObject{{"amount", 100}}, rs(100), "cash",
+                                                                QString(), seen(300.0, 220.0));
         QVERIFY(other.key != first.key);
         QVERIFY(!Unconfirmed::isResend(other));
-        const Unconfirmed::Payment elsewhere = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, 220, "upi", QString(), {});
+        const Unconfirmed::Payment elsewhere = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, rs(220), "upi", QString(), {});
         QVERIFY(elsewhere.key != first.key);
 
         // Not known once more: still one payment in doubt, not two.
@@ -509,14 +516,14 @@ private Q_SLOTS:
         const Unconfirmed::Payment first = remember220();
         server().onJson("POST", "/api/pathology/invoices/2/payment", status,
                         QJsonObject{{"success", status < 300}, {"message", "Answer"}});
-        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
+        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
         QCOMPARE(again.key, first.key);
         QVERIFY(Unconfirmed::beginSending(again));
         payAndSettle(again);
         QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
         Unconfirmed::close();
         QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
-        const Unconfirmed::Payment next = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 220, "UPI", QString(), {});
+        const Unconfirmed::Payment next = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, rs(220), "UPI", QString(), {});
         QCOMPARE(next.key == first.key, !forgotten);
     }
 
@@ -532,7 +539,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         server().onJson("POST", "/api/pathology/invoices/2/payment", status, QJsonObject{{"message", "No"}});
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {300.0, 220.0});
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
         QVERIFY(Unconfirmed::beginSending(sent));
         QVERIFY(payAndSettle(sent).refused());
         QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
@@ -564,7 +571,7 @@ private Q_SLOTS:
         const int limit = ApiLimits::defaultMs;
         ApiLimits::defaultMs = 300;
         const PaymentRoute a = routeOf(first);
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(a.route, a.record, a.subject, a.body, 220, "upi", QString(), {300.0, 520.0});
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(a.route, a.record, a.subject, a.body, rs(220), "upi", QString(), seen(300.0, 520.0));
         QVERIFY(Unconfirmed::beginSending(sent));
         QVERIFY(payAndSettle(sent).unknown());
         ApiLimits::defaultMs = limit;
@@ -574,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(named.size(), 1);
         QCOMPARE(named[0].key, sent.key);
         QVERIFY(Unconfirmed::noticeText(named, b.route).startsWith(Unconfirmed::sentText(sent) + " " ));
-        const Unconfirmed::Payment again = Unconfirmed::prepare(b.route, b.record, b.subject, b.body, 220, "upi", QString(), {300.0, 520.0});
+        const Unconfirmed::Payment again = Unconfirmed::prepare(b.route, b.record, b.subject, b.body, rs(220), "upi", QString(), seen(300.0, 520.0));
         QVERIFY(Unconfirmed::isResend(again));
         QVERIFY(Unconfirmed::beginSending(again));
         QVERIFY(payAndSettle(again).done());
@@ -605,7 +612,7 @@ private Q_SLOTS:
         QCOMPARE(named[0].amount.rupeesIfKnown(), std::optional<double>(220.0));
         QCOMPARE(named[0].sentAt, first.sentAt);
         QCOMPARE(named[0].seen.paid.rupeesIfKnown(), std::optional<double>(300));
-        QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 220, "UPI", QString(), {})));
+        QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::report, 8, ofReport8, {}, rs(220), "UPI", QString(), {})));
         const QByteArray text = fileText();
         QVERIFY(!text.contains("tok-9"));
         QVERIFY(!text.contains("Desk"));
@@ -613,14 +620,14 @@ private Q_SLOTS:
         // Another laboratory's desk is not told of it, and cannot send it.
         QVERIFY(lab->signIn("tok-other", QJsonObject{{"id", 2}, {"name", "Other"}, {"pathology_id", 13}}));
         QVERIFY(Unconfirmed::of(Subject{.booking = 41}).isEmpty());
-        QVERIFY(!Unconfirmed::isResend(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {})));
+        QVERIFY(!Unconfirmed::isResend(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), {})));
     }
 
     // A payment whose run ended before its answer (a crash, a closed window) was written
     // down before it went, and the next run names it.
     void aPaymentCutOffByTheEndOfTheRunIsRemembered()
     {
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::booking, 41, ofBooking41, body220, 220, "cash", QString(), {});
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::booking, 41, ofBooking41, body220, rs(220), "cash", QString(), {});
         QVERIFY(Unconfirmed::beginSending(sent));
         QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
         Unconfirmed::close();
@@ -716,10 +723,10 @@ private Q_SLOTS:
         QFETCH(bool, forgotten);
         remember220();
         const Subject seenBy = Route(readOn) == Route::invoice ? ofInvoice2 : Route(readOn) == Route::report ? ofReport8 : ofBooking41;
-        QCOMPARE(Unconfirmed::observe(seenBy, Route(readOn), {paid, due}), forgotten);
+        QCOMPARE(Unconfirmed::observe(seenBy, Route(readOn), seen(paid, due)), forgotten);
         QCOMPARE(Unconfirmed::of(ofInvoice2).isEmpty(), forgotten);
         // Another booking's figures say nothing of this one.
-        QVERIFY(!Unconfirmed::observe(Subject{42, 3, 9, std::nullopt}, Route::invoice, {999.0, 0.0}));
+        QVERIFY(!Unconfirmed::observe(Subject{42, 3, 9, std::nullopt}, Route::invoice, seen(999.0, 0.0)));
         Unconfirmed::close();
         QCOMPARE(Unconfirmed::of(ofInvoice2).isEmpty(), forgotten);
     }
@@ -745,11 +752,11 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, unpaid);
         QFETCH(bool, forgotten);
         const Subject doctor5{.doctor = 5};
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::payout, 5, doctor5, QJsonObject{{"amount", 220}}, 220, "cash",
-                                                               QString(), {1000.0, 500.0});
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::payout, 5, doctor5, QJsonObject{{"amount", 220}}, rs(220), "cash",
+                                                               QString(), seen(1000.0, 500.0));
         QVERIFY(Unconfirmed::beginSending(sent));
         Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
-        QCOMPARE(Unconfirmed::observe(doctor5, Route::payout, {paid, unpaid}), forgotten);
+        QCOMPARE(Unconfirmed::observe(doctor5, Route::payout, seen(paid, unpaid)), forgotten);
         QCOMPARE(Unconfirmed::of(doctor5).isEmpty(), forgotten);
     }
 
@@ -764,8 +771,8 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("₹220.00 sent at 14:02 was not confirmed by the server: it may have been recorded.")));
 
         lab->env().clock().advance(3 * 60 * 1000);
-        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::report, 8, ofReport8, QJsonObject{{"add_payment", 100.5}}, 100.5,
-                                                                "Cash", QString(), {300.0, 220.0});
+        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::report, 8, ofReport8, QJsonObject{{"add_payment", 100.5}}, rs(100.5),
+                                                                "Cash", QString(), seen(300.0, 220.0));
         Unconfirmed::settle(other, WriteOutcome::unknownOutcome());
         QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(ofInvoice2), Route::invoice)
                     .startsWith(QStringLiteral("₹220.00 sent at 14:02 and ₹100.50 sent at 14:05 in the report's payment editor were "
@@ -798,7 +805,7 @@ private Q_SLOTS:
         QFETCH(QString, named);
         lab->env().useManualClock();
         lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
-        const QString said = Unconfirmed::unknownOutcomeText(Route(route), 220.0);
+        const QString said = Unconfirmed::unknownOutcomeText(Route(route), rs(220));
         QCOMPARE(said, named + " was not confirmed by the server: it may have been recorded. Check what stands before paying "
                                "again; the same payment sent again goes with its first reference, so a server that took it "
                                "does not record it twice.");
@@ -841,7 +848,7 @@ private Q_SLOTS:
         lab->env().useManualClock();
         lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
         remember220();
-        const Unconfirmed::Question asked = Unconfirmed::question(Unconfirmed::of(ofInvoice2), again, amount, Route(here));
+        const Unconfirmed::Question asked = Unconfirmed::question(Unconfirmed::of(ofInvoice2), again, rs(amount), Route(here));
         QCOMPARE(asked.title, title);
         QCOMPARE(asked.text, text);
         QCOMPARE(asked.confirm, confirm);
@@ -850,12 +857,12 @@ private Q_SLOTS:
     // One payment per booking under way at a time, whichever route sends it.
     void oneSendAtATimePerBooking()
     {
-        const Unconfirmed::Payment report = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, 0, "UPI", QString(), {});
+        const Unconfirmed::Payment report = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, rs(0), "UPI", QString(), {});
         QVERIFY(Unconfirmed::beginSending(report));
         QVERIFY(Unconfirmed::isSending(ofInvoice2));
-        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, 220, "upi", QString(), {})));
-        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::booking, 41, ofBooking41, {}, 220, "upi", QString(), {})));
-        const Unconfirmed::Payment otherBooking = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, 220, "upi", QString(), {});
+        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), {})));
+        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::booking, 41, ofBooking41, {}, rs(220), "upi", QString(), {})));
+        const Unconfirmed::Payment otherBooking = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, rs(220), "upi", QString(), {});
         QVERIFY(Unconfirmed::beginSending(otherBooking));
         Unconfirmed::settle(report, WriteOutcome::doneWith());
         QVERIFY(!Unconfirmed::isSending(ofInvoice2));

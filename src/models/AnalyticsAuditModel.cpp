@@ -12,7 +12,6 @@ QString orDefault(const QString &value, const QString &fallback) { return value.
 QString count(qint64 n) { return QString::number(n); }
 
 QString bookings(qint64 n) { return CountText::of(n, QStringLiteral("Booking"), QStringLiteral("Bookings")); }
-QString cash(double v) { return QString::number(v, 'f', 2); }
 
 struct Pill {
     QString text;
@@ -159,8 +158,8 @@ QString AnalyticsAuditModel::text(int row, int column) const
     case Kind::tests: {
         const AnalyticsTestItem &t = test(row);
         const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, record(row).place)), t.name,
-                                orDefault(t.category, QStringLiteral("General")), AnalyticsRules::amount(t.price),
-                                bookings(t.bookingsCount), AnalyticsRules::amount(t.revenue),
+                                orDefault(t.category, QStringLiteral("General")), t.price.text(),
+                                bookings(t.bookingsCount), t.revenue.text(),
                                 demandPill(t.bookingsCount).text};
         return cells.value(column);
     }
@@ -168,7 +167,7 @@ QString AnalyticsAuditModel::text(int row, int column) const
         const AnalyticsDoctorItem &d = doctor(row);
         const QStringList cells{d.name, orDefault(d.specialization, QStringLiteral("General Physician")),
                                 orDefault(d.clinic, QStringLiteral("Independent Practice")), count(d.bookingsCount),
-                                AnalyticsRules::amount(d.earned), AnalyticsRules::amount(d.paid), AnalyticsRules::amount(d.due)};
+                                d.earned.text(), d.paid.text(), d.due.text()};
         return cells.value(column);
     }
     case Kind::staff: {
@@ -222,7 +221,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         if (m_kind == Kind::doctors && column == 5)
             return QVariant::fromValue(Tone::gain);
         if (m_kind == Kind::doctors && column == 6)
-            return QVariant::fromValue(doctor(row).due > 0 ? Tone::loss : Tone::quiet);
+            return QVariant::fromValue(doctor(row).due.isPositive() ? Tone::loss : Tone::quiet);
         if (m_kind == Kind::stock && column == 0)
             return QVariant::fromValue(Tone::accent);
         return {};
@@ -239,7 +238,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         switch (m_kind) {
         case Kind::tests: {
             const AnalyticsTestItem &t = test(row);
-            return t.category + QStringLiteral(" \u2022 Std Price: \u20B9") + cash(t.price);
+            return t.category + QStringLiteral(" \u2022 Std Price: ") + t.price.text();
         }
         case Kind::doctors:
             return doctor(row).specialization + QStringLiteral(" \u2022 ") + doctor(row).clinic;
@@ -253,13 +252,13 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         switch (m_kind) {
         case Kind::tests: {
             const AnalyticsTestItem &t = test(row);
-            return QStringList{bookings(t.bookingsCount), QStringLiteral("\u20B9") + cash(t.revenue)};
+            return QStringList{bookings(t.bookingsCount), t.revenue.text()};
         }
         case Kind::doctors: {
             const AnalyticsDoctorItem &d = doctor(row);
-            QStringList lines{CountText::of(d.bookingsCount, QStringLiteral("Referral"), QStringLiteral("Referrals")), QStringLiteral("Earned: \u20B9") + cash(d.earned)};
-            if (d.due > 0)
-                lines << QStringLiteral("Due: \u20B9") + cash(d.due);
+            QStringList lines{CountText::of(d.bookingsCount, QStringLiteral("Referral"), QStringLiteral("Referrals")), QStringLiteral("Earned: ") + d.earned.text()};
+            if (d.due.isPositive())
+                lines << QStringLiteral("Due: ") + d.due.text();
             return lines;
         }
         case Kind::staff: {

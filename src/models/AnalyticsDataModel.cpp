@@ -49,7 +49,7 @@ std::optional<AnalyticsDataModel> AnalyticsDataModel::fromJson(const QJsonObject
     m.totalBookings = count(figure(json, "total_bookings", "totalBookings"));
     m.avgBookingValue = money(figure(json, "avg_booking_value", "avgBookingValue"));
     m.totalIncome = money(figure(json, "total_income", "totalIncome"));
-    m.netProfit = money(figure(json, "net_profit", "netProfit"));
+    m.netProfit = signedMoney(figure(json, "net_profit", "netProfit"));
     m.profitMargin = percent(figure(json, "profit_margin", "profitMargin"));
     m.pendingPayments = money(figure(json, "pending_payments", "pendingPayments"));
 

@@ -17,16 +17,17 @@
 // audit tables.
 struct AnalyticsDataModel {
     // Label -> figure, in the server's order.
-    using MoneyTable = QList<QPair<QString, double>>;
+    using MoneyTable = QList<QPair<QString, Money>>;
     using CountTable = QList<QPair<QString, qint64>>;
 
-    double totalRevenue = 0.0;
+    // Each amount not known when the answer gave none that reads as one.
+    Money totalRevenue;
     qint64 totalBookings = 0;
-    double avgBookingValue = 0.0;
-    double totalIncome = 0.0;
-    double netProfit = 0.0;       // negative for a loss
+    Money avgBookingValue;
+    Money totalIncome;
+    Money netProfit;              // negative for a loss
     double profitMargin = 0.0;    // percent
-    double pendingPayments = 0.0;
+    Money pendingPayments;
     MoneyTable revenueTrend;      // period label -> revenue
     CountTable testVolumeData;    // test name -> bookings
     CountTable dailyBookingsTrend; // day label -> bookings

@@ -2,7 +2,6 @@
 
 #include "models/AnalyticsStockItem.h"
 #include "models/AnalyticsTestItem.h"
-#include "models/MoneyText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +32,6 @@ QString reportFiguresNote(const QString &reportPeriod, const QString &figuresPer
     if (figuresPeriod.isEmpty() || figuresPeriod == reportPeriod)
         return {};
     return QStringLiteral("The figures above are for %1: those for the report period have not been loaded.").arg(figuresPeriod);
-}
-
-QString formatNum(double value)
-{
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    if (value == std::trunc(value))
-        return MoneyText::grouped(QString::number(value, 'f', 0));
-    return MoneyText::grouped(MoneyText::twoDecimals(value));
 }
 
 QString formatCompact(double value)
@@ -92,8 +82,6 @@ QString marginText(double percent)
         text += QStringLiteral(".0");
     return text;
 }
-
-QString amount(double value) { return QStringLiteral("\u20B9") + MoneyText::twoDecimals(value); }
 
 Demand demand(qint64 bookings)
 {

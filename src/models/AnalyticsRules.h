@@ -8,9 +8,6 @@ struct AnalyticsTestItem;
 // they are tested without a window.
 namespace AnalyticsRules {
 
-// Whole numbers without decimals, others to 2 decimals (halves away from zero), grouped
-// by thousands: 1234.5 -> "1,234.50", -9876543.21 -> "-9,876,543.21".
-QString formatNum(double value);
 // Lakh and crore units for chart labels, the unit chosen before rounding:
 // 25,000,000 -> "2.5Cr", 150,000 -> "1.5L", 99,999 -> "100.0k", 999 -> "999".
 QString formatCompact(double value);
@@ -20,8 +17,6 @@ QString formatCompact(double value);
 QString barLabel(double value);
 // The profit margin in its shortest exact form with at least one decimal: "12.0", "12.5".
 QString marginText(double percent);
-// Amounts in the audit tables: "₹" and exactly two decimals, no grouping.
-QString amount(double value);
 
 enum class Demand { high, moderate, low };
 // Above 9 bookings is high, 3 to 9 moderate, the rest low.

@@ -1,5 +1,7 @@
 #include "models/DoctorDraft.h"
 
+#include "models/DoctorModel.h"
+
 #include <QJsonValue>
 #include <cmath>
 
@@ -14,8 +16,8 @@ QJsonObject DoctorDraft::toBody() const
         {QStringLiteral("image"), image ? QJsonValue(*image) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("commission_type"), commissionType},
     };
-    if (commissionValue)
-        body.insert(QStringLiteral("commission_value"), *commissionValue);
+    if (const auto value = DoctorModel::commissionJson(commissionType, commissionRate, commissionAmount))
+        body.insert(QStringLiteral("commission_value"), *value);
     return body;
 }
 
@@ -28,9 +30,13 @@ std::optional<double> draftCommission(const QString &text)
 }
 } // namespace
 
-bool DoctorDraft::commissionReadable(const QString &commissionText)
+bool DoctorDraft::commissionReadable(const QString &commissionType, const QString &commissionText)
 {
-    return commissionText.trimmed().isEmpty() || draftCommission(commissionText).has_value();
+    if (commissionText.trimmed().isEmpty())
+        return true;
+    if (commissionType == QLatin1String("percentage"))
+        return draftCommission(commissionText).has_value();
+    return Money::parse(commissionText).known();
 }
 
 std::optional<DoctorDraft> DoctorDraft::fromForm(const QString &name, const QString &specialization,
@@ -47,7 +53,10 @@ std::optional<DoctorDraft> DoctorDraft::fromForm(const QString &name, const QStr
     draft.phone = phone.trimmed();
     draft.email = email.trimmed();
     draft.commissionType = commissionType;
-    draft.commissionValue = draftCommission(commissionText);
+    if (commissionType == QLatin1String("percentage"))
+        draft.commissionRate = draftCommission(commissionText);
+    else
+        draft.commissionAmount = Money::parse(commissionText);
     draft.image = std::move(image);
     if (pickedImagePath && !pickedImagePath->isEmpty())
         draft.pickedImagePath = std::move(pickedImagePath);

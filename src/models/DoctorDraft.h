@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -17,16 +19,19 @@ struct DoctorDraft {
     std::optional<QString> image;         // the stored photo value, unchanged
     std::optional<QString> pickedImagePath;
     QString commissionType = QStringLiteral("percentage");
-    // None when the field was left empty: the server keeps (or sets) its own figure.
-    std::optional<double> commissionValue;
+    // The figure of the type (a rate in percent, or a flat amount); none (not known) when
+    // the field was left empty: the server keeps (or sets) its own figure.
+    std::optional<double> commissionRate;
+    Money commissionAmount;
 
     // The doctor body, keys in the server's order; "image" is the stored value or null.
     // "commission_value" only when there is one to send.
     QJsonObject toBody() const;
 
-    // An empty commission field, or a finite number.
-    static bool commissionReadable(const QString &commissionText);
-    // From the form's texts: trimmed, the commission read as a number (none when the field
+    // An empty commission field, or the figure of the type: a finite number for a rate, an
+    // amount of money for a flat commission.
+    static bool commissionReadable(const QString &commissionType, const QString &commissionText);
+    // From the form's texts: trimmed, the commission read by its type (none when the field
     // is empty or does not read as one). None when the trimmed name is empty.
     static std::optional<DoctorDraft> fromForm(const QString &name, const QString &specialization,
                                                const QString &clinic, const QString &phone, const QString &email,

@@ -16,7 +16,14 @@ QJsonObject DoctorModel::toJson() const
                        {QStringLiteral("email"), orNull(email)},
                        {QStringLiteral("image"), orNull(image)},
                        {QStringLiteral("commission_type"), commissionType},
-                       {QStringLiteral("commission_value"),
-                        commissionValue ? QJsonValue(*commissionValue) : QJsonValue(QJsonValue::Null)}};
+                       {QStringLiteral("commission_value"), commissionJson().value_or(QJsonValue(QJsonValue::Null))}};
+}
+
+std::optional<QJsonValue> DoctorModel::commissionJson(const QString &type, const std::optional<double> &rate,
+                                                      const Money &amount)
+{
+    if (type == QLatin1String("percentage"))
+        return rate ? std::optional<QJsonValue>(*rate) : std::nullopt;
+    return amount.known() ? std::optional<QJsonValue>(amount.json()) : std::nullopt;
 }
 

@@ -18,9 +18,12 @@ struct DoctorModel {
     std::optional<QString> email;
     std::optional<QString> image;
     QString commissionType = QStringLiteral("percentage");   // "percentage" or "flat"
-    // Percent, or rupees for "flat"; none when the server sent no number: the terms are
-    // then not known, and no rate stands in for them on screen or in a save.
-    std::optional<double> commissionValue;
+    // The server's "commission_value", by the type: a rate in percent for "percentage" (a
+    // number: no money), an amount for "flat" (and any other type). The other one is none.
+    // Not known when the server sent no number for it (an amount: no amount either): the
+    // terms are then not known, and no figure stands in for them on screen or in a save.
+    std::optional<double> commissionRate;
+    Money commissionAmount;
     // Each not known when the server sent no number, or a negative one, for it: an owed or
     // paid figure not known is never shown as settled, totalled, prefilled or checked
     // against as 0.
@@ -30,7 +33,7 @@ struct DoctorModel {
     // Each none unless the server sent a JSON number.
     std::optional<double> rating;
     std::optional<qint64> experienceYears;
-    std::optional<double> consultationFee;
+    Money consultationFee;
 
     // nullopt when a present value has another JSON kind than its field.
     static std::optional<DoctorModel> fromJson(const QJsonObject &json);
@@ -40,6 +43,16 @@ struct DoctorModel {
     // server sent none).
     static std::optional<DoctorModel> fromListingJson(QJsonObject json);
     QJsonObject toJson() const;
+
+    bool isPercentage() const { return commissionType == QLatin1String("percentage"); }
+    // "commission_value" as a body carries it: the rate, or the amount; none when the
+    // figure of the type is not known.
+    std::optional<QJsonValue> commissionJson() const
+    {
+        return commissionJson(commissionType, commissionRate, commissionAmount);
+    }
+    static std::optional<QJsonValue> commissionJson(const QString &type, const std::optional<double> &rate,
+                                                    const Money &amount);
 
     // The id a write names this record by; none for a record the server sent without a
     // usable one.

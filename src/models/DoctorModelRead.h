@@ -52,7 +52,11 @@ bool read(Source &in, DoctorModel &doctor, bool listing)
     doctor.commissionType = r.text({CommissionType}).value_or(doctor.commissionType);
     // The commission figures are JSON numbers or nothing: text is never read as one, and a
     // text under the first key does not hide a number under the second.
-    doctor.commissionValue = numberGiven(in, CommissionValue);
+    const std::optional<double> commission = numberGiven(in, CommissionValue);
+    if (doctor.isPercentage())
+        doctor.commissionRate = commission;
+    else
+        doctor.commissionAmount = Money::ofRupees(commission);
     // A negative owed or paid figure is not known.
     const std::optional<double> unpaid = numberGiven(in, UnpaidCommission);
     doctor.unpaidCommission = Money::ofRupees(unpaid ? unpaid : numberGiven(in, UnpaidSum));
@@ -61,7 +65,7 @@ bool read(Source &in, DoctorModel &doctor, bool listing)
     doctor.bookingsCount = r.count({BookingsCount, CommissionsCount}).value_or(0);
     doctor.rating = numberGiven(in, Rating);
     doctor.experienceYears = r.integer({ExperienceYears});
-    doctor.consultationFee = numberGiven(in, ConsultationFee);
+    doctor.consultationFee = Money::ofRupees(numberGiven(in, ConsultationFee));
     if (listing) {
         // The stand-in name and specialization are not shown as the doctor's.
         if (in.kind(Name) != Kind::String)

@@ -3,7 +3,6 @@
 #include "models/RecordId.h"
 
 #include "config/ApiConfig.h"
-#include "models/MoneyText.h"
 #include "models/WriteOutcome.h"
 
 #include <QLocale>
@@ -12,13 +11,15 @@
 namespace DoctorRules {
 
 namespace {
-const QString kRupee = QStringLiteral("\u20B9");
-const QString kDoctorNotKnown = QStringLiteral("---");
-
-bool isPercentage(const DoctorModel &doctor) { return doctor.commissionType == QLatin1String("percentage"); }
-QString whole(double value) { return QString::number(std::round(value), 'f', 0); }
 // The rate as stored, in its shortest exact form: 12.5 stays "12.5", 15 is "15".
 QString storedRate(double percent) { return QString::number(percent, 'f', QLocale::FloatingPointShortest); }
+// The commission's figure followed by the words of its type, or "---" when not known.
+QString commissionFigure(const DoctorModel &doctor, const QString &rateAfter, const QString &flatAfter)
+{
+    if (doctor.isPercentage())
+        return doctor.commissionRate ? storedRate(*doctor.commissionRate) + rateAfter : kMoneyNotKnown;
+    return doctor.commissionAmount.known() ? doctor.commissionAmount.text() + flatAfter : kMoneyNotKnown;
+}
 } // namespace
 
 bool matchesChip(const DoctorModel &doctor, const QString &chip)
@@ -65,51 +66,45 @@ QString countLine(qsizetype count)
 
 bool isDue(const DoctorModel &doctor) { return doctor.unpaidCommission.known() && doctor.unpaidCommission.paise() > 1; }
 
-QString rupees(double amount, int decimals) { return kRupee + QString::number(amount, 'f', decimals); }
-
-QString rupees(const Money &amount, int decimals)
-{
-    return amount.known() ? rupees(amount.rupees(), decimals) : kDoctorNotKnown;
-}
-
 QString commissionText(const DoctorModel &doctor)
 {
-    if (!doctor.commissionValue)
-        return kDoctorNotKnown;
-    return isPercentage(doctor) ? QStringLiteral("Percentage: ") + storedRate(*doctor.commissionValue) + QLatin1Char('%')
-                                : QStringLiteral("Flat: ") + MoneyText::rupees(*doctor.commissionValue);
+    const QString figure = commissionFigure(doctor, QStringLiteral("%"), QString());
+    if (figure == kMoneyNotKnown)
+        return figure;
+    return (doctor.isPercentage() ? QStringLiteral("Percentage: ") : QStringLiteral("Flat: ")) + figure;
 }
 
 QString unpaidText(const DoctorModel &doctor)
 {
     if (!doctor.unpaidCommission.known())
-        return kDoctorNotKnown;
-    return isDue(doctor) ? rupees(doctor.unpaidCommission, 2) + QStringLiteral(" Due") : QStringLiteral("Settled");
+        return kMoneyNotKnown;
+    return isDue(doctor) ? doctor.unpaidCommission.text() + QStringLiteral(" Due") : QStringLiteral("Settled");
 }
 
 QString cardCommission(const DoctorModel &doctor)
 {
-    if (!doctor.commissionValue)
-        return kDoctorNotKnown;
-    return isPercentage(doctor) ? storedRate(*doctor.commissionValue) + QStringLiteral("% Comm.")
-                                : MoneyText::rupees(*doctor.commissionValue) + QStringLiteral(" Flat");
+    return commissionFigure(doctor, QStringLiteral("% Comm."), QStringLiteral(" Flat"));
 }
 
-QString profileRate(const DoctorModel &doctor)
+QString profileRate(const DoctorModel &doctor) { return commissionFigure(doctor, QStringLiteral("%"), QStringLiteral(" Flat")); }
+
+QString commissionFieldText(const DoctorModel &doctor)
 {
-    if (!doctor.commissionValue)
-        return kDoctorNotKnown;
-    return isPercentage(doctor) ? storedRate(*doctor.commissionValue) + QLatin1Char('%')
-                                : MoneyText::rupees(*doctor.commissionValue) + QStringLiteral(" Flat");
+    if (doctor.isPercentage())
+        return doctor.commissionRate ? storedRate(*doctor.commissionRate) : QString();
+    return doctor.commissionAmount.plainText();
 }
 
-QString commissionFieldText(const std::optional<double> &value) { return value ? storedRate(*value) : QString(); }
+bool commissionKnown(const DoctorModel &doctor)
+{
+    return doctor.isPercentage() ? doctor.commissionRate.has_value() : doctor.commissionAmount.known();
+}
 
 std::optional<QString> payButtonText(const DoctorModel &doctor)
 {
     if (!doctor.unpaidCommission.isPositive())
         return std::nullopt;
-    return QStringLiteral("Pay Commission (") + kRupee + whole(doctor.unpaidCommission.rupees()) + QLatin1Char(')');
+    return QStringLiteral("Pay Commission (") + doctor.unpaidCommission.text() + QLatin1Char(')');
 }
 
 PhotoSource photoSource(const std::optional<QString> &value)
@@ -201,7 +196,7 @@ const QList<PaymentMethod> &paymentMethods()
 
 QString prefillAmount(const Money &unpaid)
 {
-    return unpaid.isPositive() ? QString::number(unpaid.rupees(), 'f', 2) : QString();
+    return unpaid.isPositive() ? unpaid.plainText() : QString();
 }
 
 PayoutCheck checkPayout(const QString &amountText, const Money &unpaid)
@@ -220,7 +215,7 @@ PayoutCheck checkPayout(const QString &amountText, const Money &unpaid)
     // The balance is shown (and prefilled) in paise too: 12.376 owed reads 12.38, and
     // that amount is the whole balance, not more than it.
     if (!paying.known() || paying.paise() > unpaid.paise())
-        return {Money(), QStringLiteral("Payout amount cannot exceed unpaid balance of ") + rupees(unpaid, 2)
+        return {Money(), QStringLiteral("Payout amount cannot exceed unpaid balance of ") + unpaid.text()
                              + QLatin1Char('.')};
     return {paying, QString()};
 }
@@ -228,12 +223,12 @@ PayoutCheck checkPayout(const QString &amountText, const Money &unpaid)
 OutcomeWords payoutWords(const Money &unpaid, const Money &amount, const QString &name)
 {
     const Money remaining = unpaid - amount;
-    const QString done = !remaining.known() ? QStringLiteral("Payout of ") + rupees(amount, 2)
+    const QString done = !remaining.known() ? QStringLiteral("Payout of ") + amount.text()
                                                   + QStringLiteral(" recorded for ") + name + QLatin1Char('.')
                          : remaining.isPositive()
-                             ? QStringLiteral("Partial payout of ") + rupees(amount, 2)
-                                   + QStringLiteral(" processed. Remaining balance: ") + rupees(remaining, 2) + QLatin1Char('.')
-                             : QStringLiteral("Full payout of ") + rupees(amount, 2) + QStringLiteral(" settled for ") + name
+                             ? QStringLiteral("Partial payout of ") + amount.text()
+                                   + QStringLiteral(" processed. Remaining balance: ") + remaining.text() + QLatin1Char('.')
+                             : QStringLiteral("Full payout of ") + amount.text() + QStringLiteral(" settled for ") + name
                                    + QLatin1Char('.');
     return {done, QStringLiteral("Failed to record payout. Please try again."), QString()};
 }

@@ -40,21 +40,21 @@ bool isDue(const DoctorModel &doctor);
 // amount as money. "Percentage: 12.5%" or "Flat: ₹150.00"; "---" when it is not known,
 // here and in the badge and the profile's rate.
 QString commissionText(const DoctorModel &doctor);
-// "₹1234.50 Due" or "Settled"; "---" when the unpaid figure is not known.
+// "₹1,234.50 Due" or "Settled"; "---" when the unpaid figure is not known.
 QString unpaidText(const DoctorModel &doctor);
 // The cards' badge: "12.5% Comm." or "₹150.00 Flat".
 QString cardCommission(const DoctorModel &doctor);
 // The profile's rate: "12.5%" or "₹150.00 Flat".
 QString profileRate(const DoctorModel &doctor);
-// The commission field of the form for a stored value: its shortest exact form ("12.5",
-// "150.75"), which reads back as the very same number, so a Save that leaves the field
-// alone sends the stored value. Empty when it is not known.
-QString commissionFieldText(const std::optional<double> &value);
-// "Pay Commission (₹1234)"; none when nothing is owed or the figure is not known.
+// The commission field of the form for the stored figure: a rate in its shortest exact
+// form ("12.5"), a flat amount to the paisa ("150.75"), each reading back as the very same
+// figure, so a Save that leaves the field alone sends the stored one. Empty when it is not
+// known.
+QString commissionFieldText(const DoctorModel &doctor);
+// The figure of the doctor's commission type is known.
+bool commissionKnown(const DoctorModel &doctor);
+// "Pay Commission (₹1,234.50)"; none when nothing is owed or the figure is not known.
 std::optional<QString> payButtonText(const DoctorModel &doctor);
-QString rupees(double amount, int decimals);
-// As rupees, and "---" for a figure not known.
-QString rupees(const Money &amount, int decimals);
 
 // ---- Photo -----------------------------------------------------------------------------
 

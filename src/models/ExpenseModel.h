@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -8,9 +10,9 @@
 struct ExpenseModel {
     qint64 id = 0;
     QString category = QStringLiteral("General Expense");
-    double amount = 0;   // rupees
-    // False when the server's amount could not be read: shown as not known, never as 0.
-    bool amountKnown = true;
+    // Not known when the server's amount could not be read (or was below 0): shown as
+    // "---", never as 0.
+    Money amount;
     std::optional<QDateTime> date;
     std::optional<QString> description;
     std::optional<QString> paymentMode;

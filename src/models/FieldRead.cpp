@@ -555,7 +555,9 @@ private:
 
 } // namespace
 
-double money(const QJsonValue &value) { return decimalFigure(value, false); }
+Money money(const QJsonValue &value) { return Money::ofRupees(knownMoney(value)); }
+
+Money signedMoney(const QJsonValue &value) { return Money::ofSignedRupees(figureRead(value, false)); }
 
 std::optional<double> knownMoney(const QJsonValue &value)
 {
@@ -592,9 +594,9 @@ qint64 anyWhole(const QJsonValue &value, qint64 fallback) { return countFigure(v
 
 QString text(const QJsonValue &value, const QString &fallback) { return textForm(value).value_or(fallback); }
 
-QList<QPair<QString, double>> moneyTable(const QJsonValue &value, const QStringList &order)
+QList<QPair<QString, Money>> moneyTable(const QJsonValue &value, const QStringList &order)
 {
-    return table<double>(value, order, [](const QJsonValue &v) { return money(v); });
+    return table<Money>(value, order, [](const QJsonValue &v) { return money(v); });
 }
 
 QList<QPair<QString, qint64>> countTable(const QJsonValue &value, const QStringList &order)

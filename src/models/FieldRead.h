@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,8 +24,8 @@ class QByteArray;
 //            staff)
 //   Order    amounts and ids as numbers or text, unknown amounts kept apart from 0
 //            (bookings, reports, invoices)
-//   Figures  formatted figures ("₹1,25,000.50", "1,204", "12.5%") that read as 0 when
-//            they cannot be read (analytics)
+//   Figures  formatted figures ("₹1,25,000.50", "1,204", "12.5%"): amounts not known, and
+//            counts 0, when they cannot be read (analytics)
 namespace FieldRead {
 
 // ---- Primitives ------------------------------------------------------------------------
@@ -67,8 +69,8 @@ std::optional<qint64> integer(const QJsonValue &value, Blanks blanks = Blanks::A
 // Whole numbers a double holds exactly; a JSON number past this is no longer the one
 // written.
 inline constexpr double kExactWholeLimit = 9007199254740992.0;   // 2^53
-// Amounts of money, in rupees (one lakh crore).
-inline constexpr double kAmountLimit = 1e12;
+// Amounts of money, in rupees.
+inline constexpr double kAmountLimit = Money::kLimitRupees;
 // Ids: positive, and small enough that every one survives a trip through a JSON double.
 inline constexpr qint64 kIdLimit = 9007199254740991;   // 2^53 - 1
 // Counts: never negative, and within a 32-bit integer.
@@ -213,12 +215,14 @@ QList<Record> listOf(const QJsonValue &value, bool &ok, Build build)
 
 } // namespace Order
 
-// ---- Figures: the analytics figures, numbers or formatted text, 0 when unreadable --------
+// ---- Figures: the analytics figures, numbers or formatted text --------------------------
 namespace Figures {
 
-// Missing, null or unreadable: 0. Text loses every "," and "₹" and its surrounding blanks.
-// A figure beyond kAmountLimit is unreadable too.
-double money(const QJsonValue &value);
+// An amount: text loses every "," and "₹" and its surrounding blanks. Missing, null,
+// unreadable, below 0 or beyond kAmountLimit: not known.
+Money money(const QJsonValue &value);
+// As money, and a figure below 0 stands: a net figure (a profit that is a loss).
+Money signedMoney(const QJsonValue &value);
 // As money, but absent rather than 0 when missing, null, unreadable, below 0 or beyond
 // kAmountLimit: an order's figure written for people, which no status may stand in for.
 std::optional<double> knownMoney(const QJsonValue &value);
@@ -244,7 +248,7 @@ QString text(const QJsonValue &value, const QString &fallback);
 
 // An object's entries in the order given (keys it does not hold are skipped), then its
 // remaining entries; anything but an object gives an empty table.
-QList<QPair<QString, double>> moneyTable(const QJsonValue &value, const QStringList &order = {});
+QList<QPair<QString, Money>> moneyTable(const QJsonValue &value, const QStringList &order = {});
 QList<QPair<QString, qint64>> countTable(const QJsonValue &value, const QStringList &order = {});
 
 // The keys of the object reached through `path` (object keys from the top object of the

@@ -1,42 +1,28 @@
 #include "models/FinanceEntryDraft.h"
 
-#include <QtMath>
-#include <cmath>
-
-namespace {
-// An amount the server sent unreadably is not shown as 0.00: a save would then send a 0
-// nobody typed.
-QString entryAmountText(double amount, bool known) { return known ? QString::number(amount, 'f', 2) : QString(); }
-} // namespace
 
 FinanceEntryDraft FinanceEntryDraft::fromIncome(const IncomeModel &row)
 {
-    return {row.category, entryAmountText(row.amount, row.amountKnown), row.description.value_or(QString())};
+    // An amount not known stays empty: a save would otherwise send a figure nobody typed.
+    return {row.category, row.amount.plainText(), row.description.value_or(QString())};
 }
 
 FinanceEntryDraft FinanceEntryDraft::fromExpense(const ExpenseModel &row)
 {
-    return {row.category, entryAmountText(row.amount, row.amountKnown), row.description.value_or(QString())};
+    return {row.category, row.amount.plainText(), row.description.value_or(QString())};
 }
 
-std::optional<double> FinanceEntryDraft::amount() const
+Money FinanceEntryDraft::amount() const
 {
-    const QString text = amountText.trimmed();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !qIsFinite(value))
-        return std::nullopt;
-    const double paise = std::round(value * 100.0) / 100.0;
-    if (paise <= 0)
-        return std::nullopt;
-    return paise;
+    const Money typed = Money::parse(amountText);
+    return typed.isPositive() ? typed : Money();
 }
 
-bool FinanceEntryDraft::isValid() const { return !category.trimmed().isEmpty() && amount().has_value(); }
+bool FinanceEntryDraft::isValid() const { return !category.trimmed().isEmpty() && amount().known(); }
 
 QJsonObject FinanceEntryDraft::toBody() const
 {
     return QJsonObject{{QStringLiteral("category"), category.trimmed()},
-                       {QStringLiteral("amount"), amount().value_or(0)},
+                       {QStringLiteral("amount"), amount().json()},
                        {QStringLiteral("description"), description.trimmed()}};
 }

@@ -14,13 +14,13 @@ struct FinanceEntryDraft {
     QString description;
 
     // A form filled from a ledger row: the amount with two decimals (1500 -> "1500.00"),
-    // empty when the row's amount could not be read.
+    // empty when the row's amount is not known.
     static FinanceEntryDraft fromIncome(const IncomeModel &row);
     static FinanceEntryDraft fromExpense(const ExpenseModel &row);
 
-    // The amount typed, without blanks around it, rounded to paise; none when it is no
+    // The amount typed, without blanks around it, rounded to paise; not known when it is no
     // plain decimal number above zero ("1,500", "0", "-5" and "" are not).
-    std::optional<double> amount() const;
+    Money amount() const;
     // A category that is not blank and an amount above zero.
     bool isValid() const;
 

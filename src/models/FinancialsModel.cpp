@@ -37,11 +37,11 @@ std::optional<FinancialsModel> FinancialsModel::fromBody(const QJsonObject &body
 
     FinancialsModel model;
     using FieldRead::Lenient::optionalDecimal;
-    model.totals.income = optionalDecimal(data, "total_income");
-    model.totals.testIncome = optionalDecimal(data, "total_test_income");
-    model.totals.customIncome = optionalDecimal(data, "total_custom_income");
-    model.totals.expense = optionalDecimal(data, "total_expense");
-    model.totals.netProfit = optionalDecimal(data, "net_profit");
+    model.totals.income = Money::ofRupees(optionalDecimal(data, "total_income"));
+    model.totals.testIncome = Money::ofRupees(optionalDecimal(data, "total_test_income"));
+    model.totals.customIncome = Money::ofRupees(optionalDecimal(data, "total_custom_income"));
+    model.totals.expense = Money::ofRupees(optionalDecimal(data, "total_expense"));
+    model.totals.netProfit = Money::ofSignedRupees(optionalDecimal(data, "net_profit"));
     model.incomes = ledger<IncomeModel>(data, "incomes", model.skippedRows);
     model.expenses = ledger<ExpenseModel>(data, "expenses", model.skippedRows);
     return model;

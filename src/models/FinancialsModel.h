@@ -7,13 +7,14 @@
 #include <optional>
 
 // The five figures of the profit-and-loss summary, as the server computed them. A figure
-// that is missing or cannot be read is not known (none), never 0.
+// that is missing or cannot be read is not known, never 0; so is a total below 0. The net
+// profit may be below 0: a loss.
 struct FinancialsTotals {
-    std::optional<double> income;
-    std::optional<double> testIncome;
-    std::optional<double> customIncome;
-    std::optional<double> expense;
-    std::optional<double> netProfit;
+    Money income;
+    Money testIncome;
+    Money customIncome;
+    Money expense;
+    Money netProfit;
 
     bool operator==(const FinancialsTotals &) const = default;
 };

@@ -72,11 +72,11 @@ bool readFinancialsData(od::object object, FinancialsModel &model, Walk &w)
     });
     if (!walked)
         return false;
-    model.totals.income = looseNumber(f[Income]);
-    model.totals.testIncome = looseNumber(f[TestIncome]);
-    model.totals.customIncome = looseNumber(f[CustomIncome]);
-    model.totals.expense = looseNumber(f[Expense]);
-    model.totals.netProfit = looseNumber(f[NetProfit]);
+    model.totals.income = Money::ofRupees(looseNumber(f[Income]));
+    model.totals.testIncome = Money::ofRupees(looseNumber(f[TestIncome]));
+    model.totals.customIncome = Money::ofRupees(looseNumber(f[CustomIncome]));
+    model.totals.expense = Money::ofRupees(looseNumber(f[Expense]));
+    model.totals.netProfit = Money::ofSignedRupees(looseNumber(f[NetProfit]));
     model.skippedRows = skippedIncomes + skippedExpenses;
     return true;
 }

@@ -20,9 +20,7 @@ void read(Source &in, IncomeModel &income)
     income.id = RecordRead::Lenient::integer(in, Id, 0);
     income.type = RecordRead::Lenient::text(in, Type, income.type);
     income.category = RecordRead::Lenient::text(in, Category, income.category);
-    const std::optional<double> amount = in.decimal(Amount);
-    income.amount = amount.value_or(0);
-    income.amountKnown = amount.has_value();
+    income.amount = Money::ofRupees(in.decimal(Amount));
     income.date = in.time(Date);
     income.description = RecordRead::Lenient::optionalText(in, Description);
 }
@@ -41,9 +39,7 @@ void read(Source &in, ExpenseModel &expense)
 {
     expense.id = RecordRead::Lenient::integer(in, Id, 0);
     expense.category = RecordRead::Lenient::text(in, Category, expense.category);
-    const std::optional<double> amount = in.decimal(Amount);
-    expense.amount = amount.value_or(0);
-    expense.amountKnown = amount.has_value();
+    expense.amount = Money::ofRupees(in.decimal(Amount));
     expense.date = in.time(Date);
     expense.description = RecordRead::Lenient::optionalText(in, Description);
     expense.paymentMode = RecordRead::Lenient::optionalText(in, PaymentMode);

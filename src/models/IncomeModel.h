@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -10,9 +12,9 @@ struct IncomeModel {
     qint64 id = 0;
     QString type = QStringLiteral("custom");   // "test_payment" or "custom"
     QString category = QStringLiteral("General Income");
-    double amount = 0;                         // rupees
-    // False when the server's amount could not be read: shown as not known, never as 0.
-    bool amountKnown = true;
+    // Not known when the server's amount could not be read (or was below 0): shown as
+    // "---", never as 0.
+    Money amount;
     std::optional<QDateTime> date;
     std::optional<QString> description;
 

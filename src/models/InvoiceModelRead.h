@@ -151,8 +151,17 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
             return knownAmount(in, own);
         return knownAmount(booking, fromBooking);
     };
-    inv.discount = Money::ofRupees(ownOrBooking(Discount, B::Discount).value_or(0.0));
-    inv.tax = Money::ofRupees(ownOrBooking(Tax, B::Tax).value_or(0.0));
+    // A discount or tax nobody gave is none (0); one given that does not read as an amount
+    // (a null included) is not known, and neither is what is worked out from it.
+    const auto adjustment = [&](int own, int fromBooking) {
+        const bool fromOwn = !isMissing(in.kind(own)) || !hasBooking;
+        const RecordRead::Kind given = fromOwn ? in.kind(own) : booking.kind(fromBooking);
+        if (given == RecordRead::Kind::Missing)
+            return Money::ofPaise(0);
+        return Money::ofRupees(fromOwn ? knownAmount(in, own) : knownAmount(booking, fromBooking));
+    };
+    inv.discount = adjustment(Discount, B::Discount);
+    inv.tax = adjustment(Tax, B::Tax);
     inv.totalAmount = Money::ofRupees(ownOrBooking(TotalAmount, B::NetAmount));
     // Absent: nothing paid yet. A null stands for a figure the server has not got.
     if (in.kind(PaidAmount) != RecordRead::Kind::Missing)
@@ -186,8 +195,9 @@ inline void readSubtotal(InvoiceModel &inv)
         inv.subtotal = sum;
         return;
     }
+    // The total with the discount added back and the tax taken off: not known with either.
     const Money implied = inv.totalAmount + inv.discount - inv.tax;
-    inv.subtotal = implied.isPositive() ? implied : inv.totalAmount;
+    inv.subtotal = !implied.known() || implied.isPositive() ? implied : inv.totalAmount;
 }
 
 } // namespace InvoiceRead

@@ -13,33 +13,13 @@ const char *const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul
 
 QString monthOf(const QDate &date) { return QString::fromLatin1(monthNames[date.month() - 1]); }
 
-QString twoDecimals(double amount)
-{
-    if (!std::isfinite(amount))
-        return QStringLiteral("0.00");
-    // A value that rounds to zero must not show as "-0.00".
-    if (std::fabs(amount) < 0.005)
-        amount = 0.0;
-    return QString::number(amount, 'f', 2);
-}
-
 InvoiceRules::Status notKnown() { return {QStringLiteral("NOT KNOWN"), Tone::neutral}; }
 
 } // namespace
 
 namespace InvoiceRules {
 
-QString money(double amount) { return QStringLiteral("\u20B9") + twoDecimals(amount); }
-
-QString inr(double amount) { return QStringLiteral("INR ") + twoDecimals(amount); }
-
-QString money(double amount, bool known) { return known ? money(amount) : QStringLiteral("---"); }
-
-QString inr(double amount, bool known) { return known ? inr(amount) : QStringLiteral("---"); }
-
-QString money(const Money &amount) { return money(amount.rupeesIfKnown().value_or(0.0), amount.known()); }
-
-QString inr(const Money &amount) { return inr(amount.rupeesIfKnown().value_or(0.0), amount.known()); }
+QString inr(const Money &amount) { return amount.known() ? QStringLiteral("INR ") + amount.plainText() : kMoneyNotKnown; }
 
 QString tableDate(const QDateTime &when)
 {
@@ -77,8 +57,6 @@ QString shortDate(const QDateTime &when)
     const QDate d = DateText::onThisClock(when).date();
     return QStringLiteral("%1/%2/%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year());
 }
-
-double toPaise(double amount) { return std::round(amount * 100.0) / 100.0; }
 
 std::optional<double> parseAmount(const QString &text)
 {
@@ -164,38 +142,26 @@ bool matchesStatus(const InvoiceModel &inv, const QString &status)
 
 InvoiceTotals InvoiceTotals::summed(const QList<InvoiceModel> &invoices)
 {
-    InvoiceTotals totals;
-    Money collected = Money::ofPaise(0), discount = Money::ofPaise(0), due = Money::ofPaise(0);
+    InvoiceTotals totals{Money::ofPaise(0), Money::ofPaise(0), Money::ofPaise(0)};
     for (const InvoiceModel &inv : invoices) {
-        collected += inv.paidAmount;
-        discount += inv.discount;
-        due += inv.dueAmount;
+        totals.collected += inv.paidAmount;
+        totals.discount += inv.discount;
+        totals.due += inv.dueAmount;
     }
-    totals.collected = collected.rupeesIfKnown().value_or(0.0);
-    totals.discount = discount.rupeesIfKnown().value_or(0.0);
-    totals.due = due.rupeesIfKnown().value_or(0.0);
-    totals.collectedKnown = collected.known();
-    totals.dueKnown = due.known();
     return totals;
 }
 
 InvoiceTotals InvoiceTotals::fromStats(const QJsonObject &stats, const QList<InvoiceModel> &invoices)
 {
     InvoiceTotals totals = summed(invoices);
-    bool discountKnown = true;
-    const auto take = [&stats](const char *key, double &figure, bool &fromServer, bool &known) {
-        const QJsonValue value = stats.value(QLatin1String(key));
-        if (value.isString() || value.isDouble()) {
-            if (const auto amount = FieldRead::Order::knownAmount(value)) {
-                figure = *amount;
-                fromServer = true;
-                known = true;
-            }
-        }
+    const auto take = [&stats](const char *key, Money &figure) {
+        const Money given = Money::read(stats.value(QLatin1String(key)));
+        if (given.known())
+            figure = given;
     };
-    take("total_collected", totals.collected, totals.serverCollected, totals.collectedKnown);
-    take("total_discount", totals.discount, totals.serverDiscount, discountKnown);
-    take("total_due", totals.due, totals.serverDue, totals.dueKnown);
+    take("total_collected", totals.collected);
+    take("total_discount", totals.discount);
+    take("total_due", totals.due);
     return totals;
 }
 

@@ -13,15 +13,8 @@
 // thresholds), the local filter and the totals of the metric cards.
 namespace InvoiceRules {
 
-// "₹" and the amount with two decimals, no thousands separators; a negative amount keeps
-// its sign after the "₹" ("₹-20.00").
-QString money(double amount);
-// The receipt's form: "INR 1250.00".
-QString inr(double amount);
-// As money and inr, and "---" for an amount that could not be read.
-QString money(double amount, bool known);
-QString inr(double amount, bool known);
-QString money(const Money &amount);
+// The receipt's form of an amount: "INR 1250.00"; "---" for an amount not known. Every
+// other view shows an amount as Money::text writes it.
 QString inr(const Money &amount);
 // "05 Mar 2025" (table), "5 Mar 2025" (cards, breakdown), "05 Mar 2025, 3:07 PM" and
 // "05/03/2025" (receipt); a zoned time on this computer's clock, one without a zone as
@@ -31,8 +24,6 @@ QString cardDate(const QDateTime &when);
 QString dateTime12(const QDateTime &when);
 QString shortDate(const QDateTime &when);
 
-// Rounded to paise (two decimals), the way a payment is sent.
-double toPaise(double amount);
 // A plain decimal number ("250", " 99.5 ", ".5"); none for empty text, letters, a
 // thousands separator, a currency sign or an exponent.
 std::optional<double> parseAmount(const QString &text);
@@ -61,9 +52,9 @@ inline bool owes(const InvoiceModel &invoice, double threshold = 0.0)
 {
     return invoice.dueAmount.known() && invoice.dueAmount.rupees() > threshold;
 }
-inline double creditOf(const InvoiceModel &invoice)
+inline Money creditOf(const InvoiceModel &invoice)
 {
-    return invoice.dueAmount.isNegative() ? -invoice.dueAmount.rupees() : 0.0;
+    return invoice.dueAmount.isNegative() ? Money::ofPaise(0) - invoice.dueAmount : Money::ofPaise(0);
 }
 // Whether a payment is offered: something is owed beyond the view's threshold, or the
 // due is not known (the desk may still have to collect).
@@ -80,23 +71,16 @@ bool matchesStatus(const InvoiceModel &invoice, const QString &status);
 
 } // namespace InvoiceRules
 
-// The three figures of the metric cards.
+// The three figures of the metric cards. Each is the server's figure when the answer gave
+// one, else the sum over the listed invoices: not known when one of them is not.
 struct InvoiceTotals {
-    double collected = 0.0;
-    double discount = 0.0;
-    double due = 0.0;
-    // Which of them came from the server (the others are sums of the listed invoices).
-    bool serverCollected = false;
-    bool serverDiscount = false;
-    bool serverDue = false;
-    // False when a sum takes in an invoice whose paid amount (or due) could not be read:
-    // the sum is then not known either.
-    bool collectedKnown = true;
-    bool dueKnown = true;
+    Money collected;
+    Money discount;
+    Money due;
 
     static InvoiceTotals summed(const QList<InvoiceModel> &invoices);
     // Each figure from the server's "stats" ("total_collected", "total_discount",
-    // "total_due") when it holds a number there (numeric text counts), else the sum over
+    // "total_due") when it holds an amount there (numeric text counts), else the sum over
     // the invoices of the answer.
     static InvoiceTotals fromStats(const QJsonObject &stats, const QList<InvoiceModel> &invoices);
 

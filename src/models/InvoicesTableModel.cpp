@@ -20,12 +20,10 @@ QString phoneText(const InvoiceModel &inv)
 // An overpaid invoice owes nothing: what was paid beyond the total is the patient's credit.
 QString dueText(const InvoiceModel &inv)
 {
-    if (!inv.dueAmount.known())
-        return InvoiceRules::money(inv.dueAmount);
-    const double credit = InvoiceRules::creditOf(inv);
-    if (credit > 0)
-        return QStringLiteral("Credit ") + InvoiceRules::money(credit);
-    return InvoiceRules::money(inv.dueAmount);
+    const Money credit = InvoiceRules::creditOf(inv);
+    if (credit.isPositive())
+        return QStringLiteral("Credit ") + credit.text();
+    return inv.dueAmount.text();
 }
 
 } // namespace
@@ -130,11 +128,11 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
         return text ? QVariant(doctorText(inv)) : QVariant();
     case NetPayable:
         if (text)
-            return InvoiceRules::money(inv.totalAmount);
+            return inv.totalAmount.text();
         return {};
     case Paid:
         if (text)
-            return InvoiceRules::money(inv.paidAmount);
+            return inv.paidAmount.text();
         return role == ListRoles::Tone ? QVariant::fromValue(inv.paidAmount.known() ? Tone::success : Tone::neutral) : QVariant();
     case Due:
         if (text)

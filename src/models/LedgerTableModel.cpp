@@ -11,7 +11,6 @@ LedgerEntry LedgerEntry::fromIncome(const IncomeModel &row)
     e.locked = row.isTestPayment();
     e.category = row.category;
     e.amount = row.amount;
-    e.amountKnown = row.amountKnown;
     e.date = row.date;
     e.description = row.description.value_or(QString());
     e.income = row;
@@ -24,7 +23,6 @@ LedgerEntry LedgerEntry::fromExpense(const ExpenseModel &row)
     e.id = row.id;
     e.category = row.category;
     e.amount = row.amount;
-    e.amountKnown = row.amountKnown;
     e.date = row.date;
     e.description = row.description.value_or(QString());
     e.paymentMode = row.paymentMode;
@@ -75,7 +73,7 @@ QString LedgerTableModel::keyOf(const LedgerEntry &entry) const
         return kind + QString::number(entry.id);
     // Entries without an id are told apart by what they show, numbered where that repeats.
     return RecordId::noIdKey(kind + entry.category + QLatin1Char('\n') + dateText(entry.date) + QLatin1Char('\n')
-                             + money(entry.amount, entry.amountKnown) + QLatin1Char('\n') + entry.description);
+                             + entry.amount.text() + QLatin1Char('\n') + entry.description);
 }
 
 QString LedgerTableModel::dateText(const std::optional<QDateTime> &date)
@@ -92,12 +90,6 @@ QString LedgerTableModel::modeText(const std::optional<QString> &mode)
     return QString(*mode).replace(QLatin1Char('_'), QLatin1Char(' ')).toUpper();
 }
 
-QString LedgerTableModel::money(double amount, bool known)
-{
-    if (!known)
-        return QStringLiteral("---");
-    return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2);
-}
 
 int LedgerTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(fields().size()); }
 
@@ -129,7 +121,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case ListRoles::Tone:
         if (field == Field::Amount)
-            return QVariant::fromValue(!e.amountKnown ? Tone::neutral : (m_kind == Kind::income ? Tone::success : Tone::danger));
+            return QVariant::fromValue(!e.amount.known() ? Tone::neutral : (m_kind == Kind::income ? Tone::success : Tone::danger));
         return {};
     case ListRoles::PillText:
     case ListRoles::PillTone: {
@@ -166,7 +158,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     case Field::Category:
         return e.category;
     case Field::Amount:
-        return money(e.amount, e.amountKnown);
+        return e.amount.text();
     case Field::PaymentMode: {
         const QString mode = modeText(e.paymentMode);
         return mode.isEmpty() ? QStringLiteral("CASH") : mode;

@@ -14,8 +14,7 @@ struct LedgerEntry {
     // A test payment: booked by the server, neither edited nor deleted here.
     bool locked = false;
     QString category;
-    double amount = 0;
-    bool amountKnown = true;
+    Money amount;
     std::optional<QDateTime> date;
     QString description;
     std::optional<QString> paymentMode;
@@ -71,8 +70,6 @@ public:
     static QString dateText(const std::optional<QDateTime> &date);
     // "BANK TRANSFER" for "bank_transfer"; empty for none.
     static QString modeText(const std::optional<QString> &mode);
-    // "₹" and two decimals, no separators; "---" when not known.
-    static QString money(double amount, bool known = true);
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

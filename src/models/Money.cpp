@@ -1,12 +1,27 @@
 #include "models/Money.h"
 
-#include "models/FieldRead.h"
 #include "models/MoneyText.h"
 
 #include <cmath>
 
 namespace {
-constexpr qint64 kPaiseLimit = qint64(FieldRead::kAmountLimit) * 100;
+constexpr qint64 kPaiseLimit = qint64(Money::kLimitRupees) * 100;
+
+// "1234.50" for 123450 paise either way, written from the paise themselves: past a few
+// crore a double's rounding would move the last rupee.
+// Text read as a finite decimal number, as the records read their amounts.
+std::optional<double> decimalOf(const QString &text)
+{
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+QString unsignedText(qint64 paise)
+{
+    const qint64 whole = paise < 0 ? -paise : paise;
+    return QString::number(whole / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
 Money Money::ofPaise(qint64 paise)
@@ -21,7 +36,7 @@ Money Money::ofPaise(qint64 paise)
 
 Money Money::ofRupees(double rupees)
 {
-    if (!std::isfinite(rupees) || rupees < 0 || rupees > FieldRead::kAmountLimit)
+    if (!std::isfinite(rupees) || rupees < 0 || rupees > kLimitRupees)
         return {};
     return ofPaise(qint64(std::llround(rupees * 100.0)));
 }
@@ -31,18 +46,25 @@ Money Money::ofRupees(const std::optional<double> &rupees)
     return rupees ? ofRupees(*rupees) : Money();
 }
 
+Money Money::ofSignedRupees(const std::optional<double> &rupees)
+{
+    if (!rupees || !std::isfinite(*rupees) || std::fabs(*rupees) > kLimitRupees)
+        return {};
+    return ofPaise(qint64(std::llround(*rupees * 100.0)));
+}
+
 Money Money::read(const QJsonValue &value)
 {
     if (value.isDouble())
         return ofRupees(value.toDouble());
     if (value.isString())
-        return ofRupees(FieldRead::decimalOfText(value.toString().trimmed()));
+        return ofRupees(decimalOf(value.toString().trimmed()));
     return {};
 }
 
 Money Money::parse(const QString &text)
 {
-    return ofRupees(FieldRead::decimalOfText(text.trimmed()));
+    return ofRupees(decimalOf(text.trimmed()));
 }
 
 qint64 Money::paise() const
@@ -79,9 +101,19 @@ Money Money::times(qint64 n) const
     return ofPaise(m_paise * n);
 }
 
-QString Money::text() const { return m_known ? MoneyText::rupees(rupees()) : kMoneyNotKnown; }
+QString Money::text() const
+{
+    if (!m_known)
+        return kMoneyNotKnown;
+    return (m_paise < 0 ? QStringLiteral("\u2212\u20B9") : QStringLiteral("\u20B9")) + MoneyText::grouped(unsignedText(m_paise));
+}
 
-QString Money::plainText() const { return m_known ? MoneyText::twoDecimals(rupees()) : QString(); }
+QString Money::plainText() const
+{
+    if (!m_known)
+        return QString();
+    return (m_paise < 0 ? QStringLiteral("-") : QString()) + unsignedText(m_paise);
+}
 
 QJsonValue Money::json() const
 {

@@ -14,6 +14,9 @@
 // (a due after an overpayment) may be, and says so through isNegative().
 class Money {
 public:
+    // The most money can be, in rupees (one lakh crore) either way.
+    static constexpr double kLimitRupees = 1e12;
+
     // Not known.
     Money() = default;
     static Money notKnown() { return {}; }
@@ -24,6 +27,10 @@ public:
     // negative, not finite or past the money limit.
     static Money ofRupees(double rupees);
     static Money ofRupees(const std::optional<double> &rupees);
+    // A figure the server works out that may be below 0 (a net profit that is a loss):
+    // rounded to the paisa; not known when none, not finite or past the money limit either
+    // way.
+    static Money ofSignedRupees(const std::optional<double> &rupees);
     // A value of an answer: a JSON number, or text that reads as one (trimmed).
     // Missing, null, another kind, negative or past the limit: not known.
     static Money read(const QJsonValue &value);

@@ -16,17 +16,17 @@ struct ReportPaymentDetails {
     struct Package {
         qint64 id = 0;
         QString name = QStringLiteral("Profile");
-        Money currentPrice = Money::ofPaise(0);
-        Money catalogPrice = Money::ofPaise(0);
+        Money currentPrice;
+        Money catalogPrice;
         qint64 testsCount = 1;
     };
     struct Test {
         qint64 id = 0;
         QString name = QStringLiteral("Test");
-        Money price = Money::ofPaise(0);
+        Money price;
     };
     struct Payment {
-        Money amount = Money::ofPaise(0);
+        Money amount;
         QString paymentMode = QStringLiteral("Cash");
         QString createdAt;
         QString transactionId;
@@ -36,9 +36,9 @@ struct ReportPaymentDetails {
     std::optional<QString> bookingNo;
     QList<Package> packages;
     QList<Test> unassignedTests;
-    Money discount = Money::ofPaise(0);
-    Money tax = Money::ofPaise(0);
-    Money paidAmount = Money::ofPaise(0);
+    Money discount;
+    Money tax;
+    Money paidAmount;
     QList<Payment> payments;
 
     // The "data" object of the payment-details answer. Ids, prices, discount, tax and the

@@ -404,13 +404,6 @@ QString pillText(Billing::Pill pill)
     return QStringLiteral("NOT KNOWN");
 }
 
-QString money(const Money &amount)
-{
-    if (!amount.known())
-        return kUnknown;
-    return QStringLiteral("₹") + amount.plainText();
-}
-
 } // namespace ReportSheet
 
 // ---- The detail record, read with the readers above ------------------------------

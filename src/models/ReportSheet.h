@@ -96,8 +96,6 @@ using Billing = ReportBilling;
 Billing billing(const std::optional<QJsonObject> &report);
 QString pillText(Billing::Pill pill);
 
-// "₹1250.00"; "₹-20.00" for a negative amount worked out here; "---" when not known.
-QString money(const Money &amount);
 
 // The booking number of the title and the grid: the detail's, the list's, else "BK-" and
 // the booking id.

@@ -12,7 +12,7 @@ StockItemModel StockItemModel::fromJson(const QJsonObject &json)
     item.currentStock = FieldRead::Lenient::integer(json, "current_stock", 0);
     item.reorderLevel = FieldRead::Lenient::integer(json, "reorder_level", 10);
     item.vendor = FieldRead::Lenient::optionalText(json, "vendor");
-    item.unitCost = FieldRead::Lenient::optionalDecimal(json, "unit_cost");
+    item.unitCost = Money::ofRupees(FieldRead::Lenient::optionalDecimal(json, "unit_cost"));
     return item;
 }
 
@@ -25,5 +25,5 @@ QJsonObject StockItemModel::toJson() const
                        {QStringLiteral("current_stock"), currentStock},
                        {QStringLiteral("reorder_level"), reorderLevel},
                        {QStringLiteral("vendor"), vendor ? QJsonValue(*vendor) : QJsonValue(QJsonValue::Null)},
-                       {QStringLiteral("unit_cost"), unitCost ? QJsonValue(*unitCost) : QJsonValue(QJsonValue::Null)}};
+                       {QStringLiteral("unit_cost"), unitCost.known() ? unitCost.json() : QJsonValue(QJsonValue::Null)}};
 }

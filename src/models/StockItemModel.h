@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -12,7 +14,8 @@ struct StockItemModel {
     qint64 currentStock = 0;
     qint64 reorderLevel = 10;   // at or below it the item counts as low
     std::optional<QString> vendor;
-    std::optional<double> unitCost;
+    // Not known when the server sent none, or a figure that is no amount.
+    Money unitCost;
 
     static StockItemModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;

@@ -1,8 +1,7 @@
 #include "models/StockMovementDraft.h"
 
+#include "models/FieldRead.h"
 #include "models/StockItemDraft.h"
-
-#include <cmath>
 
 StockMovementDraft StockMovementDraft::forItem(const StockItemModel &item, Direction direction)
 {
@@ -20,13 +19,7 @@ std::optional<qint64> StockMovementDraft::quantityValue() const
     return parseWholeNumber(quantity);
 }
 
-std::optional<double> StockMovementDraft::unitPriceValue() const
-{
-    bool ok = false;
-    const double value = unitPrice.trimmed().toDouble(&ok);
-    // "nan" and "inf" read as numbers but are no price; JSON would carry them as null.
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
+Money StockMovementDraft::unitPriceValue() const { return Money::parse(unitPrice); }
 
 QString StockMovementDraft::problem() const
 {
@@ -35,7 +28,7 @@ QString StockMovementDraft::problem() const
         return kInvalidQuantity;
     if (direction == Direction::out && *n > available)
         return QStringLiteral("Insufficient stock! Current available stock is %1 %2.").arg(available).arg(unit);
-    if (direction == Direction::in && unitPriceValue().value_or(0) < 0)
+    if (direction == Direction::in && FieldRead::decimalOfText(unitPrice.trimmed()).value_or(0) < 0)
         return QStringLiteral("The unit price cannot be below 0.");
     return QString();
 }
@@ -52,8 +45,8 @@ QJsonObject StockMovementDraft::toBody() const
 {
     QJsonObject body{{QStringLiteral("quantity"), quantityValue().value_or(0)}, {QStringLiteral("reason"), reason()}};
     if (direction == Direction::in)
-        if (const auto price = unitPriceValue())
-            body.insert(QStringLiteral("unit_price"), *price);
+        if (const Money price = unitPriceValue(); price.known())
+            body.insert(QStringLiteral("unit_price"), price.json());
     return body;
 }
 

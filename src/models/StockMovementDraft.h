@@ -26,8 +26,10 @@ struct StockMovementDraft {
     static inline const QString kInvalidQuantity = QStringLiteral("Please enter a valid quantity (minimum 1)");
 
     std::optional<qint64> quantityValue() const;
-    // None when the text is empty or reads as no finite number: the price is then left out.
-    std::optional<double> unitPriceValue() const;
+    // The price typed, to the paisa; not known when the text is empty or reads as no amount
+    // (no finite number, past the money limit): the price is then left out. A price below 0
+    // is a problem().
+    Money unitPriceValue() const;
     // The note as trimmed, or the default reason of the direction.
     QString reason() const;
 

@@ -21,7 +21,7 @@ StockMovementModel StockMovementModel::fromJson(const QJsonObject &json)
 
     m.type = FieldRead::Lenient::text(json, "type", m.type).toLower();
     m.quantity = FieldRead::Lenient::integer(json, "quantity", 0);
-    m.unitPrice = FieldRead::Lenient::optionalDecimal(json, "unit_price");
+    m.unitPrice = Money::ofRupees(FieldRead::Lenient::optionalDecimal(json, "unit_price"));
     m.reason = FieldRead::textForm(FieldRead::first(json, {QStringLiteral("reason"), QStringLiteral("notes")}));
     m.createdAt = FieldRead::Lenient::optionalTime(json, "created_at");
     return m;

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -12,7 +14,8 @@ struct StockMovementModel {
     std::optional<QString> unit;
     QString type = QStringLiteral("in");   // "in" or "out"
     qint64 quantity = 0;
-    std::optional<double> unitPrice;
+    // Not known when the server sent none, or a figure that is no amount.
+    Money unitPrice;
     std::optional<QString> reason;
     std::optional<QDateTime> createdAt;
 

@@ -112,7 +112,7 @@ QString quantityWithUnit(const StockMovementModel &movement)
 
 QString unitPriceText(const StockMovementModel &movement)
 {
-    return movement.unitPrice ? QStringLiteral("₹") + QString::number(*movement.unitPrice, 'f', 2) : QStringLiteral("-");
+    return movement.unitPrice.known() ? movement.unitPrice.text() : QStringLiteral("-");
 }
 
 QString movementTime(const StockMovementModel &movement)

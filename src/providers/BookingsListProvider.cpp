@@ -82,7 +82,7 @@ OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, const 
     // second payment; the payment forms name it from then on, in the payment guard's words.
     Q_UNUSED(bookingNo);
     return {QStringLiteral("Payment status updated successfully!"), QStringLiteral("Failed to update payment"),
-            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, moved.rupeesIfKnown())};
+            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, moved)};
 }
 
 UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)

@@ -85,7 +85,8 @@ QCoro::Task<void> DoctorsProvider::reloadDoctors()
 QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString specialization, QString clinic,
                                                     QString phone, std::optional<QString> email,
                                                     std::optional<QString> image, QString commissionType,
-                                                    double commissionValue, std::optional<QString> pickedImagePath)
+                                                    std::optional<double> commissionRate, Money commissionAmount,
+                                                    std::optional<QString> pickedImagePath)
 {
     QPointer<DoctorsProvider> self(this);
     const quint64 generation = m_generation;
@@ -102,7 +103,8 @@ QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString sp
     row.email = email;
     row.image = image;
     row.commissionType = commissionType;
-    row.commissionValue = commissionValue;
+    row.commissionRate = commissionRate;
+    row.commissionAmount = commissionAmount;
     row.unpaidCommission = Money::ofPaise(0);
     row.paidCommission = Money::ofPaise(0);
     row.bookingsCount = 0;
@@ -111,7 +113,7 @@ QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString sp
     Q_EMIT changed();
 
     const std::optional<DoctorModel> created = co_await ApiService::createDoctor(
-        ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionValue), pickedImagePath);
+        ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionRate, commissionAmount), pickedImagePath);
     if (!self || generation != m_generation)
         co_return;
     QList<DoctorModel> &rows = m_doctors.edit();
@@ -130,7 +132,8 @@ QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString sp
 QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString name, QString specialization,
                                                        QString clinic, QString phone, std::optional<QString> email,
                                                        std::optional<QString> image, QString commissionType,
-                                                       double commissionValue, std::optional<QString> pickedImagePath)
+                                                       std::optional<double> commissionRate, Money commissionAmount,
+                                                       std::optional<QString> pickedImagePath)
 {
     QPointer<DoctorsProvider> self(this);
     const quint64 generation = m_generation;
@@ -157,12 +160,13 @@ QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString na
     local.email = email;
     local.image = image ? image : before.image;
     local.commissionType = commissionType;
-    local.commissionValue = commissionValue;
+    local.commissionRate = commissionRate;
+    local.commissionAmount = commissionAmount;
     m_doctors.edit()[index] = local;
     Q_EMIT changed();
 
     const std::optional<DoctorModel> updated = co_await ApiService::updateDoctor(
-        *recordId, ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionValue), pickedImagePath);
+        *recordId, ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionRate, commissionAmount), pickedImagePath);
     if (!self || generation != m_generation)
         co_return;
     const qsizetype now = doctorIndex(id);
@@ -214,8 +218,10 @@ QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<qint64> id, 
     local.image = draft.image;
     local.commissionType = draft.commissionType;
     // A commission not sent is the server's to keep; the row shows what it showed.
-    if (draft.commissionValue)
-        local.commissionValue = draft.commissionValue;
+    if (draft.commissionRate || draft.commissionAmount.known()) {
+        local.commissionRate = draft.commissionRate;
+        local.commissionAmount = draft.commissionAmount;
+    }
     const qint64 localId = *local.id;
     if (!id)
         m_doctors.edit().prepend(local);

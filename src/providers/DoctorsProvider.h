@@ -45,12 +45,13 @@ public:
     QCoro::Task<void> fetchDoctors();
     QCoro::Task<void> addDoctorDynamically(QString name, QString specialization, QString clinic, QString phone,
                                            std::optional<QString> email, std::optional<QString> image,
-                                           QString commissionType, double commissionValue,
+                                           QString commissionType, std::optional<double> commissionRate,
+                                           Money commissionAmount,
                                            std::optional<QString> pickedImagePath = std::nullopt);
     QCoro::Task<void> updateDoctorDynamically(qint64 id, QString name, QString specialization, QString clinic,
                                               QString phone, std::optional<QString> email,
                                               std::optional<QString> image, QString commissionType,
-                                              double commissionValue,
+                                              std::optional<double> commissionRate, Money commissionAmount,
                                               std::optional<QString> pickedImagePath = std::nullopt);
     QStringList availableSpecializations() const;
 

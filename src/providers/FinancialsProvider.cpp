@@ -72,7 +72,7 @@ void FinancialsProvider::settleEntries(const FinancialsTotals &totals)
     for (const Ledger ledger : {Ledger::income, Ledger::expense}) {
         const UnconfirmedPayments::Route route = routeOf(ledger);
         UnconfirmedPayments::observe(UnconfirmedPayments::Subject::ofLedger(route), route,
-                                     {ledger == Ledger::income ? totals.income : totals.expense, std::nullopt});
+                                     {ledger == Ledger::income ? totals.income : totals.expense, Money()});
     }
 }
 

@@ -109,7 +109,7 @@ public:
     // Income and expenses.
     using ApiFinanceCalls::Ledger;
     using ApiFinanceCalls::loadFinancials; using ApiFinanceCalls::readFinancials;
-    using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::addEntry; using ApiFinanceCalls::deleteEntry;
+    using ApiFinanceCalls::kEntryNotValid; using ApiFinanceCalls::saveEntry; using ApiFinanceCalls::addEntry; using ApiFinanceCalls::deleteEntry;
     // Analytics and the dashboard.
     using ApiAnalyticsCalls::loadAnalytics; using ApiAnalyticsCalls::loadDashboardSummary;
     // Messaging.

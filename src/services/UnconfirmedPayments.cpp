@@ -2,7 +2,6 @@
 
 #include "models/BookingModel.h"
 #include "models/InvoiceModel.h"
-#include "models/InvoiceRules.h"
 #include "models/Money.h"
 #include "models/ReportModel.h"
 #include "services/Clock.h"
@@ -503,14 +502,14 @@ QString UnconfirmedPayments::underWayText(Route route)
     return QStringLiteral("An entry of this ledger is still under way: wait for its outcome before saving again.");
 }
 
-QString UnconfirmedPayments::unknownOutcomeText(Route route, std::optional<double> amount)
+QString UnconfirmedPayments::unknownOutcomeText(Route route, const Money &amount)
 {
     QString what = route == Route::payout   ? QStringLiteral("The payout")
                    : route == Route::income  ? QStringLiteral("The income entry")
                    : route == Route::expense ? QStringLiteral("The expense entry")
                                              : QStringLiteral("The payment");
-    if (amount)
-        what += QStringLiteral(" of ") + InvoiceRules::money(*amount);
+    if (amount.known())
+        what += QStringLiteral(" of ") + amount.text();
     return notConfirmedText(what, true);
 }
 
@@ -519,8 +518,7 @@ QString UnconfirmedPayments::sentText(const Payment &payment)
     const QDateTime when = payment.sentAt;
     const bool today = when.date() == Clock::instance().now().date();
     const QString time = when.toString(today ? QStringLiteral("HH:mm") : QStringLiteral("d MMM, HH:mm"));
-    const QString amount = payment.amount.known() ? InvoiceRules::money(payment.amount.rupees()) : kMoneyNotKnown;
-    return QStringLiteral("%1 sent at %2").arg(amount, time);
+    return QStringLiteral("%1 sent at %2").arg(payment.amount.text(), time);
 }
 
 namespace {
@@ -540,13 +538,13 @@ QString paymentsSentText(const QList<UnconfirmedPayments::Payment> &payments, Ro
 
 } // namespace
 
-UnconfirmedPayments::Question UnconfirmedPayments::question(const QList<Payment> &unconfirmed, bool again, double amount,
+UnconfirmedPayments::Question UnconfirmedPayments::question(const QList<Payment> &unconfirmed, bool again, const Money &amount,
                                                             Route here)
 {
     const QString earlier = QStringLiteral("%1 %2 not confirmed by the server and may have been recorded.")
                                 .arg(paymentsSentText(unconfirmed, here),
                                      unconfirmed.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
-    const QString money = InvoiceRules::money(amount);
+    const QString money = amount.text();
     if (again)
         return Question{QStringLiteral("Send the Payment Again?"),
                         earlier + QStringLiteral(" Send it again? It goes with its first reference, so a server that took "

@@ -62,17 +62,10 @@ public:
 
     // What the desk saw of the figures when it sent the payment: the amount paid so far and
     // the amount due (for a payout, the commission paid and unpaid), as money that is known
-    // or not. A figure given in rupees is read by the money rule: none, negative or past the
-    // money limit, it is not known.
+    // or not.
     struct Figures {
         Money paid;
         Money due;
-        Figures() = default;
-        Figures(Money paid, Money due) : paid(paid), due(due) {}
-        Figures(const std::optional<double> &paid, const std::optional<double> &due)
-            : paid(Money::ofRupees(paid)), due(Money::ofRupees(due))
-        {
-        }
     };
 
     struct Payment {
@@ -96,13 +89,6 @@ public:
     // sent again; anything else is a new payment with a key of its own, sent now.
     static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, const Money &amount,
                            const QString &mode, const QString &notes, const Figures &seen);
-    // `amount` in rupees, read by the money rule: negative, not finite or past the money
-    // limit, it is not known and moves nothing that could be remembered.
-    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, double amount,
-                           const QString &mode, const QString &notes, const Figures &seen)
-    {
-        return prepare(route, record, subject, body, Money::ofRupees(amount), mode, notes, seen);
-    }
     // Whether `payment` is one not confirmed (prepare answered a payment sent again).
     static bool isResend(const Payment &payment);
     // The payments not confirmed that meet `subject`, oldest first.
@@ -137,12 +123,9 @@ public:
     // What the page says of a payment whose answer did not say what became of it, on
     // every payment form, the payout and the ledgers' add form: the sentence the forms then
     // name it in (noticeText), "The payment of ₹220.00 was not confirmed by the server: …".
-    // (`amount` none: the amount is not named.)
-    static QString unknownOutcomeText(Route route, std::optional<double> amount);
-    static QString unknownOutcomeText(const Payment &payment)
-    {
-        return unknownOutcomeText(payment.route, payment.amount.rupeesIfKnown());
-    }
+    // (`amount` not known: the amount is not named.)
+    static QString unknownOutcomeText(Route route, const Money &amount);
+    static QString unknownOutcomeText(const Payment &payment) { return unknownOutcomeText(payment.route, payment.amount); }
 
     // "₹220.00 sent at 14:02" (the day too when it was not today).
     static QString sentText(const Payment &payment);
@@ -164,5 +147,5 @@ public:
         QString text;
         QString confirm;
     };
-    static Question question(const QList<Payment> &unconfirmed, bool again, double amount, Route here);
+    static Question question(const QList<Payment> &unconfirmed, bool again, const Money &amount, Route here);
 };

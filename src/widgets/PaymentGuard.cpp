@@ -32,7 +32,7 @@ QCoro::Task<bool> PaymentGuard::clear(Payment payment)
     if (!unconfirmed.isEmpty() && payment.amount.isPositive()) {
         // Money may already have moved for this subject: nothing goes without a yes.
         const UnconfirmedPayments::Question question =
-            UnconfirmedPayments::question(unconfirmed, UnconfirmedPayments::isResend(payment), payment.amount.rupees(), m_route);
+            UnconfirmedPayments::question(unconfirmed, UnconfirmedPayments::isResend(payment), payment.amount, m_route);
         auto asking = form->askFirst(question.title, question.text, question.confirm);
         const bool yes = co_await std::move(asking);
         if (!form || !yes)

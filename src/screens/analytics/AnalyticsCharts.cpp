@@ -133,12 +133,12 @@ RevenueTrendChart::RevenueTrendChart(QWidget *parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Monthly Revenue Trend"));
 }
 
-void RevenueTrendChart::setEntries(const QList<QPair<QString, double>> &entries)
+void RevenueTrendChart::setEntries(const QList<QPair<QString, Money>> &entries)
 {
     m_entries = entries;
     QStringList said;
     for (const auto &[label, amount] : entries)
-        said << label + QStringLiteral(": \u20B9") + AnalyticsRules::formatNum(amount);
+        said << label + QStringLiteral(": ") + amount.text();
     setAccessibleDescription(said.isEmpty() ? QStringLiteral("No revenue history recorded yet.") : said.join(QStringLiteral(", ")));
     update();
 }
@@ -147,7 +147,7 @@ bool RevenueTrendChart::event(QEvent *event)
 {
     QStringList tips;
     for (const auto &[label, amount] : std::as_const(m_entries))
-        tips << label + QStringLiteral(": \u20B9") + AnalyticsRules::formatNum(amount);
+        tips << label + QStringLiteral(": ") + amount.text();
     return showBarTip(this, event, tips) || QWidget::event(event);
 }
 
@@ -161,13 +161,15 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
     }
     double largest = 0;
     for (const auto &entry : std::as_const(m_entries))
-        largest = std::max(largest, entry.second);
+        largest = std::max(largest, entry.second.rupeesIfKnown().value_or(0.0));
     const qreal base = height() - labelBand;
     const Columns columns = columnsFor(width(), m_entries.size());
     QList<QRectF> figureBoxes;
     QStringList figures;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const double amount = m_entries[i].second;
+        // A figure not known stands as no bar, and is named as not known above it.
+        const Money &given = m_entries[i].second;
+        const double amount = given.rupeesIfKnown().value_or(0.0);
         const qreal barHeight = AnalyticsRules::revenueBarHeight(amount, largest);
         const qreal x = i * columns.step + (columns.step - columns.barWidth) / 2;
         const QRectF bar(x, base - barHeight, columns.barWidth, barHeight);
@@ -177,7 +179,7 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
         QPainterPath path;
         path.addRoundedRect(bar, 4, 4);
         painter.fillPath(path, fill);
-        figures << (amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-"));
+        figures << (!given.known() ? kMoneyNotKnown : amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-"));
         figureBoxes << QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand);
     }
     drawWholeFigures(painter, figureBoxes, figures, QList<QColor>(figures.size(), AppTheme::inkSecondary));

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QFont>
 #include <QList>
 #include <QPair>
@@ -37,7 +39,7 @@ class RevenueTrendChart : public QWidget {
     Q_OBJECT
 public:
     explicit RevenueTrendChart(QWidget *parent = nullptr);
-    void setEntries(const QList<QPair<QString, double>> &entries);
+    void setEntries(const QList<QPair<QString, Money>> &entries);
     QSize sizeHint() const override { return {360, 180}; }
 
 protected:
@@ -45,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<QPair<QString, double>> m_entries;
+    QList<QPair<QString, Money>> m_entries;
 };
 
 // One bar per day, blue when there were bookings, its count above it (and in the bar's

@@ -82,11 +82,11 @@ void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
     m_badge->setText(DoctorRules::cardCommission(doctor));
     const bool known = doctor.unpaidCommission.known();
     const bool owed = doctor.unpaidCommission.isPositive();
-    m_unpaid->setText(QStringLiteral("Unpaid: ") + DoctorRules::rupees(doctor.unpaidCommission, 0));
+    m_unpaid->setText(QStringLiteral("Unpaid: ") + doctor.unpaidCommission.text());
     AppStyle::setTextRole(m_unpaid, !known ? AppTheme::TextRole::body
                                     : owed ? AppTheme::TextRole::danger
                                            : AppTheme::TextRole::success);
-    m_settled->setText(QStringLiteral("Total Settled: ") + DoctorRules::rupees(doctor.paidCommission, 0));
+    m_settled->setText(QStringLiteral("Total Settled: ") + doctor.paidCommission.text());
     // A balance not known may be owed: the button stays, greyed, and says why.
     m_payDue->setVisible(owed || !known);
     m_payDue->setAccessibleName(QStringLiteral("Pay Due, ") + doctor.name);

@@ -111,8 +111,8 @@ DoctorFormSheet::DoctorFormSheet(DoctorsProvider &doctors, std::optional<DoctorM
     auto *valueColumn = new QVBoxLayout();
     // A commission the server did not give stays empty: a Save that leaves it so sends none.
     m_value = field(QStringLiteral("commissionValue"),
-                    m_doctor ? DoctorRules::commissionFieldText(m_doctor->commissionValue) : QStringLiteral("15"));
-    if (m_doctor && !m_doctor->commissionValue)
+                    m_doctor ? DoctorRules::commissionFieldText(*m_doctor) : QStringLiteral("15"));
+    if (m_doctor && !DoctorRules::commissionKnown(*m_doctor))
         m_value->setPlaceholderText(QStringLiteral("Not known"));
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_valueLabel = fieldLabel(QString(), m_value);
@@ -179,7 +179,7 @@ QCoro::Task<void> DoctorFormSheet::save()
         m_name->setFocus();
         co_return;
     }
-    if (!DoctorDraft::commissionReadable(m_value->text())) {
+    if (!DoctorDraft::commissionReadable(m_type->currentData().toString(), m_value->text())) {
         setError(QStringLiteral("Enter the commission as a number."));
         m_value->setFocus();
         co_return;

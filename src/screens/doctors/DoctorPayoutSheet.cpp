@@ -58,7 +58,7 @@ DoctorPayoutSheet::DoctorPayoutSheet(DoctorsProvider &doctors, DoctorModel docto
     bandRow->setContentsMargins(14, 10, 14, 10);
     auto *bandLabel = new QLabel(QStringLiteral("Unpaid Commission Balance:"), band);
     AppStyle::setTextRole(bandLabel, AppTheme::TextRole::warning);
-    auto *balance = new QLabel(DoctorRules::rupees(m_doctor.unpaidCommission, 2), band);
+    auto *balance = new QLabel(m_doctor.unpaidCommission.text(), band);
     balance->setObjectName(QStringLiteral("unpaidBalance"));
     AppStyle::setTextRole(balance, AppTheme::TextRole::warningTitle);
     bandRow->addWidget(bandLabel, 1);

@@ -87,8 +87,8 @@ DoctorProfileSheet::DoctorProfileSheet(DoctorModel doctor, std::function<void()>
 
     auto *ledger = new QHBoxLayout();
     ledger->setSpacing(10);
-    ledger->addWidget(tile(this, QStringLiteral("profileUnpaid"), QStringLiteral("Unpaid Due"), DoctorRules::rupees(m_doctor.unpaidCommission, 2)));
-    ledger->addWidget(tile(this, QStringLiteral("profileSettled"), QStringLiteral("Total Settled"), DoctorRules::rupees(m_doctor.paidCommission, 2)));
+    ledger->addWidget(tile(this, QStringLiteral("profileUnpaid"), QStringLiteral("Unpaid Due"), m_doctor.unpaidCommission.text()));
+    ledger->addWidget(tile(this, QStringLiteral("profileSettled"), QStringLiteral("Total Settled"), m_doctor.paidCommission.text()));
     ledger->addWidget(tile(this, QStringLiteral("profileReferrals"), QStringLiteral("Referrals"), QString::number(m_doctor.bookingsCount)));
     layout->addLayout(ledger);
 

@@ -254,8 +254,8 @@ void DoctorsScreen::refresh()
     const DoctorRules::Totals totals = DoctorRules::totals(all);
     m_tileValues[0]->setText(QString::number(totals.doctors));
     m_tileValues[1]->setText(QString::number(totals.referrals));
-    m_tileValues[2]->setText(DoctorRules::rupees(totals.unpaid, 0));
-    m_tileValues[3]->setText(DoctorRules::rupees(totals.paid, 0));
+    m_tileValues[2]->setText(totals.unpaid.text());
+    m_tileValues[3]->setText(totals.paid.text());
     const QStringList labels{QStringLiteral("Total Doctors"), QStringLiteral("Total Referrals"), QStringLiteral("Unpaid Due"), QStringLiteral("Total Settled")};
     for (int i = 0; i < m_tiles.size(); ++i)
         m_tiles[i]->setAccessibleName(labels[i] + QStringLiteral(": ") + m_tileValues[i]->text());

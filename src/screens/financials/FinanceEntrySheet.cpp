@@ -145,7 +145,7 @@ QCoro::Task<void> FinanceEntrySheet::saveTask()
         co_return;
     const FinanceEntryDraft entry = draft();
     if (!entry.isValid()) {
-        setError(QStringLiteral("Please fill valid category and amount"));
+        setError(ApiService::kEntryNotValid);
         co_return;
     }
     setError(std::nullopt);
@@ -154,12 +154,12 @@ QCoro::Task<void> FinanceEntrySheet::saveTask()
     std::optional<WriteOutcome> outcome;
     if (m_guard) {
         const UnconfirmedPayments::Route route = FinancialsProvider::routeOf(m_ledger);
-        const std::optional<double> total = !m_financials.hasLoaded() ? std::nullopt
-                                            : isIncome(m_ledger)       ? m_financials.totals().income
-                                                                       : m_financials.totals().expense;
+        const Money total = !m_financials.hasLoaded() ? Money()
+                            : isIncome(m_ledger)       ? m_financials.totals().income
+                                                       : m_financials.totals().expense;
         const UnconfirmedPayments::Payment payment =
-            UnconfirmedPayments::prepare(route, 0, m_guard->subject(), entry.toBody(), *entry.amount(), entry.category.trimmed(),
-                                         entry.description.trimmed(), {total, std::nullopt});
+            UnconfirmedPayments::prepare(route, 0, m_guard->subject(), entry.toBody(), entry.amount(), entry.category.trimmed(),
+                                         entry.description.trimmed(), {total, Money()});
         auto clearing = m_guard->clear(payment);
         if (!co_await std::move(clearing) || !self)
             co_return;

@@ -2,7 +2,6 @@
 
 #include "config/AppTheme.h"
 #include "models/FinanceEntryDraft.h"
-#include "models/MoneyText.h"
 #include "providers/FinancialsProvider.h"
 #include "screens/financials/FinanceEntrySheet.h"
 #include "screens/financials/LedgerViews.h"
@@ -50,11 +49,6 @@ QPushButton *outlineButton(const QString &text, const QString &objectName, const
         button->setIcon(Icons::icon(icon, AppTheme::accent));
     AppStyle::setStyleProperty(button, "variant", QStringLiteral("outline"));
     return button;
-}
-
-QString wholeRupees(const std::optional<double> &amount)
-{
-    return amount ? QStringLiteral("\u20B9") + QString::number(std::round(*amount), 'f', 0) : QStringLiteral("---");
 }
 
 } // namespace
@@ -188,20 +182,14 @@ void FinancialsScreen::applyViewMode()
     m_applyingMode = false;
 }
 
-QString FinancialsScreen::summaryMoney(const std::optional<double> &amount)
+QString FinancialsScreen::splitLine(const Money &test, const Money &custom)
 {
-    return amount ? MoneyText::rupees(*amount) : QStringLiteral("---");
-}
-
-QString FinancialsScreen::splitLine(const std::optional<double> &test, const std::optional<double> &custom)
-{
-    return QStringLiteral("Test: %1 | Custom: %2").arg(wholeRupees(test), wholeRupees(custom));
+    return QStringLiteral("Test: %1 | Custom: %2").arg(test.text(), custom.text());
 }
 
 QString FinancialsScreen::deleteQuestion(const LedgerEntry &entry)
 {
-    const QString amount = entry.amountKnown ? QStringLiteral("\u20B9") + QString::number(entry.amount, 'f', 2) : QStringLiteral("---");
-    return QStringLiteral("Are you sure you want to delete \"%1\" (%2)?").arg(entry.category, amount);
+    return QStringLiteral("Are you sure you want to delete \"%1\" (%2)?").arg(entry.category, entry.amount.text());
 }
 
 void FinancialsScreen::refresh()
@@ -211,15 +199,15 @@ void FinancialsScreen::refresh()
     FigureCard *income = m_summary->figure(0);
     FigureCard *expense = m_summary->figure(1);
     FigureCard *net = m_summary->figure(2);
-    income->setValue(summaryMoney(totals.income));
+    income->setValue(totals.income.text());
     income->setHint(splitLine(totals.testIncome, totals.customIncome));
-    expense->setValue(summaryMoney(totals.expense));
+    expense->setValue(totals.expense.text());
     expense->setHint(wide ? QStringLiteral("Custom Expense Entries") : QStringLiteral("Expenses"));
-    net->setValue(summaryMoney(totals.netProfit));
+    net->setValue(totals.netProfit.text());
     // A loss is never drawn in the colour of a gain: the card takes the loss tone.
-    const bool loss = totals.netProfit && *totals.netProfit < 0;
+    const bool loss = totals.netProfit.isNegative();
     net->setAccent(loss ? AppTheme::danger : AppTheme::accent);
-    if (!totals.netProfit)
+    if (!totals.netProfit.known())
         net->setHint(QStringLiteral("Not known"));
     else if (!loss)
         net->setHint(wide ? QStringLiteral("Net Earnings (Profit)") : QStringLiteral("Profit"));

@@ -51,11 +51,9 @@ public:
     // is first shown or asked for.
     ListPage *list(Kind kind);
 
-    // Money as the summary shows it: "₹125,000.50", a loss "−₹250.50"; "---" when not known.
-    static QString summaryMoney(const std::optional<double> &amount);
-    // "Test: ₹1235 | Custom: ₹0", whole rupees.
-    static QString splitLine(const std::optional<double> &test, const std::optional<double> &custom);
-    // The delete question: ... "Rent" (₹12000.00)?
+    // "Test: ₹1,234.50 | Custom: ₹0.00"; "---" for a figure not known.
+    static QString splitLine(const Money &test, const Money &custom);
+    // The delete question: ... "Rent" (₹12,000.00)?
     static QString deleteQuestion(const LedgerEntry &entry);
 
     void reload();

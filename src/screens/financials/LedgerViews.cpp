@@ -199,8 +199,8 @@ void LedgerCard::setEntry(LedgerTableModel::Kind kind, int position, const Ledge
     const bool dated = entry.date && entry.date->isValid();
     m_date->setText(dated ? LedgerTableModel::dateText(entry.date) : QString());
     m_date->setVisible(dated);
-    m_amount->setText(LedgerTableModel::money(entry.amount, entry.amountKnown));
-    AppStyle::setStyleProperty(m_amount, "tone", !entry.amountKnown ? QStringLiteral("muted")
+    m_amount->setText(entry.amount.text());
+    AppStyle::setStyleProperty(m_amount, "tone", !entry.amount.known() ? QStringLiteral("muted")
                                                  : income           ? QStringLiteral("success")
                                                                     : QStringLiteral("danger"));
     // A test payment is booked by the server; an entry without an id cannot be named to it.

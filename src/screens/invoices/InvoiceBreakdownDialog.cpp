@@ -38,7 +38,8 @@ QWidget *breakdownRow(const QString &label, const QColor &colour, const Money &a
     if (!icon.isEmpty())
         layout->addWidget(InvoiceKit::icon(icon, colour, 15, row));
     layout->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, AppTheme::inkSecondary, row), 1);
-    const QString figure = amount.known() ? prefix + QStringLiteral("\u20B9") + QString::number(std::fabs(amount.rupees()), 'f', 2) : QStringLiteral("---");
+    const Money unsigned_ = amount.isNegative() ? Money::ofPaise(0) - amount : amount;
+    const QString figure = amount.known() ? prefix + unsigned_.text() : kMoneyNotKnown;
     auto *value = InvoiceKit::line(figure, size,
                                    bold ? QFont::Bold : QFont::DemiBold, colour, row);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -104,7 +105,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 5, 0, 5);
             rowLayout->addWidget(InvoiceKit::line(inv.tests[i].name, 13, QFont::Medium, AppTheme::ink, row), 1);
-            auto *price = InvoiceKit::line(InvoiceRules::money(inv.tests[i].price.value_or(0), inv.tests[i].price.has_value()), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
+            auto *price = InvoiceKit::line(Money::ofRupees(inv.tests[i].price).text(), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
             price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rowLayout->addWidget(price);
             lines->addWidget(row);
@@ -121,19 +122,20 @@ QWidget *buildBody(const InvoiceModel &inv)
     }
 
     column->addWidget(breakdownRow(QStringLiteral("Gross Total"), AppTheme::inkStrong, inv.subtotal, false, 13.5, {}, {}, body));
-    if (inv.discount.isPositive())
+    // A discount or tax given but not readable is named, as not known.
+    if (!inv.discount.known() || inv.discount.isPositive())
         column->addWidget(breakdownRow(QStringLiteral("Discount"), AppTheme::successBright, inv.discount, false, 13.5, {}, QStringLiteral("\u2212 "), body));
-    if (inv.tax.isPositive())
+    if (!inv.tax.known() || inv.tax.isPositive())
         column->addWidget(breakdownRow(QStringLiteral("Tax / GST"), AppTheme::primaryBright, inv.tax, false, 13.5, {}, QStringLiteral("+ "), body));
     column->addWidget(breakdownRule(body, 2));
     column->addWidget(breakdownRow(QStringLiteral("Net Payable"), AppTheme::inkDarkest, inv.totalAmount, true, 15, {}, {}, body));
     column->addWidget(breakdownRow(QStringLiteral("Paid Amount"), AppTheme::accentBright, inv.paidAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
     // Paid beyond the total is the patient's credit, not something owed.
-    const double credit = InvoiceRules::creditOf(inv);
+    const Money credit = InvoiceRules::creditOf(inv);
     if (!inv.dueAmount.known())
         column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::muted, Money(), true, 13.5, QStringLiteral("help"), {}, body));
-    else if (credit > 0)
-        column->addWidget(breakdownRow(QStringLiteral("Credit (Overpaid)"), AppTheme::successBright, Money::ofRupees(credit), true, 13.5, QStringLiteral("check_circle"), {}, body));
+    else if (credit.isPositive())
+        column->addWidget(breakdownRow(QStringLiteral("Credit (Overpaid)"), AppTheme::successBright, credit, true, 13.5, QStringLiteral("check_circle"), {}, body));
     else if (inv.dueAmount.rupees() <= 0.01)
         column->addWidget(breakdownRow(QStringLiteral("Balance Due"), AppTheme::successBright, inv.dueAmount, true, 13.5, QStringLiteral("check_circle"), {}, body));
     else
@@ -151,7 +153,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             layout->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::muted, 15, row));
             layout->addWidget(InvoiceKit::line(KeyText::paymentMode(payment.paymentMode) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
                                                12.5, QFont::Medium, AppTheme::muted, row), 1);
-            auto *amount = InvoiceKit::line(InvoiceRules::money(payment.amount.value_or(0), payment.amount.has_value()), 13, QFont::Bold, AppTheme::accentBright, row);
+            auto *amount = InvoiceKit::line(Money::ofRupees(payment.amount).text(), 13, QFont::Bold, AppTheme::accentBright, row);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addWidget(amount);
             column->addWidget(row);

@@ -129,20 +129,22 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(10, 8, 10, 8);
     stripRow->setSpacing(8);
-    stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), InvoiceRules::money(inv.subtotal), AppTheme::ink,
+    stripRow->addWidget(amountColumn(QStringLiteral("Gross Total"), inv.subtotal.text(), AppTheme::ink,
                                      false, false, strip), 1);
-    if (inv.discount.isPositive())
-        stripRow->addWidget(amountColumn(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceRules::money(inv.discount), AppTheme::warningIcon, true, false, strip), 1);
-    stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), InvoiceRules::money(inv.totalAmount), AppTheme::ink,
+    if (!inv.discount.known())
+        stripRow->addWidget(amountColumn(QStringLiteral("Discount"), inv.discount.text(), AppTheme::muted, true, false, strip), 1);
+    else if (inv.discount.isPositive())
+        stripRow->addWidget(amountColumn(QStringLiteral("Discount"), QStringLiteral("-") + inv.discount.text(), AppTheme::warningIcon, true, false, strip), 1);
+    stripRow->addWidget(amountColumn(QStringLiteral("Net Total"), inv.totalAmount.text(), AppTheme::ink,
                                      false, true, strip), 1);
-    stripRow->addWidget(amountColumn(QStringLiteral("Paid"), InvoiceRules::money(inv.paidAmount),
+    stripRow->addWidget(amountColumn(QStringLiteral("Paid"), inv.paidAmount.text(),
                                      inv.paidAmount.known() ? AppTheme::success : AppTheme::muted, false, true, strip), 1);
     if (!inv.dueAmount.known())
-        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), AppTheme::muted, false, true, strip), 1);
+        stripRow->addWidget(amountColumn(QStringLiteral("Due"), inv.dueAmount.text(), AppTheme::muted, false, true, strip), 1);
     else if (inv.dueAmount.isPositive())
-        stripRow->addWidget(amountColumn(QStringLiteral("Due"), InvoiceRules::money(inv.dueAmount), AppTheme::danger, false, true, strip), 1);
-    else if (const double credit = InvoiceRules::creditOf(inv); credit > 0)
-        stripRow->addWidget(amountColumn(QStringLiteral("Credit"), InvoiceRules::money(credit), AppTheme::success, false, true, strip), 1);
+        stripRow->addWidget(amountColumn(QStringLiteral("Due"), inv.dueAmount.text(), AppTheme::danger, false, true, strip), 1);
+    else if (const Money credit = InvoiceRules::creditOf(inv); credit.isPositive())
+        stripRow->addWidget(amountColumn(QStringLiteral("Credit"), credit.text(), AppTheme::success, false, true, strip), 1);
     column->addWidget(strip);
 
     auto *buttons = new QHBoxLayout();

@@ -196,10 +196,9 @@ void InvoicesScreen::chipClicked(const QString &key)
 void InvoicesScreen::refresh()
 {
     const InvoiceTotals &totals = m_invoices.totals();
-    const QList<double> values{totals.collected, totals.discount, totals.due};
-    const QList<bool> known{totals.collectedKnown, true, totals.dueKnown};
+    const QList<Money> values{totals.collected, totals.discount, totals.due};
     for (int i = 0; i < values.size(); ++i)
-        m_metrics->figure(i)->setValue(InvoiceRules::money(values[i], known[i]));
+        m_metrics->figure(i)->setValue(values[i].text());
 
     int owing = 0;
     for (const InvoiceModel &inv : m_invoices.invoices())

@@ -526,7 +526,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
         if (!category.isEmpty() && category != QLatin1String("General"))
             texts->addWidget(InvoiceKit::line(category, size - 2, QFont::Normal, quietInk, line));
         row->addLayout(texts, 1);
-        auto *price = InvoiceKit::line(InvoiceRules::inr(test.price.value_or(0), test.price.has_value()), size, QFont::Bold, AppTheme::ink, line);
+        auto *price = InvoiceKit::line(InvoiceRules::inr(Money::ofRupees(test.price)), size, QFont::Bold, AppTheme::ink, line);
         price->setFixedWidth(amountWidth);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(price);
@@ -576,7 +576,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
     }
     for (qsizetype i = 0; i < m_inv.payments.size(); ++i) {
         const InvoicePaymentModel &p = m_inv.payments[i];
-        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), KeyText::paymentMode(p.paymentMode), InvoiceRules::inr(p.amount.value_or(0), p.amount.has_value())},
+        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), KeyText::paymentMode(p.paymentMode), InvoiceRules::inr(Money::ofRupees(p.amount))},
                                {AppTheme::inkSecondary, AppTheme::ink, paidInk}, QFont::Bold, size, AppTheme::surface);
         line->setObjectName(QStringLiteral("receiptPaymentLine"));
         if (i + 1 < m_inv.payments.size())
@@ -610,10 +610,12 @@ QWidget *ReceiptPreviewDialog::buildSummary()
         column->addWidget(hRule(table, AppTheme::divider, 1));
     };
     const auto above = [](const Money &v) { return v.isPositive(); };
+    // A discount or tax given but not readable is named, as not known.
+    const auto named = [](const Money &v) { return !v.known() || v.isPositive(); };
     item(QStringLiteral("Gross Subtotal"), m_inv.subtotal, quietInk, AppTheme::ink, false, AppTheme::surface, QStringLiteral("totalGross"));
-    if (above(m_inv.discount))
+    if (named(m_inv.discount))
         item(QStringLiteral("Discount (-)"), m_inv.discount, quietInk, paidInk, false, AppTheme::surface, QStringLiteral("totalDiscount"));
-    if (above(m_inv.tax))
+    if (named(m_inv.tax))
         item(QStringLiteral("Tax / GST (+)"), m_inv.tax, quietInk, AppTheme::ink, false, AppTheme::surface, QStringLiteral("totalTax"));
     item(QStringLiteral("TOTAL AMOUNT"), m_inv.totalAmount, AppTheme::onAccent, AppTheme::onAccent, true, receiptAccent, QStringLiteral("totalAmount"));
     item(QStringLiteral("Paid Amount"), m_inv.paidAmount, quietInk, paidInk, true, AppTheme::surface, QStringLiteral("totalPaid"));
@@ -622,8 +624,8 @@ QWidget *ReceiptPreviewDialog::buildSummary()
     else if (above(m_inv.dueAmount))
         item(QStringLiteral("Balance Due"), m_inv.dueAmount, dueInk, dueInk, true, AppTheme::dangerSoft, QStringLiteral("totalDue"));
     // Paid beyond the total: the patient's credit, not a balance.
-    if (const double credit = InvoiceRules::creditOf(m_inv); credit > 0)
-        item(QStringLiteral("Credit (Overpaid)"), Money::ofRupees(credit), paidInk, paidInk, true, AppTheme::successWash, QStringLiteral("totalCredit"));
+    if (const Money credit = InvoiceRules::creditOf(m_inv); credit.isPositive())
+        item(QStringLiteral("Credit (Overpaid)"), credit, paidInk, paidInk, true, AppTheme::successWash, QStringLiteral("totalCredit"));
     return table;
 }
 

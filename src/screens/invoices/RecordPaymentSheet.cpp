@@ -116,7 +116,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     auto *dueRow = new QHBoxLayout(dueBox);
     dueRow->setContentsMargins(14, 12, 14, 12);
     dueRow->addWidget(InvoiceKit::line(QStringLiteral("Outstanding Due Amount:"), 13.5, QFont::DemiBold, AppTheme::inkSecondary, dueBox), 1);
-    auto *due = InvoiceKit::line(InvoiceRules::money(m_invoice.dueAmount), 17, QFont::ExtraBold,
+    auto *due = InvoiceKit::line(m_invoice.dueAmount.text(), 17, QFont::ExtraBold,
                                  m_invoice.dueAmount.known() ? AppTheme::danger : AppTheme::muted, dueBox);
     due->setObjectName(QStringLiteral("outstandingDue"));
     due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -133,7 +133,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // A due that could not be read is no amount to collect: the desk enters what it takes.
     if (m_invoice.dueAmount.known())
-        m_amount->setText(QString::number(m_invoice.dueAmount.rupees(), 'f', 2));
+        m_amount->setText(m_invoice.dueAmount.plainText());
     else
         setNotice(QStringLiteral("The outstanding due of this invoice could not be read. Check what is owed before collecting."));
     // A payment whose outcome is not known may stand although the list does not show it
@@ -175,9 +175,9 @@ BottomSheet *RecordPaymentSheet::open(QWidget *context, const InvoiceModel &invo
     return openInSheet(context, new RecordPaymentSheet(invoice, std::move(onSuccess)));
 }
 
-QString RecordPaymentSheet::doneText(double amount)
+QString RecordPaymentSheet::doneText(const Money &amount)
 {
-    return QStringLiteral("Payment of %1 recorded successfully!").arg(InvoiceRules::money(amount));
+    return QStringLiteral("Payment of %1 recorded successfully!").arg(amount.text());
 }
 
 QWidget *RecordPaymentSheet::buildHeader()
@@ -230,8 +230,9 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     if (isBusy() || m_confirming)
         co_return;
     const std::optional<double> parsed = InvoiceRules::parseAmount(m_amount->text());
-    const double amount = parsed ? InvoiceRules::toPaise(*parsed) : 0.0;
-    if (!parsed || amount <= 0) {
+    // Rounded to paise, as it is sent.
+    const Money amount = Money::ofRupees(parsed);
+    if (!amount.isPositive()) {
         const QString text = QStringLiteral("Please enter a valid payment amount.");
         setError(text);
         MessageBar::show(this, text, MessageBar::Kind::failure);
@@ -242,7 +243,7 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     QPointer<RecordPaymentSheet> self(this);
     // The payment is what the sheet holds at this press; a tile tapped while a question is
     // open counts for the next one.
-    const InvoicePaymentDraft draft{Money::ofRupees(amount), m_selectedMode};
+    const InvoicePaymentDraft draft{amount, m_selectedMode};
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
         UnconfirmedPayments::Route::invoice, m_invoice.id, m_guard->subject(), draft.toBody(), draft.amount, m_selectedMode,
         QString(), UnconfirmedPayments::figuresOf(m_invoice));
@@ -250,15 +251,14 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
         setError(m_guard->underWayText());
         co_return;
     }
-    if (m_invoice.dueAmount.known() && amount > m_invoice.dueAmount.rupees() + 0.001) {
+    if (m_invoice.dueAmount.below(amount)) {
         m_confirming = true;
         const std::optional<bool> yes = co_await StandardDialog::confirm(
             this, QStringLiteral("Amount Above the Due"),
             QStringLiteral("%1 is more than the outstanding due of %2. The difference of %3 will stand as the patient's "
                            "credit. Record %1?")
-                .arg(InvoiceRules::money(amount), InvoiceRules::money(m_invoice.dueAmount.rupees()),
-                     InvoiceRules::money(amount - m_invoice.dueAmount.rupees())),
-            QStringLiteral("Record %1").arg(InvoiceRules::money(amount)), QStringLiteral("help"));
+                .arg(amount.text(), m_invoice.dueAmount.text(), (amount - m_invoice.dueAmount).text()),
+            QStringLiteral("Record %1").arg(amount.text()), QStringLiteral("help"));
         if (!self)
             co_return;
         m_confirming = false;
@@ -272,7 +272,7 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     if (!co_await std::move(clearing) || !self)
         co_return;
     auto paying = payAndReload(payment, m_onSuccess);
-    auto guarded = m_guard->pay(payment, std::move(paying), doneText(payment.amount.rupees()), QStringLiteral("Failed to record payment"));
+    auto guarded = m_guard->pay(payment, std::move(paying), doneText(payment.amount), QStringLiteral("Failed to record payment"));
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     if (!outcome || !self)
         co_return;   // closed while it ran: the page has said what became of it

@@ -48,7 +48,7 @@ public:
     static BottomSheet *open(QWidget *context, const InvoiceModel &invoice, std::function<void()> onSuccess);
 
     // What the page says of a payment of `amount` (as sent) that was done.
-    static QString doneText(double amount);
+    static QString doneText(const Money &amount);
 
     QString selectedMode() const { return m_selectedMode; }
     void selectMode(const QString &mode);

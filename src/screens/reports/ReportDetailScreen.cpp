@@ -339,9 +339,9 @@ void ReportDetailScreen::showDetail()
     m_title->setText(tr("Diagnostic Report • ") + letterhead.bookingNo);
 
     const ReportSheet::Billing bill = detail ? detail->billing : ReportSheet::Billing();
-    setFigure(m_total, ReportSheet::money(bill.total));
-    setFigure(m_paid, ReportSheet::money(bill.paid));
-    setFigure(m_due, ReportSheet::money(bill.due));
+    setFigure(m_total, bill.total.text());
+    setFigure(m_paid, bill.paid.text());
+    setFigure(m_due, bill.due.text());
     m_pill->setText(ReportSheet::pillText(bill.pill));
     m_pill->setAccessibleName(ReportSheet::pillText(bill.pill));
     const char *pillTone = bill.pill == ReportSheet::Billing::Pill::fullPaid  ? "paid"

@@ -28,21 +28,12 @@
 
 namespace {
 
-QString rupees(double amount)
-{
-    return QStringLiteral("₹") + QString::number(amount, 'f', 2);
-}
-
-const QString unknownAmount = QStringLiteral("---");
-
-QString rupees(const Money &amount) { return amount.known() ? rupees(amount.rupees()) : unknownAmount; }
-
 // A field that starts from a figure: the figure, or blank with a dash in its place when the
 // figure is not known, so that nothing the desk did not type stands in it.
 void startFrom(QLineEdit *field, const Money &amount)
 {
     field->setText(amount.plainText());
-    field->setPlaceholderText(amount.known() ? QString() : unknownAmount);
+    field->setPlaceholderText(amount.known() ? QString() : kMoneyNotKnown);
 }
 
 void clearLayout(QLayout *layout)
@@ -393,7 +384,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
 
     // The record holds each id once, so each field is the one price sent for its id.
     for (const ReportPaymentDetails::Package &p : details.packages) {
-        const QString detail = tr("Catalog: %1 • %2").arg(rupees(p.catalogPrice), CountText::of(p.testsCount, tr("parameter"), tr("parameters")));
+        const QString detail = tr("Catalog: %1 • %2").arg(p.catalogPrice.text(), CountText::of(p.testsCount, tr("parameter"), tr("parameters")));
         m_packageRows.append({p.id, p.name, QString(), p.currentPrice.known()});
         m_packageFields.append(priceRow(p.name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));
     }
@@ -425,7 +416,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
             line->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::success, 18, row), 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout();
             texts->setSpacing(1);
-            texts->addWidget(AppStyle::label(rupees(p.amount) + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, LabelLook(13, QFont::DemiBold)));
+            texts->addWidget(AppStyle::label(p.amount.text() + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, LabelLook(13, QFont::DemiBold)));
             auto *when = AppStyle::label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, LabelLook(11.5));
             when->setObjectName(QStringLiteral("paymentHistoryDate"));
             texts->addWidget(when);
@@ -469,7 +460,7 @@ void ReportPaymentEditorSheet::recalculate()
     m_figures = ReportPaymentDraft::figures(input(), paidBefore());
     const QList<Money> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, m_figures.due};
     for (int i = 0; i < values.size(); ++i) {
-        m_figureValues[i]->setText(rupees(values[i]));
+        m_figureValues[i]->setText(values[i].text());
         m_figureValues[i]->setAccessibleName(m_figureValues[i]->property("caption").toString() + QStringLiteral(": ") +
                                              m_figureValues[i]->text());
     }
@@ -531,7 +522,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     // A payment sent again as it went on the invoice or in the booking's dialog changes no price.
     const QString doneWords = payment.route == UnconfirmedPayments::Route::report
         ? tr("Payment and pricing updated successfully!")
-        : tr("Payment of %1 recorded successfully!").arg(rupees(payment.amount.rupees()));
+        : tr("Payment of %1 recorded successfully!").arg(payment.amount.text());
     auto guarded = m_guard->pay(payment, std::move(saving), doneWords, tr("The payment was not recorded."));
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or

@@ -43,6 +43,8 @@ const char *ledgerName(ApiFinanceCalls::Ledger ledger)
 QCoro::Task<WriteOutcome> ApiFinanceCalls::saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft,
                                                      QString key)
 {
+    if (!draft.isValid())
+        co_return WriteOutcome::refusedWith(kEntryNotValid);
     if (!id) {
         auto adding = addEntry(ledger, draft.toBody(), key);
         co_return co_await std::move(adding);

@@ -23,7 +23,9 @@ public:
     // Adds an entry (no id) or changes the entry with `id`; the draft builds the body. Any
     // 2xx answer is done unless its body says {"success": false}. A new entry moves money
     // and carries `key` as its Idempotency-Key (a new key when empty), so that an entry sent
-    // again is recorded once.
+    // again is recorded once. A draft that is not valid (an amount not known) is refused
+    // with kEntryNotValid, and nothing is sent.
+    static inline const QString kEntryNotValid = QStringLiteral("Please fill valid category and amount");
     static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft,
                                                QString key = {});
     // A new entry's request as sent before (its body as the draft built it), with its key.

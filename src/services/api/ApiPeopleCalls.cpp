@@ -115,12 +115,12 @@ QCoro::Task<ApiAnswer<QList<DoctorModel>>> ApiPeopleCalls::loadDoctors()
 QJsonObject ApiPeopleCalls::doctorBody(const QString &name, const QString &specialization, const QString &clinic,
                                        const QString &phone, const std::optional<QString> &email,
                                        const std::optional<QString> &image, const QString &commissionType,
-                                       double commissionValue)
+                                       const std::optional<double> &commissionRate, const Money &commissionAmount)
 {
     const auto orNull = [](const std::optional<QString> &text) {
         return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
     };
-    return QJsonObject{
+    QJsonObject body{
         {QStringLiteral("name"), name},
         {QStringLiteral("specialization"), specialization},
         {QStringLiteral("clinic"), clinic},
@@ -128,8 +128,11 @@ QJsonObject ApiPeopleCalls::doctorBody(const QString &name, const QString &speci
         {QStringLiteral("email"), orNull(email)},
         {QStringLiteral("image"), orNull(image)},
         {QStringLiteral("commission_type"), commissionType},
-        {QStringLiteral("commission_value"), commissionValue},
     };
+    // Only a figure the desk gave: one not known is the server's to keep.
+    if (const auto value = DoctorModel::commissionJson(commissionType, commissionRate, commissionAmount))
+        body.insert(QStringLiteral("commission_value"), *value);
+    return body;
 }
 
 QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::createDoctor(QJsonObject body,

@@ -48,11 +48,12 @@ public:
     static ApiAnswer<QList<DoctorModel>> readDoctorListing(const HttpReply &reply);
     static inline const QString kDoctorsNotLoaded =
         QStringLiteral("The doctor list could not be reloaded. Check the connection and try again.");
-    // The body that adds or changes a doctor.
+    // The body that adds or changes a doctor; "commission_value" only when the figure of the
+    // type is known.
     static QJsonObject doctorBody(const QString &name, const QString &specialization, const QString &clinic,
                                   const QString &phone, const std::optional<QString> &email,
                                   const std::optional<QString> &image, const QString &commissionType,
-                                  double commissionValue);
+                                  const std::optional<double> &commissionRate, const Money &commissionAmount);
     // What a payout sends.
     // The amount only when it is known.
     static QJsonObject payoutBody(const QString &paymentMode, const Money &amount);

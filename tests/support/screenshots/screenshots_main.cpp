@@ -894,7 +894,7 @@ std::map<QString, Renderer> registry()
             changes.addPayment = Money::ofRupees(220);
             changes.paymentMode = QStringLiteral("UPI");
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), 220, changes.paymentMode, QString(),
+                UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), changes.addPayment, changes.paymentMode, QString(),
                 {details->paidAmount, Money()});
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent), MessageBar::Kind::plain, 60000);
@@ -974,7 +974,7 @@ std::map<QString, Renderer> registry()
         for (const BookingModel &b : StateRegistry::instance().bookingsList().rows()) {
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
                 UnconfirmedPayments::Route::invoice, b.invoiceId.value_or(0), UnconfirmedPayments::Subject::ofBooking(b),
-                QJsonObject{{"amount", 150}, {"payment_mode", "upi"}}, 150, QStringLiteral("upi"), QString(),
+                QJsonObject{{"amount", 150}, {"payment_mode", "upi"}}, Money::ofRupees(150), QStringLiteral("upi"), QString(),
                 UnconfirmedPayments::figuresOf(b));
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
         }
