@@ -1,3 +1,6 @@
 #pragma once
 #include "pch_tests.h"
 #include "../../src/pch_ui.h"
+#include <QApplication>
+#include "widgets/AppStyle.h"
+#include "widgets/MessageBar.h"
