@@ -223,8 +223,9 @@ private Q_SLOTS:
         QCOMPARE(doctor->phone, QString());
         QVERIFY(!doctor->email);
         QVERIFY(!doctor->image);
-        QCOMPARE(doctor->name, QStringLiteral("Dr. Specialist"));
-        QCOMPARE(doctor->specialization, QStringLiteral("Pathologist"));
+        // Nor a name or specialization ("Dr. Specialist", "Pathologist" once stood in).
+        QCOMPARE(doctor->name, QString());
+        QCOMPARE(doctor->specialization, QString());
         QCOMPARE(doctor->commissionType, QStringLiteral("percentage"));
         QVERIFY(!doctor->commissionValue);
         QVERIFY(!doctor->unpaidCommission.known());
@@ -234,7 +235,8 @@ private Q_SLOTS:
         QVERIFY(!doctor->experienceYears);
         QVERIFY(!doctor->consultationFee);
 
-        const auto nulls = DoctorModel::fromJson(parse(R"({"id": null, "clinic": null, "phone": null, "rating": null})"));
+        const auto nulls = DoctorModel::fromJson(parse(R"({"id": null, "name": null, "specialization": null, "clinic": null,
+            "phone": null, "rating": null})"));
         QVERIFY(nulls);
         QCOMPARE(*nulls, *doctor);
     }
@@ -443,7 +445,8 @@ private Q_SLOTS:
             "image": "/storage/d/4.jpg", "commission_type": "flat", "commission_value": 200, "rating": 3,
             "bookings_count": 5})"));
         QVERIFY(doctor);
-        const QJsonObject expected{{"id", 4}, {"name", "Dr. N"}, {"specialization", "Pathologist"},
+        // No specialization was read: none is written ("Pathologist" once was).
+        const QJsonObject expected{{"id", 4}, {"name", "Dr. N"}, {"specialization", ""},
                                    {"clinic", QJsonValue::Null}, {"phone", "+91 91234 56789"},
                                    {"email", QJsonValue::Null}, {"image", "/storage/d/4.jpg"},
                                    {"commission_type", "flat"}, {"commission_value", 200}};

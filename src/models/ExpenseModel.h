@@ -7,7 +7,9 @@
 // One entry of the expense ledger.
 struct ExpenseModel {
     qint64 id = 0;
-    QString category = QStringLiteral("General Expense");
+    // Empty when the server gave none: shown "---", and the edit form asks for one rather
+    // than saving a made-up category.
+    QString category;
     double amount = 0;   // rupees
     // False when the server's amount could not be read: shown as not known, never as 0.
     bool amountKnown = true;

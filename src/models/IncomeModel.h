@@ -9,7 +9,9 @@
 struct IncomeModel {
     qint64 id = 0;
     QString type = QStringLiteral("custom");   // "test_payment" or "custom"
-    QString category = QStringLiteral("General Income");
+    // Empty when the server gave none: shown "---", and the edit form asks for one rather
+    // than saving a made-up category.
+    QString category;
     double amount = 0;                         // rupees
     // False when the server's amount could not be read: shown as not known, never as 0.
     bool amountKnown = true;
