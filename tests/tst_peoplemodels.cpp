@@ -1,5 +1,6 @@
 #include "models/DoctorModel.h"
 #include "models/PermissionModel.h"
+#include "models/StaffDraft.h"
 #include "models/StaffModel.h"
 
 #include <QJsonArray>
@@ -45,7 +46,8 @@ private Q_SLOTS:
         const auto staff = StaffModel::fromJson({});
         QVERIFY(staff);
         QCOMPARE(staff->id, 0);
-        QCOMPARE(staff->name, QStringLiteral("Staff Member"));
+        // No name is made up ("Staff Member" once stood in for one).
+        QCOMPARE(staff->name, QString());
         QCOMPARE(staff->email, QString());
         QCOMPARE(staff->role, QStringLiteral("pathology_staff"));
         QCOMPARE(staff->status, QStringLiteral("active"));
@@ -56,7 +58,14 @@ private Q_SLOTS:
         // Null is as good as missing, and a number is taken in its text form.
         const auto nulls = StaffModel::fromJson(parse(R"({"name": null, "status": null, "email": 42})"));
         QVERIFY(nulls);
-        QCOMPARE(nulls->name, QStringLiteral("Staff Member"));
+        QCOMPARE(nulls->name, QString());
+        // The edit form opened from such an account holds no name and asks for one: no
+        // made-up name is saved.
+        for (const StaffModel &account : {*staff, *nulls}) {
+            const StaffDraft edit = StaffDraft::forEdit(account);
+            QCOMPARE(edit.name, QString());
+            QVERIFY(edit.fieldErrors().contains(StaffDraft::Field::name));
+        }
         QCOMPARE(nulls->status, QStringLiteral("active"));
         QCOMPARE(nulls->email, QStringLiteral("42"));
     }
