@@ -1,3 +1,4 @@
+#include "models/AnalyticsAuditModel.h"
 #include "models/AnalyticsDataModel.h"
 #include "models/AnalyticsRules.h"
 #include "models/DashboardSummaryModel.h"
@@ -221,20 +222,72 @@ private Q_SLOTS:
         const auto model = AnalyticsDataModel::fromJson(object(json));
         QVERIFY(model);
 
-        const QList<AnalyticsTestItem> tests{{0, "Unnamed Test", "General", Money::ofRupees(1250.5), 0, Money::ofRupees(2000)},
+        // Names, categories, clinics, roles and units not given are empty, not known ("Unnamed
+        // Test", "General", "Unknown Doctor", "General Physician", "Independent Practice",
+        // "Staff Member", "STAFF" and "Units" once stood in for them).
+        const QList<AnalyticsTestItem> tests{{0, "", "", Money::ofRupees(1250.5), 0, Money::ofRupees(2000)},
                                              {3, "42", "false", Money(), 1204, Money()}};
         QCOMPARE(model->tests, tests);
         const QList<AnalyticsDoctorItem> doctors{
-            {"Dr. Rao", "General Physician", "Independent Practice", 0, Money::ofRupees(2500), Money::ofRupees(1000),
-             Money::ofRupees(1500)},
-            {"Unknown Doctor", "General Physician", "Independent Practice", 0, Money(), Money(), Money()}};
+            {"Dr. Rao", "", "", 0, Money::ofRupees(2500), Money::ofRupees(1000), Money::ofRupees(1500)},
+            {"", "", "", 0, Money(), Money(), Money()}};
         QCOMPARE(model->doctors, doctors);
-        const QList<AnalyticsStaffItem> staff{{"Nisha", "", "ADMIN", 181, 12}, {"Staff Member", "", "STAFF", 0, 40}};
+        const QList<AnalyticsStaffItem> staff{{"Nisha", "", "ADMIN", 181, 12}, {"", "", "", 0, 40}};
         QCOMPARE(model->staff, staff);
-        const QList<AnalyticsStockItem> stock{{"EDTA tube", "", 1200, 0, "Units", std::nullopt, false},
-                                              {"", "", 0, 0, "Units", QStringLiteral("5"), false},
-                                              {"", "", 0, 0, "Units", std::nullopt, true}};
+        const QList<AnalyticsStockItem> stock{{"EDTA tube", "", 1200, 0, "", std::nullopt, false},
+                                              {"", "", 0, 0, "", QStringLiteral("5"), false},
+                                              {"", "", 0, 0, "", std::nullopt, true}};
         QCOMPARE(model->stock, stock);
+    }
+
+    // A name, category, clinic, role or unit the server left out, sent null or sent as an
+    // object reads "---" in the audit lists and on their cards (a count goes without a
+    // unit), never a stand-in such as "Unknown Doctor" or "Units".
+    void auditRowsShowWhatWasNotGiven_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("detailStart");
+        const int tests = int(AnalyticsAuditModel::Kind::tests);
+        const int doctors = int(AnalyticsAuditModel::Kind::doctors);
+        const int staff = int(AnalyticsAuditModel::Kind::staff);
+        const int stock = int(AnalyticsAuditModel::Kind::stock);
+        QTest::newRow("test, absent") << QByteArray(R"({"tests":[{"rank":1}]})") << tests << QList<int>{1, 2}
+                                      << QStringList{"---", "---"} << "--- \u2022";
+        QTest::newRow("test, null") << QByteArray(R"({"tests":[{"name":null,"category":null}]})") << tests
+                                    << QList<int>{1, 2} << QStringList{"---", "---"} << "--- \u2022";
+        QTest::newRow("doctor, absent") << QByteArray(R"({"doctors":[{}]})") << doctors << QList<int>{0, 1, 2}
+                                        << QStringList{"---", "---", "---"} << "--- \u2022 ---";
+        QTest::newRow("doctor, another kind")
+            << QByteArray(R"({"doctors":[{"name":{"x":1},"specialization":[1],"clinic":{}}]})") << doctors
+            << QList<int>{0, 1, 2} << QStringList{"---", "---", "---"} << "--- \u2022 ---";
+        QTest::newRow("staff, null") << QByteArray(R"({"staff":[{"name":null,"email":null,"role":null}]})") << staff
+                                     << QList<int>{0, 1, 2} << QStringList{"---", "---", "---"} << "--- \u2022 ---";
+        QTest::newRow("stock, no unit") << QByteArray(R"({"stock":[{"current_stock":3,"reorder_level":5,"unit":null}]})")
+                                        << stock << QList<int>{0, 1, 3, 4} << QStringList{"---", "---", "3", "5"}
+                                        << "--- \u2022 Vendor: ---";
+        QTest::newRow("stock, a unit given") << QByteArray(R"({"stock":[{"name":"EDTA","current_stock":3,"unit":"tubes"}]})")
+                                             << stock << QList<int>{0, 3} << QStringList{"EDTA", "3 tubes"}
+                                             << "--- \u2022 Vendor: ---";
+    }
+    void auditRowsShowWhatWasNotGiven()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, kind);
+        QFETCH(QList<int>, columns);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, detailStart);
+        const auto data = AnalyticsDataModel::fromJson(object(json));
+        QVERIFY(data);
+        AnalyticsAuditModel audit{AnalyticsAuditModel::Kind(kind)};
+        audit.setData(&*data);
+        QCOMPARE(audit.rowCount(), 1);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            QCOMPARE(audit.index(0, columns.at(i)).data().toString(), cells.at(i));
+        const QString detail = audit.index(0, 0).data(AnalyticsAuditModel::CardDetail).toString();
+        QVERIFY2(detail.startsWith(detailStart), qPrintable(detail));
     }
 
     void rowListsMustHoldObjects_data()

@@ -246,8 +246,9 @@ private Q_SLOTS:
         QTest::newRow("pass: 500 html") << 500 << html << pass << QJsonObject() << true;
         QTest::newRow("wrapped: data taken") << 200 << QByteArray(R"({"data":[1],"stats":{"n":1}})") << wrapped
                                              << QJsonObject{{"success", true}, {"data", QJsonArray{1}}, {"stats", QJsonObject{{"n", 1}}}} << false;
+        // Counts not given are not given: no empty "stats" (read as counts of 0) stands in.
         QTest::newRow("wrapped: whole body without data") << 200 << QByteArray(R"({"items":[]})") << wrapped
-                                                          << QJsonObject{{"success", true}, {"data", QJsonObject{{"items", QJsonArray()}}}, {"stats", QJsonObject()}} << false;
+                                                          << QJsonObject{{"success", true}, {"data", QJsonObject{{"items", QJsonArray()}}}} << false;
         QTest::newRow("wrapped: 500 html") << 500 << html << wrapped
                                            << QJsonObject{{"success", false}, {"data", QJsonArray()}, {"stats", QJsonObject()}} << false;
         QTest::newRow("wrapped: 200 not json") << 200 << QByteArray("nope") << wrapped

@@ -181,8 +181,9 @@ private Q_SLOTS:
                                             "Due", "In Process"};
         QJsonObject bare{{"id", 8}, {"booking_no", "BK-8"}, {"patient_name", ""}, {"doctor_name", ""}, {"net_amount", 50.5},
                          {"payment_status", "paid"}, {"report_status", "approved"}};
+        // A patient name given empty is not known: "---" (the cell once stayed blank).
         QTest::newRow("no phone, no doctor, paid")
-            << bare << QStringList{"BK-8", "---", "", "No phone", "Self / Walk-in", "₹50.50", "✓ Paid", "Paid", "Approved"};
+            << bare << QStringList{"BK-8", "---", "---", "No phone", "Self / Walk-in", "₹50.50", "✓ Paid", "Paid", "Approved"};
         // Nothing owed can be told from a booking whose amounts could not be read.
         QJsonObject unreadable = booking(9, "unpaid");
         unreadable.remove("due_amount");

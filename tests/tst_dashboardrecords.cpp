@@ -80,7 +80,8 @@ private Q_SLOTS:
         QTest::newRow("29 days") << QJsonObject{{"id", 1}, {created, ago(29 * 24 * 60)}} << "Sample: BC-1" << "BK-1" << "29d ago";
         QTest::newRow("30 days: the date") << QJsonObject{{"id", 1}, {created, "2025-02-08 14:00:00"}} << "Sample: BC-1" << "BK-1" << "8/2/2025";
         QTest::newRow("future") << QJsonObject{{"id", 1}, {created, ago(-30)}} << "Sample: BC-1" << "BK-1" << "1 min ago";
-        QTest::newRow("no time") << QJsonObject{{"id", 1}} << "Sample: BC-1" << "BK-1" << "Recent";
+        // Without a time nobody said when it was booked: not "Recent".
+        QTest::newRow("no time") << QJsonObject{{"id", 1}} << "Sample: BC-1" << "BK-1" << "---";
         QTest::newRow("not a date") << QJsonObject{{"id", 1}, {created, "yesterday"}} << "Sample: BC-1" << "BK-1" << "yesterday";
     }
     void entryFromServerBooking()
@@ -97,8 +98,9 @@ private Q_SLOTS:
         QVERIFY(!entry->samples.isEmpty());
         QCOMPARE(entry->paymentStatus, "unpaid");
         QCOMPARE(entry->reportStatus, "pending");
-        QCOMPARE(entry->patientName, "Patient");
-        QCOMPARE(entry->gender, "Other");
+        // No name or gender was sent: none is made up ("Patient", "Other" once stood in).
+        QVERIFY(entry->patientName.isEmpty());
+        QVERIFY(entry->gender.isEmpty());
         // No age was sent: none is made up.
         QVERIFY(!entry->age);
     }

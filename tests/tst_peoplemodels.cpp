@@ -1,5 +1,6 @@
 #include "models/DoctorModel.h"
 #include "models/PermissionModel.h"
+#include "models/StaffDraft.h"
 #include "models/StaffModel.h"
 
 #include <QJsonArray>
@@ -45,7 +46,8 @@ private Q_SLOTS:
         const auto staff = StaffModel::fromJson({});
         QVERIFY(staff);
         QCOMPARE(staff->id, 0);
-        QCOMPARE(staff->name, QStringLiteral("Staff Member"));
+        // No name is made up ("Staff Member" once stood in for one).
+        QCOMPARE(staff->name, QString());
         QCOMPARE(staff->email, QString());
         QCOMPARE(staff->role, QStringLiteral("pathology_staff"));
         QCOMPARE(staff->status, QStringLiteral("active"));
@@ -56,7 +58,14 @@ private Q_SLOTS:
         // Null is as good as missing, and a number is taken in its text form.
         const auto nulls = StaffModel::fromJson(parse(R"({"name": null, "status": null, "email": 42})"));
         QVERIFY(nulls);
-        QCOMPARE(nulls->name, QStringLiteral("Staff Member"));
+        QCOMPARE(nulls->name, QString());
+        // The edit form opened from such an account holds no name and asks for one: no
+        // made-up name is saved.
+        for (const StaffModel &account : {*staff, *nulls}) {
+            const StaffDraft edit = StaffDraft::forEdit(account);
+            QCOMPARE(edit.name, QString());
+            QVERIFY(edit.fieldErrors().contains(StaffDraft::Field::name));
+        }
         QCOMPARE(nulls->status, QStringLiteral("active"));
         QCOMPARE(nulls->email, QStringLiteral("42"));
     }
@@ -224,8 +233,9 @@ private Q_SLOTS:
         QCOMPARE(doctor->phone, QString());
         QVERIFY(!doctor->email);
         QVERIFY(!doctor->image);
-        QCOMPARE(doctor->name, QStringLiteral("Dr. Specialist"));
-        QCOMPARE(doctor->specialization, QStringLiteral("Pathologist"));
+        // Nor a name or specialization ("Dr. Specialist", "Pathologist" once stood in).
+        QCOMPARE(doctor->name, QString());
+        QCOMPARE(doctor->specialization, QString());
         QCOMPARE(doctor->commissionType, QStringLiteral("percentage"));
         QVERIFY(!doctor->commissionRate);
         QVERIFY(!doctor->commissionAmount.known());
@@ -236,7 +246,8 @@ private Q_SLOTS:
         QVERIFY(!doctor->experienceYears);
         QVERIFY(!doctor->consultationFee.known());
 
-        const auto nulls = DoctorModel::fromJson(parse(R"({"id": null, "clinic": null, "phone": null, "rating": null})"));
+        const auto nulls = DoctorModel::fromJson(parse(R"({"id": null, "name": null, "specialization": null, "clinic": null,
+            "phone": null, "rating": null})"));
         QVERIFY(nulls);
         QCOMPARE(*nulls, *doctor);
     }
@@ -448,7 +459,8 @@ private Q_SLOTS:
             "image": "/storage/d/4.jpg", "commission_type": "flat", "commission_value": 200, "rating": 3,
             "bookings_count": 5})"));
         QVERIFY(doctor);
-        const QJsonObject expected{{"id", 4}, {"name", "Dr. N"}, {"specialization", "Pathologist"},
+        // No specialization was read: none is written ("Pathologist" once was).
+        const QJsonObject expected{{"id", 4}, {"name", "Dr. N"}, {"specialization", ""},
                                    {"clinic", QJsonValue::Null}, {"phone", "+91 91234 56789"},
                                    {"email", QJsonValue::Null}, {"image", "/storage/d/4.jpg"},
                                    {"commission_type", "flat"}, {"commission_value", 200}};

@@ -348,7 +348,7 @@ private Q_SLOTS:
         QTest::newRow("unreadable test and sample items are left out")
             << parse(R"({"tests": [{"id": "x", "name": "Broken"}, {"id": 3, "name": "TSH"}],
                 "samples": [{"sample_type": {"name": 3}}, {"barcode": "B-7"}, 12]})")
-            << true << QVariantMap{{"tests", QStringList{"TSH"}}, {"samples", QStringList{"B-7/Sample"}}};
+            << true << QVariantMap{{"tests", QStringList{"TSH"}}, {"samples", QStringList{"B-7/"}}};
         QTest::newRow("samples that are not a list fail the booking")
             << parse(R"({"id": 1, "samples": {"barcode": "S"}})") << false << QVariantMap();
         QTest::newRow("tests as text fail the booking") << parse(R"({"id": 1, "tests": "CBC"})") << false << QVariantMap();
@@ -365,13 +365,37 @@ private Q_SLOTS:
             << true
             << QVariantMap{{"id", 0}, {"bookingNo", "77"}, {"totalAmount", 0}, {"paidAmount", 0}, {"dueKnown", false},
                            {"paymentStatus", "true"}, {"createdAt", absent}, {"age", absent}, {"gender", "1"}};
-        QTest::newRow("empty object: defaults, no invented date")
+        // The number, patient and doctor not given are empty, not known: "BK-0000", "Patient"
+        // and "Self / Walk-in" once stood in for them as if the server had said so.
+        QTest::newRow("empty object: defaults, no invented date, number or name")
             << QJsonObject() << true
-            << QVariantMap{{"id", 0}, {"bookingNo", "BK-0000"}, {"patientName", "Patient"}, {"patientPhone", ""},
-                           {"doctorName", "Self / Walk-in"}, {"paymentStatus", "unpaid"}, {"reportStatus", "pending"},
+            << QVariantMap{{"id", 0}, {"bookingNo", ""}, {"patientName", ""}, {"patientPhone", ""},
+                           {"doctorName", ""}, {"paymentStatus", "unpaid"}, {"reportStatus", "pending"},
                            {"dueAmount", 0}, {"dueKnown", false}, {"createdAt", absent}, {"age", absent},
                            {"gender", absent}};
     }
+    // A number, patient name or doctor name that is absent, null or of no text kind is not
+    // known: empty, never a sample.
+    void bookingTextsNotGiven_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::newRow("absent") << QJsonObject{{"id", 3}};
+        QTest::newRow("null") << parse(R"({"id": 3, "booking_no": null, "patient_name": null, "doctor_name": null})");
+        QTest::newRow("objects without names")
+            << parse(R"({"id": 3, "patient": {"phone": "98450"}, "doctor": {"name": null}})");
+        QTest::newRow("another kind")
+            << parse(R"({"id": 3, "booking_no": {"n": 1}, "patient_name": [1], "doctor_name": {"n": 1}})");
+    }
+    void bookingTextsNotGiven()
+    {
+        QFETCH(QJsonObject, json);
+        const auto b = BookingModel::fromJson(json);
+        QVERIFY(b);
+        QCOMPARE(b->bookingNo, QString());
+        QCOMPARE(b->patientName, QString());
+        QCOMPARE(b->doctorName, QString());
+    }
+
     void booking()
     {
         QFETCH(QJsonObject, json);
@@ -389,12 +413,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("builds");
         QTest::addColumn<QString>("typeName");
         QTest::newRow("object") << parse(R"({"sample_type": {"name": "Serum"}})") << true << "Serum";
+        // A type nobody named is empty, not known ("Sample" once stood in for it).
         QTest::newRow("object with null name") << parse(R"({"sample_type": {"name": null}, "sampleType": "Urine"})")
-                                               << true << "Sample";
+                                               << true << "";
         QTest::newRow("text") << parse(R"({"sample_type": "EDTA Blood"})") << true << "EDTA Blood";
         QTest::newRow("second spelling as object") << parse(R"({"sampleType": {"name": "Plasma"}})") << true << "Plasma";
         QTest::newRow("second spelling as text") << parse(R"({"sample_type": 4, "sampleType": "Swab"})") << true << "Swab";
-        QTest::newRow("neither") << parse(R"({"barcode": "X"})") << true << "Sample";
+        QTest::newRow("neither") << parse(R"({"barcode": "X"})") << true << "";
+        QTest::newRow("null") << parse(R"({"sample_type": null, "barcode": "X"})") << true << "";
+        QTest::newRow("another kind") << parse(R"({"sample_type": [1], "sampleType": 4})") << true << "";
         QTest::newRow("name of another kind fails") << parse(R"({"sample_type": {"name": 12}})") << false << "";
     }
     void sample()
@@ -478,7 +505,7 @@ private Q_SLOTS:
                            {"signatureStamp", "storage/stamp.png"}, {"subtotal", 750}, {"discount", 50}, {"tax", 0},
                            {"totalAmount", 750}, {"paidAmount", 300}, {"dueAmount", 450}, {"status", "partial"},
                            {"isPartial", true}, {"isPaid", false}, {"createdAt", "2026-03-14T10:00:00Z"},
-                           {"tests", QStringList{"CBC", "TSH"}}, {"payments", QStringList{"200 UPI", "100 Cash"}}};
+                           {"tests", QStringList{"CBC", "TSH"}}, {"payments", QStringList{"200 UPI", "100 "}}};   // a mode not given: none, not "Cash"
         QTest::newRow("no status, nothing due: paid")
             << parse(R"({"id": 2, "total_amount": 500, "paid_amount": 500, "due_amount": 0})") << true
             << QVariantMap{{"status", "paid"}, {"isPaid", true}};
@@ -553,14 +580,22 @@ private Q_SLOTS:
             << QVariantMap{{"invoiceNo", "INV-12"}, {"bookingNo", "BK-40"}};
         QTest::newRow("booking number from the invoice id when no booking id")
             << parse(R"({"id": 12})") << true << QVariantMap{{"invoiceNo", "INV-12"}, {"bookingNo", "BK-12"}};
+        // A patient and doctor nobody named are empty, not known ("Patient" and "Self / Walk-in"
+        // once stood in for them).
         QTest::newRow("no id at all") << QJsonObject() << true
                                       << QVariantMap{{"id", 0}, {"invoiceNo", "INV-0"}, {"bookingNo", "BK-0"},
-                                                     {"patientName", "Patient"}, {"doctorName", "Self / Walk-in"}};
+                                                     {"patientName", ""}, {"doctorName", ""}};
+        QTest::newRow("patient and doctor names null")
+            << parse(R"({"id": 4, "booking": {"patient": {"name": null}, "doctor": {"name": null}}})") << true
+            << QVariantMap{{"patientName", ""}, {"doctorName", ""}};
+        QTest::newRow("patient and doctor names of another kind")
+            << parse(R"({"id": 4, "booking": {"patient": {"name": {"n": 1}}, "doctor": {"name": [1]}}})") << true
+            << QVariantMap{{"patientName", ""}, {"doctorName", ""}};
         QTest::newRow("own tests when the booking has none")
             << parse(R"({"booking": {"tests": null}, "tests": [{"id": 1, "name": "ESR", "price": 120}]})") << true
             << QVariantMap{{"tests", QStringList{"ESR"}}, {"subtotal", 120}};
         QTest::newRow("doctor only from the booking")
-            << parse(R"({"doctor": {"name": "Dr. Stray"}})") << true << QVariantMap{{"doctorName", "Self / Walk-in"}};
+            << parse(R"({"doctor": {"name": "Dr. Stray"}})") << true << QVariantMap{{"doctorName", ""}};
         QTest::newRow("payments not a list fail") << parse(R"({"payments": {"amount": 5}})") << false << QVariantMap();
         QTest::newRow("booking tests not a list fail") << parse(R"({"booking": {"tests": "CBC"}})") << false
                                                        << QVariantMap();
@@ -590,7 +625,10 @@ private Q_SLOTS:
         // Grouped text, below 0, null, absent: not known, never a payment of 0.
         for (const char *amount : {R"({"amount": "1,000.00"})", R"({"amount": -20})", R"({"amount": null})", "{}"})
             QVERIFY2(!InvoicePaymentModel::fromJson(parse(amount)).amount, amount);
-        QCOMPARE(bare.paymentMode, QStringLiteral("Cash"));
+        // A mode nobody gave is not known, never taken for cash ("Cash" once stood in).
+        QCOMPARE(bare.paymentMode, QString());
+        for (const char *mode : {"{}", R"({"payment_mode": [1]})", R"({"payment_mode": {"m": "cash"}})"})
+            QVERIFY2(InvoicePaymentModel::fromJson(parse(mode)).paymentMode.isEmpty(), mode);
         QVERIFY(!bare.createdAt.isValid());
     }
 };

@@ -179,10 +179,36 @@ private Q_SLOTS:
         QCOMPARE(d.packages.size(), 1);
         QCOMPARE(d.packages[0].testsCount, 4);
         QCOMPARE(d.packages[0].currentPrice.rupeesIfKnown(), std::optional<double>(900.0));
-        QCOMPARE(d.unassignedTests[0].name, "Test");
+        // A name and a payment's mode nobody gave are empty, not known ("Test" and "Cash" once
+        // stood in for them).
+        QCOMPARE(d.unassignedTests[0].name, "");
         QCOMPARE(d.paidAmount.rupeesIfKnown(), std::optional<double>(200.0));
-        QCOMPARE(d.payments[0].paymentMode, "Cash");
+        QCOMPARE(d.payments[0].paymentMode, "");
         QCOMPARE(d.payments[0].transactionId, "77");
+    }
+
+    // A profile's or test's name and a past payment's mode absent, null or of another kind
+    // are not known: empty, never "Profile", "Test" or "Cash".
+    void detailsTextsNotGiven_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::newRow("absent") << obj(R"({"packages": [{"id": 3}], "unassigned_tests": [{"id": 11}],
+                                           "payments": [{"amount": 200}]})");
+        QTest::newRow("null") << obj(R"({"packages": [{"id": 3, "name": null}], "unassigned_tests": [{"id": 11, "name": null}],
+                                         "payments": [{"amount": 200, "payment_mode": null}]})");
+        QTest::newRow("another kind") << obj(R"({"packages": [{"id": 3, "name": {"n": 1}}],
+                                                 "unassigned_tests": [{"id": 11, "name": [1]}],
+                                                 "payments": [{"amount": 200, "payment_mode": {"m": "cash"}}]})");
+    }
+    void detailsTextsNotGiven()
+    {
+        QFETCH(QJsonObject, data);
+        const auto details = ReportPaymentDetails::fromJson(data);
+        QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
+        const auto &d = std::get<ReportPaymentDetails>(details);
+        QCOMPARE(d.packages.value(0).name, QString());
+        QCOMPARE(d.unassignedTests.value(0).name, QString());
+        QCOMPARE(d.payments.value(0).paymentMode, QString());
     }
 
     // The count of a package's tests is shown only: one that is no count of anything reads

@@ -79,41 +79,60 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QList<qint64>>("expected");
-        QTest::addColumn<qint64>("pending");
+        // A count the server did not give, or gave unreadably, is not known (none), never 0.
+        QTest::addColumn<std::optional<qint64>>("pending");
+        const std::optional<qint64> none;
         QTest::newRow("list under data") << listBody({report(1, "pending"), report(2, "approved")}, QJsonObject{{"pending", 4}})
-                                         << QList<qint64>{1, 2} << qint64(4);
+                                         << QList<qint64>{1, 2} << std::optional<qint64>(4);
         QTest::newRow("list under data.data")
             << QJsonObject{{"data", QJsonObject{{"data", QJsonArray{report(3, "pending")}}}}, {"stats", QJsonObject{{"pending", 2}}}}
-            << QList<qint64>{3} << qint64(2);
+            << QList<qint64>{3} << std::optional<qint64>(2);
         QTest::newRow("list under data.reports")
-            << QJsonObject{{"data", QJsonObject{{"reports", QJsonArray{report(5, "pending")}}}}} << QList<qint64>{5} << qint64(0);
+            << QJsonObject{{"data", QJsonObject{{"reports", QJsonArray{report(5, "pending")}}}}} << QList<qint64>{5} << none;
+        QTest::newRow("no stats") << listBody({report(5, "pending")}, QJsonValue(QJsonValue::Undefined)) << QList<qint64>{5}
+                                  << none;
         QTest::newRow("unreadable items left out")
             << listBody({report(6, "pending"), QJsonValue(7), QJsonObject{{"id", "x"}}, report(8, "in_process")})
-            << QList<qint64>{6, 8} << qint64(1);
+            << QList<qint64>{6, 8} << std::optional<qint64>(1);
         // A chip's count as text still counts; one that is no count of anything is not known
         // and the chip shows none, as for a count that cannot be read.
         QTest::newRow("count as text") << listBody({report(1, "pending")}, QJsonObject{{"pending", " 7 "}})
-                                       << QList<qint64>{1} << qint64(7);
+                                       << QList<qint64>{1} << std::optional<qint64>(7);
         QTest::newRow("count unreadable") << listBody({report(1, "pending")}, QJsonObject{{"pending", "many"}})
-                                          << QList<qint64>{1} << qint64(0);
+                                          << QList<qint64>{1} << none;
         const QList<QPair<const char *, QJsonValue>> hostile{{"9.3e18", 9.3e18}, {"-9.3e18", -9.3e18}, {"1e308", 1e308},
                                                              {"-4", -4}, {"2^31", 2147483648.0}, {"text 1e308", "1e308"}};
         for (const auto &[name, count] : hostile)
             QTest::addRow("count %s", name) << listBody({report(1, "pending")}, QJsonObject{{"pending", count}})
-                                            << QList<qint64>{1} << qint64(0);
+                                            << QList<qint64>{1} << none;
     }
     void readsListAndCounts()
     {
         QFETCH(QJsonObject, body);
         QFETCH(QList<qint64>, expected);
-        QFETCH(qint64, pending);
+        QFETCH(std::optional<qint64>, pending);
         server().onJson("GET", "/api/pathology/reports", 200, body);
         ReportProvider provider;
         auto load = provider.fetchReports();
         waitLoaded(provider);
         QCOMPARE(ids(provider), expected);
         QCOMPARE(provider.count("pending"), pending);
-        QCOMPARE(provider.count("approved"), 0);
+        QCOMPARE(provider.count("approved"), std::nullopt);
+    }
+
+    // An answer that gives no counts keeps the last ones: it says nothing of them (the
+    // list's quick reader once took it as counts of 0).
+    void answerWithoutCountsKeepsTheLast()
+    {
+        server().onJson("GET", "/api/pathology/reports", 200, listBody({report(1, "pending")}, QJsonObject{{"pending", 4}}));
+        ReportProvider provider;
+        auto load = provider.fetchReports();
+        waitLoaded(provider);
+        QCOMPARE(provider.count("pending"), 4);
+        server().onJson("GET", "/api/pathology/reports", 200, listBody({report(2, "pending")}, QJsonValue(QJsonValue::Undefined)));
+        auto again = provider.fetchReports();
+        QTRY_COMPARE(ids(provider), QList<qint64>{2});
+        QCOMPARE(provider.count("pending"), 4);
     }
 
     // A slow first answer that arrives after a quicker second one changes nothing.
@@ -131,7 +150,7 @@ private Q_SLOTS:
         QTest::qWait(900);
         QCOMPARE(ids(provider), QList<qint64>{2});
         QCOMPARE(provider.count("approved"), 1);
-        QCOMPARE(provider.count("pending"), 0);
+        QCOMPARE(provider.count("pending"), std::nullopt);   // the newest answer did not count it
         QVERIFY(!provider.isLoading());
     }
 
@@ -220,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(provider.reports().isEmpty());
         QCOMPARE(provider.searchQuery(), QString());
         QCOMPARE(provider.statusFilter(), QStringLiteral("all"));
-        QCOMPARE(provider.count("pending"), 0);
+        QCOMPARE(provider.count("pending"), std::nullopt);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "models/ExpenseModel.h"
 #include "models/FieldRead.h"
+#include "models/FinanceEntryDraft.h"
 #include "models/IncomeModel.h"
+#include "models/StockItemDraft.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
 #include "models/StockRules.h"
@@ -72,10 +74,33 @@ private Q_SLOTS:
         QCOMPARE(item.toJson().value("unit_cost"), expected.isUndefined() ? QJsonValue(QJsonValue::Null) : expected);
     }
 
+    // A category or unit absent or null is not known; the edit form opened from such an item
+    // holds none and refuses to save until both are typed, so nothing made up goes back.
+    void stockTextsNotGivenAreNotSentBack_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("absent") << QByteArray(R"({"id": 3, "name": "Kit"})");
+        QTest::newRow("null") << QByteArray(R"({"id": 3, "name": "Kit", "category": null, "unit": null})");
+    }
+    void stockTextsNotGivenAreNotSentBack()
+    {
+        QFETCH(QByteArray, json);
+        const StockItemModel item = StockItemModel::fromJson(parse(json));
+        QCOMPARE(item.category, QString());
+        QCOMPARE(item.unit, QString());
+        StockItemDraft draft = StockItemDraft::forEdit(item);
+        QCOMPARE(draft.problem(), StockItemDraft::kRequired);
+        draft.category = QStringLiteral("Reagents");
+        draft.unit = QStringLiteral("Kits");
+        QCOMPARE(draft.problem(), QString());
+        QCOMPARE(draft.toBody().value("unit").toString(), QStringLiteral("Kits"));
+    }
+
     void stockItemDefaultsAndJson()
     {
         const StockItemModel empty = StockItemModel::fromJson({});
-        QCOMPARE(empty.toJson(), (QJsonObject{{"id", 0}, {"name", ""}, {"category", "General"}, {"unit", "Units"},
+        // A category and unit not given are empty, not known ("General" and "Units" once stood in).
+        QCOMPARE(empty.toJson(), (QJsonObject{{"id", 0}, {"name", ""}, {"category", ""}, {"unit", ""},
                                               {"current_stock", 0}, {"reorder_level", 10},
                                               {"vendor", QJsonValue::Null}, {"unit_cost", QJsonValue::Null}}));
 
@@ -220,7 +245,34 @@ private Q_SLOTS:
         const IncomeModel income = IncomeModel::fromJson(parse(json));
         QCOMPARE(income.type, type);
         QCOMPARE(income.isTestPayment(), testPayment);
-        QCOMPARE(income.category, QStringLiteral("General Income"));
+        // No category was sent: none is made up ("General Income" once stood in).
+        QCOMPARE(income.category, QString());
+    }
+
+    // A category absent or null is not known; the edit form opened from
+    // such an entry holds none and will not save until one is typed, so no made-up category
+    // goes back to the server.
+    void categoryNotGivenIsNotSentBack_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("absent") << QByteArray(R"({"id": 7, "amount": 1200})");
+        QTest::newRow("null") << QByteArray(R"({"id": 7, "amount": 1200, "category": null})");
+    }
+    void categoryNotGivenIsNotSentBack()
+    {
+        QFETCH(QByteArray, json);
+        const ExpenseModel expense = ExpenseModel::fromJson(parse(json));
+        const IncomeModel income = IncomeModel::fromJson(parse(json));
+        QCOMPARE(expense.category, QString());
+        QCOMPARE(income.category, QString());
+        for (const FinanceEntryDraft &draft : {FinanceEntryDraft::fromExpense(expense), FinanceEntryDraft::fromIncome(income)}) {
+            QCOMPARE(draft.category, QString());
+            QVERIFY(!draft.isValid());
+        }
+        FinanceEntryDraft typed = FinanceEntryDraft::fromExpense(expense);
+        typed.category = QStringLiteral(" Rent ");
+        QVERIFY(typed.isValid());
+        QCOMPARE(typed.toBody().value("category").toString(), QStringLiteral("Rent"));
     }
 
     void ledgerRows()
@@ -235,7 +287,7 @@ private Q_SLOTS:
 
         const ExpenseModel expense = ExpenseModel::fromJson(parse(R"({"id": 7, "amount": 1200,
             "date": "2024-07-02T10:00:00.000000Z", "payment_mode": "upi", "description": null})"));
-        QCOMPARE(expense.category, QStringLiteral("General Expense"));
+        QCOMPARE(expense.category, QString());   // not sent: not "General Expense"
         QCOMPARE(expense.paymentMode.value_or(""), QStringLiteral("upi"));
         QVERIFY(!expense.description);
         QCOMPARE(expense.date.value_or(QDateTime()), QDateTime(QDate(2024, 7, 2), QTime(10, 0), Qt::UTC));

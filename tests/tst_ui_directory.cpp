@@ -441,6 +441,38 @@ private Q_SLOTS:
         QCOMPARE(sent.value("phone").toString(), doctor.value("phone").toString());
     }
 
+    // A doctor the server sent without a name or specialization shows "---" for them; the
+    // edit form holds neither ("Dr. Specialist", "Pathologist" once stood in and went back
+    // to the server on Save): untouched it asks for the name, and with a name typed it
+    // sends the specialization empty.
+    void doctorNameNotGivenIsNotMadeUp()
+    {
+        QJsonObject doctor = doctorJson(7, "", 0);
+        doctor.remove("name");
+        doctor.insert("specialization", QJsonValue::Null);
+        auto screen = showDoctors({doctor});
+        screen->setViewMode(ViewMode::Table);
+        RecordTableView *table = screen->findChild<RecordTableView *>("doctorsTable");
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(table->model()->index(0, DoctorsTableModel::Name).data().toString(), QStringLiteral("---"));
+        server().onJson("PUT", doctorsPath + "/7", 200, QJsonObject{{"success", true}, {"data", doctor}});
+        DoctorFormSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
+        auto *form = screen->window()->findChild<DoctorFormSheet *>();
+        QVERIFY(form);
+        auto *name = form->findChild<QLineEdit *>("doctorName");
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(form->findChild<QLineEdit *>("doctorSpecialization")->text(), QString());
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QTest::qWait(50);
+        QVERIFY(server().requests("PUT", doctorsPath + "/7").isEmpty());
+        name->setText(QStringLiteral("Dr. Iyer"));
+        form->findChild<QAbstractButton *>("saveDoctor")->click();
+        QTRY_COMPARE(server().requests("PUT", doctorsPath + "/7").size(), 1);
+        const QJsonObject sent = QJsonDocument::fromJson(server().requests("PUT", doctorsPath + "/7").first().body).object();
+        QCOMPARE(sent.value("name").toString(), QStringLiteral("Dr. Iyer"));
+        QCOMPARE(sent.value("specialization").toString(), QString());
+    }
+
     // A commission not known is shown as such in the table, on the card and in the form's
     // check; one typed that is no number is refused before anything is sent.
     void doctorCommissionNotKnownIsShownSo()

@@ -159,6 +159,27 @@ private Q_SLOTS:
         verifyPillsUnderHeadings(table);
     }
 
+    // A status the server did not count is not known: its chip says "---", never 0 or
+    // nothing, and an answer without counts keeps the last ones.
+    void chipCountNotGivenIsNotKnown()
+    {
+        QJsonObject body = listBody({report(201, "pending")});
+        body.insert("stats", QJsonObject{{"pending", 1}});
+        server().onJson("GET", "/api/pathology/reports", 200, body);
+        auto screen = std::make_unique<ReportsListScreen>(StateRegistry::instance().reports());
+        screen->show();
+        const auto chipName = [&](const char *key) {
+            return screen->findChild<QAbstractButton *>(QStringLiteral("reportChip_") + QLatin1String(key))->accessibleName();
+        };
+        QTRY_COMPARE(chipName("pending"), QStringLiteral("Pending Entry, 1"));
+        QCOMPARE(chipName("in_process"), QStringLiteral("Pending Approval, ---"));
+        body.remove("stats");
+        server().onJson("GET", "/api/pathology/reports", 200, body);
+        auto again = StateRegistry::instance().reports().fetchReports();
+        QTRY_VERIFY(!StateRegistry::instance().reports().isLoading());
+        QCOMPARE(chipName("pending"), QStringLiteral("Pending Entry, 1"));
+    }
+
     void tableShowsTheServersReports()
     {
         auto screen = showScreen({report(201, "pending"), report(202, "Pending"), report(203, "approved")});

@@ -856,7 +856,9 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = screen->findChild<TestImportDialog *>()));
         dialog->findChild<QPushButton *>("importBrowse")->click();
         QCOMPARE(dialogs.offered, (QStringList{"xlsx", "csv", "xls"}));
-        const QString prefix = QStringLiteral("Could not open file picker: ");
+        // The file chosen could not be read, and the bar says so with the reason (it once
+        // blamed the file picker).
+        const QString prefix = QStringLiteral("Could not read the file %1: ").arg(picked);
         if (failureShown) {
             QTRY_VERIFY(barText(screen.get()).startsWith(prefix));
             QVERIFY(barText(screen.get()).size() > prefix.size());   // the reason follows

@@ -2,14 +2,17 @@
 
 #include "models/AnalyticsRules.h"
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 
 #include <QSize>
 #include <algorithm>
 
 namespace {
-QString orDefault(const QString &value, const QString &fallback) { return value.isEmpty() ? fallback : value; }
+using GivenText::orDashes;
 QString count(qint64 n) { return QString::number(n); }
+// A count of stock in its unit; the bare count when the server named no unit.
+QString inUnit(qint64 n, const QString &unit) { return unit.isEmpty() ? count(n) : count(n) + QLatin1Char(' ') + unit; }
 
 QString bookings(qint64 n) { return CountText::of(n, QStringLiteral("Booking"), QStringLiteral("Bookings")); }
 
@@ -157,22 +160,21 @@ QString AnalyticsAuditModel::text(int row, int column) const
     switch (m_kind) {
     case Kind::tests: {
         const AnalyticsTestItem &t = test(row);
-        const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, record(row).place)), t.name,
-                                orDefault(t.category, QStringLiteral("General")), t.price.text(),
+        const QStringList cells{QLatin1Char('#') + count(AnalyticsRules::shownRank(t, record(row).place)), orDashes(t.name),
+                                orDashes(t.category), t.price.text(),
                                 bookings(t.bookingsCount), t.revenue.text(),
                                 demandPill(t.bookingsCount).text};
         return cells.value(column);
     }
     case Kind::doctors: {
         const AnalyticsDoctorItem &d = doctor(row);
-        const QStringList cells{d.name, orDefault(d.specialization, QStringLiteral("General Physician")),
-                                orDefault(d.clinic, QStringLiteral("Independent Practice")), count(d.bookingsCount),
+        const QStringList cells{orDashes(d.name), orDashes(d.specialization), orDashes(d.clinic), count(d.bookingsCount),
                                 d.earned.text(), d.paid.text(), d.due.text()};
         return cells.value(column);
     }
     case Kind::staff: {
         const AnalyticsStaffItem &s = staff(row);
-        const QStringList cells{s.name, orDefault(s.email, QStringLiteral("---")), AnalyticsRules::roleText(s.role),
+        const QStringList cells{orDashes(s.name), orDashes(s.email), orDashes(AnalyticsRules::roleText(s.role)),
                                 bookings(s.bookingsCount), count(s.percentage) + QLatin1Char('%')};
         return cells.value(column);
     }
@@ -181,8 +183,7 @@ QString AnalyticsAuditModel::text(int row, int column) const
     }
     const AnalyticsStockItem &s = stock(row);
     const QString vendor = s.vendor && !s.vendor->isEmpty() ? *s.vendor : QStringLiteral("---");
-    const QStringList cells{s.name, orDefault(s.category, QStringLiteral("General")), vendor,
-                            count(s.currentStock) + QLatin1Char(' ') + s.unit, count(s.reorderLevel) + QLatin1Char(' ') + s.unit,
+    const QStringList cells{orDashes(s.name), orDashes(s.category), vendor, inUnit(s.currentStock, s.unit), inUnit(s.reorderLevel, s.unit),
                             stockPill(s).text};
     return cells.value(column);
 }
@@ -238,12 +239,12 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         switch (m_kind) {
         case Kind::tests: {
             const AnalyticsTestItem &t = test(row);
-            return t.category + QStringLiteral(" \u2022 Std Price: ") + t.price.text();
+            return orDashes(t.category) + QStringLiteral(" \u2022 Std Price: ") + t.price.text();
         }
         case Kind::doctors:
-            return doctor(row).specialization + QStringLiteral(" \u2022 ") + doctor(row).clinic;
+            return orDashes(doctor(row).specialization) + QStringLiteral(" \u2022 ") + orDashes(doctor(row).clinic);
         case Kind::staff:
-            return staff(row).role + QStringLiteral(" \u2022 ") + staff(row).email;
+            return orDashes(staff(row).role) + QStringLiteral(" \u2022 ") + orDashes(staff(row).email);
         case Kind::stock:
             return text(row, 1) + QStringLiteral(" \u2022 Vendor: ") + text(row, 2);
         }
@@ -267,8 +268,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         }
         case Kind::stock: {
             const AnalyticsStockItem &s = stock(row);
-            return QStringList{count(s.currentStock) + QLatin1Char(' ') + s.unit,
-                               QStringLiteral("Reorder: ") + count(s.reorderLevel) + QLatin1Char(' ') + s.unit};
+            return QStringList{inUnit(s.currentStock, s.unit), QStringLiteral("Reorder: ") + inUnit(s.reorderLevel, s.unit)};
         }
         }
         return {};

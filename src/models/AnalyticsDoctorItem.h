@@ -6,9 +6,10 @@
 
 // One referring doctor of the doctor audit, with the commission of the period.
 struct AnalyticsDoctorItem {
-    QString name = QStringLiteral("Unknown Doctor");
-    QString specialization = QStringLiteral("General Physician");
-    QString clinic = QStringLiteral("Independent Practice");
+    // Each empty when the server gave none: shown "---", never a made-up name or practice.
+    QString name;
+    QString specialization;
+    QString clinic;
     qint64 bookingsCount = 0;
     Money earned;
     Money paid;

@@ -4,9 +4,10 @@
 
 // One staff member of the staff audit: bookings handled and their share of the period's.
 struct AnalyticsStaffItem {
-    QString name = QStringLiteral("Staff Member");
+    // Each empty when the server gave none: shown "---", never a made-up name or role.
+    QString name;
     QString email;
-    QString role = QStringLiteral("STAFF");
+    QString role;
     qint64 bookingsCount = 0;
     qint64 percentage = 0;
 

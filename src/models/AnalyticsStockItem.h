@@ -9,7 +9,7 @@ struct AnalyticsStockItem {
     QString category;
     qint64 currentStock = 0;
     qint64 reorderLevel = 0;
-    QString unit = QStringLiteral("Units");
+    QString unit;   // empty when the server gave none: the counts go without a unit
     std::optional<QString> vendor;
     bool isLowStock = false;
 

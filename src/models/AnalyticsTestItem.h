@@ -7,8 +7,9 @@
 // One test of the test audit: how often it was booked in the period and what it earned.
 struct AnalyticsTestItem {
     qint64 rank = 0;
-    QString name = QStringLiteral("Unnamed Test");
-    QString category = QStringLiteral("General");
+    // Each empty when the server gave none: shown "---", never a made-up name or category.
+    QString name;
+    QString category;
     Money price;
     qint64 bookingsCount = 0;
     Money revenue;

@@ -13,11 +13,13 @@
 // A patient booking, as the bookings list gives it and as report objects carry it.
 struct BookingModel {
     qint64 id = 0;
-    QString bookingNo = QStringLiteral("BK-0000");
-    QString patientName = QStringLiteral("Patient");
+    // Empty when the server gave none: pages show "---", never a made-up number or name.
+    QString bookingNo;
+    QString patientName;
     QString patientPhone;
     QString address;
-    QString doctorName = QStringLiteral("Self / Walk-in");
+    // Empty when the booking names no doctor: the pages say "Self / Walk-in" for it.
+    QString doctorName;
     // Each figure read by the order amounts' rule (Money::read):
     //  - totalAmount: "total_amount";
     //  - netAmount: "net_amount" when read above 0, else the total;

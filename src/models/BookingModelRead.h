@@ -80,15 +80,19 @@ inline constexpr std::array<std::string_view, Count> kKeys{
     "paid_amount", "payment_status", "report_status", "due_amount", "report_id", "invoice_id", "created_at",
     "patient_gender", "gender", "patient_age", "age"};
 
-// The first present of a key of `a`, then keys of `b`, as `RecordRead::Order::text` reads it.
+// The first present of a key of `a`, then keys of `b`, as `RecordRead::Order::text` reads
+// it; with `named`, as `RecordRead::Order::name` does (a list or an object names nothing).
 template <typename A, typename B>
-std::optional<QString> firstText(A &a, int key, B &b, std::initializer_list<int> keys)
+std::optional<QString> firstText(A &a, int key, B &b, std::initializer_list<int> keys, bool named = false)
 {
+    const auto read = [named](auto &in, int k) {
+        return named ? RecordRead::Order::name(in, k) : RecordRead::Order::text(in, k);
+    };
     if (!RecordRead::isMissing(a.kind(key)))
-        return a.textForm(key);
+        return read(a, key);
     for (const int k : keys)
         if (!RecordRead::isMissing(b.kind(k)))
-            return b.textForm(k);
+            return read(b, k);
     return std::nullopt;
 }
 
@@ -108,15 +112,15 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
     namespace I = BookingInvoiceRead;
 
     b.id = knownWhole(in, Id).value_or(0);
-    if (auto v = RecordRead::Order::text(in, BookingNo))
+    if (auto v = RecordRead::Order::name(in, BookingNo))
         b.bookingNo = *v;
-    if (auto v = firstText(patient, P::Name, in, {PatientName}))
+    if (auto v = firstText(patient, P::Name, in, {PatientName}, true))
         b.patientName = *v;
     if (auto v = firstText(patient, P::Phone, in, {PatientPhone}))
         b.patientPhone = *v;
     if (auto v = firstText(patient, P::Address, in, {Address}))
         b.address = *v;
-    if (auto v = firstText(doctor, BookingDoctorRead::Name, in, {DoctorName}))
+    if (auto v = firstText(doctor, BookingDoctorRead::Name, in, {DoctorName}, true))
         b.doctorName = *v;
 
     b.totalAmount = Money::ofRupees(knownAmount(in, TotalAmount));

@@ -1,5 +1,6 @@
 #include "models/BookingsTableModel.h"
 
+#include "models/GivenText.h"
 #include "models/KeyText.h"
 #include "models/ListRoles.h"
 
@@ -81,7 +82,7 @@ QString BookingsTableModel::initialOf(const QString &name)
 
 QString BookingsTableModel::rowName(const BookingModel &booking)
 {
-    return QStringLiteral("Booking %1, %2").arg(booking.bookingNo, booking.patientName);
+    return QStringLiteral("Booking %1, %2").arg(GivenText::orDashes(booking.bookingNo), GivenText::orDashes(booking.patientName));
 }
 
 QList<BookingsTableModel::TestTag> BookingsTableModel::testTags(const BookingModel &booking)
@@ -166,9 +167,9 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case Booking:
-            return b.bookingNo;
+            return GivenText::orDashes(b.bookingNo);
         case Patient:
-            return b.patientName;
+            return GivenText::orDashes(b.patientName);
         case Doctor:
             return b.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : b.doctorName;
         case Billing:

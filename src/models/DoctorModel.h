@@ -7,12 +7,13 @@
 
 // One referring doctor, with the commission the laboratory owes and has paid.
 //
-// Contact data and the id stay empty when the server sends none: a made-up clinic,
-// phone number or id would read as fact on screens and in payouts.
+// Contact data, the name, the specialization and the id stay empty when the server sends
+// none: a made-up name, clinic, phone number or id would read as fact on screens and in
+// payouts, and the edit form would save it back.
 struct DoctorModel {
     std::optional<qint64> id;
-    QString name = QStringLiteral("Dr. Specialist");
-    QString specialization = QStringLiteral("Pathologist");
+    QString name;             // empty when the server gave none; shown "---"
+    QString specialization;   // empty when the server gave none
     std::optional<QString> clinic;
     QString phone;
     std::optional<QString> email;
@@ -38,9 +39,7 @@ struct DoctorModel {
     // nullopt when a present value has another JSON kind than its field.
     static std::optional<DoctorModel> fromJson(const QJsonObject &json);
     // A doctor as the laboratory's doctors list shows one to patients: read as fromJson,
-    // but an id that is no whole number reads as absent rather than failing, and the
-    // stand-in name and specialization are not shown as the doctor's (blank when the
-    // server sent none).
+    // but an id that is no whole number reads as absent rather than failing.
     static std::optional<DoctorModel> fromListingJson(QJsonObject json);
     QJsonObject toJson() const;
 

@@ -30,7 +30,6 @@ std::optional<double> numberGiven(const Source &in, int k)
 template <typename Source>
 bool read(Source &in, DoctorModel &doctor, bool listing)
 {
-    using RecordRead::Kind;
     RecordRead::Exact<Source> r(in);
     if (!listing) {
         doctor.id = r.integer({Id});
@@ -66,13 +65,6 @@ bool read(Source &in, DoctorModel &doctor, bool listing)
     doctor.rating = numberGiven(in, Rating);
     doctor.experienceYears = r.integer({ExperienceYears});
     doctor.consultationFee = Money::ofRupees(numberGiven(in, ConsultationFee));
-    if (listing) {
-        // The stand-in name and specialization are not shown as the doctor's.
-        if (in.kind(Name) != Kind::String)
-            doctor.name.clear();
-        if (in.kind(Specialization) != Kind::String)
-            doctor.specialization.clear();
-    }
     return !r.failed();
 }
 

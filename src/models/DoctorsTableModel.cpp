@@ -1,6 +1,7 @@
 #include "models/DoctorsTableModel.h"
 
 #include "models/DoctorRules.h"
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 
 
@@ -61,9 +62,9 @@ QVariant DoctorsTableModel::cell(const DoctorModel &d, const QModelIndex &index,
     switch (index.column()) {
     case Name:
         if (role == Qt::AccessibleTextRole && d.email && !d.email->isEmpty())
-            return d.name + QStringLiteral(", ") + *d.email;
+            return GivenText::orDashes(d.name) + QStringLiteral(", ") + *d.email;
         if (text)
-            return d.name;
+            return GivenText::orDashes(d.name);
         if (role == ListRoles::Detail)
             return d.email.value_or(QString());
         return {};

@@ -9,7 +9,9 @@
 // One entry of the expense ledger.
 struct ExpenseModel {
     qint64 id = 0;
-    QString category = QStringLiteral("General Expense");
+    // Empty when the server gave none: shown "---", and the edit form asks for one rather
+    // than saving a made-up category.
+    QString category;
     // Not known when the server's amount could not be read (or was below 0): shown as
     // "---", never as 0.
     Money amount;

@@ -61,6 +61,13 @@ std::optional<QString> textForm(const QJsonValue &value)
     return textOf(value);
 }
 
+std::optional<QString> nameOf(const QJsonValue &value)
+{
+    if (value.isArray() || value.isObject())
+        return std::nullopt;
+    return textForm(value);
+}
+
 std::optional<qint64> strictInteger(const QJsonValue &value)
 {
     if (!value.isDouble())

@@ -43,6 +43,9 @@ bool isMissing(const QJsonValue &value);
 QString textOf(const QJsonValue &value);
 // The text form of a present value; absent when missing or null.
 std::optional<QString> textForm(const QJsonValue &value);
+// A name, number or label as a value gives it: its text form, absent when missing or null
+// or a list or object (which names nothing).
+std::optional<QString> nameOf(const QJsonValue &value);
 
 // A JSON number with no fractional part, below kExactWholeLimit in magnitude.
 std::optional<qint64> strictInteger(const QJsonValue &value);

@@ -11,7 +11,9 @@
 struct IncomeModel {
     qint64 id = 0;
     QString type = QStringLiteral("custom");   // "test_payment" or "custom"
-    QString category = QStringLiteral("General Income");
+    // Empty when the server gave none: shown "---", and the edit form asks for one rather
+    // than saving a made-up category.
+    QString category;
     // Not known when the server's amount could not be read (or was below 0): shown as
     // "---", never as 0.
     Money amount;

@@ -20,12 +20,14 @@ struct InvoiceModel {
     // The booking it bills and that booking's report; none when the answer gave no id above 0.
     std::optional<qint64> bookingId;
     std::optional<qint64> reportId;
-    QString patientName = QStringLiteral("Patient");
+    // Empty when the server gave none; pages show "---".
+    QString patientName;
     QString patientPhone;
     std::optional<qint64> age;
     std::optional<QString> gender;
     QString city;
-    QString doctorName = QStringLiteral("Self / Walk-in");
+    // Empty when the invoice names no doctor: the lists say "Self / Walk-in" for it.
+    QString doctorName;
     std::optional<QString> labName;
     std::optional<QString> labAddress;
     std::optional<QString> labPhone;

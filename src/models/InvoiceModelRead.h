@@ -19,7 +19,7 @@ template <typename Source>
 void read(Source &in, InvoicePaymentModel &payment)
 {
     payment.amount = RecordRead::Order::knownAmount(in, Amount);
-    if (auto mode = RecordRead::Order::text(in, PaymentMode))
+    if (auto mode = RecordRead::Order::name(in, PaymentMode))
         payment.paymentMode = *mode;
     payment.createdAt = RecordRead::Order::dateTime(in, CreatedAt);
 }
@@ -136,13 +136,13 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
     else
         inv.bookingNo = QStringLiteral("BK-") + (bookingId ? QString::number(*bookingId) : idText());
 
-    if (auto v = text(person, P::Name))
+    if (auto v = RecordRead::Order::name(person, P::Name))
         inv.patientName = *v;
     inv.patientPhone = text(person, P::Phone).value_or(QString());
     inv.age = knownWhole(person, P::Age);
     inv.gender = text(person, P::Gender);
     inv.city = text(person, P::City).value_or(QString());
-    if (auto v = text(doctor, InvoiceDoctorRead::Name))
+    if (auto v = RecordRead::Order::name(doctor, InvoiceDoctorRead::Name))
         inv.doctorName = *v;
 
     // The invoice's own figure, or the booking's when the invoice's is missing or null.

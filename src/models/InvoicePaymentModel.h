@@ -9,7 +9,8 @@ struct InvoicePaymentModel {
     // None when the server sent no amount that can be read (missing, text such as
     // "1,000.00", below 0): the line shows "---", never 0.
     std::optional<double> amount;
-    QString paymentMode = QStringLiteral("Cash");
+    // Empty when the server gave none: shown "---", never taken for cash.
+    QString paymentMode;
     // Null when the server sent no readable date.
     QDateTime createdAt;
 

@@ -1,5 +1,6 @@
 #include "models/InvoicesTableModel.h"
 
+#include "models/GivenText.h"
 #include "models/InvoiceRules.h"
 #include "models/ListRoles.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 QString doctorText(const InvoiceModel &inv)
 {
-    return inv.doctorName.isEmpty() ? QStringLiteral("Self / Walk-in") : inv.doctorName;
+    return inv.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : inv.doctorName;
 }
 
 QString phoneText(const InvoiceModel &inv)
@@ -51,7 +52,7 @@ QStringList InvoicesTableModel::chipKeys(const InvoiceModel &invoice)
 
 QString InvoicesTableModel::rowName(const InvoiceModel &inv)
 {
-    return QStringLiteral("Invoice %1, %2").arg(inv.invoiceNo, inv.patientName);
+    return QStringLiteral("Invoice %1, %2").arg(inv.invoiceNo, GivenText::orDashes(inv.patientName));
 }
 
 int InvoicesTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
@@ -118,11 +119,11 @@ QVariant InvoicesTableModel::data(const QModelIndex &index, int role) const
         return {};
     case Patient:
         if (role == Qt::DisplayRole)
-            return inv.patientName;
+            return GivenText::orDashes(inv.patientName);
         if (role == ListRoles::Detail)
             return phoneText(inv);
         if (role == Qt::AccessibleTextRole)
-            return inv.patientName + QStringLiteral(", ") + phoneText(inv);
+            return GivenText::orDashes(inv.patientName) + QStringLiteral(", ") + phoneText(inv);
         return {};
     case Doctor:
         return text ? QVariant(doctorText(inv)) : QVariant();

@@ -1,5 +1,6 @@
 #include "models/LedgerTableModel.h"
 
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 
 #include <QLocale>
@@ -132,7 +133,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
             tone = e.locked ? Tone::info : Tone::success;
         } else if (field == Field::PaymentMode) {
             const QString mode = modeText(e.paymentMode);
-            word = mode.isEmpty() ? QStringLiteral("CASH") : mode;
+            word = GivenText::orDashes(mode);
         } else if (field == Field::Action && e.locked) {
             word = QStringLiteral("Auto-Synced");
         } else if (field == Field::Action && !e.hasId()) {
@@ -156,12 +157,13 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
     case Field::TypeSource:
         return e.locked ? QStringLiteral("Test Payment") : QStringLiteral("Custom Income");
     case Field::Category:
-        return e.category;
+        return GivenText::orDashes(e.category);
     case Field::Amount:
         return e.amount.text();
     case Field::PaymentMode: {
         const QString mode = modeText(e.paymentMode);
-        return mode.isEmpty() ? QStringLiteral("CASH") : mode;
+        // A mode nobody gave is not known, never taken for cash.
+        return GivenText::orDashes(mode);
     }
     case Field::Date:
         return dateText(e.date);

@@ -42,9 +42,9 @@ struct Result {
     // caller cuts it out when it keeps a copy, so that reading does not copy it.
     qsizetype listFrom = 0;
     qsizetype listSize = 0;
-    // The answer's "stats" (reports and invoices answers only): an empty object when there
-    // is none, nothing when it is there and not an object.
-    std::optional<QJsonObject> stats = QJsonObject();
+    // The answer's "stats" (reports and invoices answers only): nothing when there is none
+    // or it is not an object (counts not given are not known, never 0).
+    std::optional<QJsonObject> stats;
 };
 
 // A tests list answer: {"success": true, "data": [...]} or, paged, {"data": {"data": [...]}}.

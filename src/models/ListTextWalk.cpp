@@ -241,7 +241,7 @@ Result<Record> statsList(const QByteArray &answer, ReadElement readElement)
     bool list = false;
     QList<Record> rows;
     std::optional<QByteArray> statsText;
-    bool statsObject = true; // absent stats read as an empty object
+    bool statsObject = true; // absent stats read as none
     const bool walked = members(top, w, [&](std::string_view key, od::value v) -> bool {
         od::json_type type;
         if (v.type().get(type))

@@ -85,9 +85,9 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
         const QJsonValue bookingNo = b.value(QLatin1String("booking_no"));
         booking.bookingNo = FieldRead::isMissing(bookingNo) ? QStringLiteral("BK-") + booking.id : FieldRead::textOf(bookingNo);
         booking.patientName = patientName ? FieldRead::textOf(*patientName)
-                                          : textOr(b.value(QLatin1String("patient_name")), QStringLiteral("Patient"));
+                                          : textOr(b.value(QLatin1String("patient_name")), QString());
         booking.gender = patientGender ? FieldRead::textOf(*patientGender)
-                                       : textOr(b.value(QLatin1String("gender")), QStringLiteral("Other"));
+                                       : textOr(b.value(QLatin1String("gender")), QString());
         const QJsonValue age = patientAge ? *patientAge : b.value(QLatin1String("age"));
         booking.age = FieldRead::Order::knownWhole(age);
         booking.paymentStatus = textOr(b.value(QLatin1String("payment_status")), QStringLiteral("unpaid")).toLower();
@@ -140,7 +140,7 @@ QString RecentBookingModel::paymentStatusFor(const Money &paid, const Money &tot
 QString RecentBookingModel::timeTextOf(const QJsonValue &createdAt, const QDateTime &now)
 {
     if (FieldRead::isMissing(createdAt))
-        return QStringLiteral("Recent");
+        return QStringLiteral("---");
     const QString raw = FieldRead::textOf(createdAt);
     QString iso = raw.trimmed();
     if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))

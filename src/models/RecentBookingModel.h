@@ -8,8 +8,9 @@
 #include <QString>
 #include <optional>
 
-// One of the dashboard's latest bookings, ready to show: every missing value is already
-// filled in with what the page writes in its place.
+// One of the dashboard's latest bookings, ready to show: a missing value is already filled
+// in with what the page writes in its place, but for the patient's name and gender, which
+// stay empty (not known) for the page to show as such.
 struct RecentBookingModel {
     struct Sample {
         QString type;
@@ -21,8 +22,9 @@ struct RecentBookingModel {
     // time it was made, in milliseconds.
     QString id;
     QString bookingNo;
-    QString patientName = QStringLiteral("Patient");
-    QString gender = QStringLiteral("Other");
+    // Empty when the server gave none: the page shows "---", never a made-up name or gender.
+    QString patientName;
+    QString gender;
     // None when the booking carries no whole age: no age is shown in its place.
     std::optional<qint64> age;
     // The samples that carry a barcode, in the server's order.
@@ -36,7 +38,7 @@ struct RecentBookingModel {
     QString amountText = QStringLiteral("---");
     QString paymentStatus = QStringLiteral("unpaid");   // lower case
     QString reportStatus = QStringLiteral("pending");   // lower case
-    QString timeText = QStringLiteral("Recent");
+    QString timeText = QStringLiteral("---");
 
     // None when the booking cannot be read (a "patient" or a sample's "sample_type" that
     // is present but no object).
@@ -48,7 +50,8 @@ struct RecentBookingModel {
                                        const QString &gender, const QString &patientName, const Money &paid, const Money &total);
 
     // "1 min ago", "<n> mins ago", "<n>h ago", "<n>d ago", then the local date d/M/yyyy;
-    // "Recent" without a time, the text itself when it is no date.
+    // "---" without a time (never "Recent": nobody said when), the text itself when it is no
+    // date.
     static QString timeTextOf(const QJsonValue &createdAt, const QDateTime &now);
     // "₹" and the amount rounded to a whole number (halves away from zero), without
     // grouping; "---" when not known.

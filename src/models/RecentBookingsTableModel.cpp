@@ -1,5 +1,6 @@
 #include "models/RecentBookingsTableModel.h"
 
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 
 #include <QSet>
@@ -7,10 +8,12 @@
 
 namespace {
 
-// Without an age the detail holds the gender alone: no age stands in for a missing one.
+// Without an age the detail holds the gender alone: no age stands in for a missing one, and
+// no gender for a missing gender.
 QString patientDetail(const RecentBookingModel &b)
 {
-    return b.age ? QStringLiteral("(%1, %2 yrs)").arg(b.gender).arg(*b.age) : QStringLiteral("(%1)").arg(b.gender);
+    const QString gender = GivenText::orDashes(b.gender);
+    return b.age ? QStringLiteral("(%1, %2 yrs)").arg(gender).arg(*b.age) : QStringLiteral("(%1)").arg(gender);
 }
 
 QStringList chipTexts(const RecentBookingModel &b)
@@ -52,7 +55,7 @@ RecentBookingsTableModel::Pill RecentBookingsTableModel::reportPill(const QStrin
 
 QString RecentBookingsTableModel::rowName(const RecentBookingModel &b)
 {
-    return QStringLiteral("Booking %1, %2").arg(b.bookingNo, b.patientName);
+    return QStringLiteral("Booking %1, %2").arg(b.bookingNo, GivenText::orDashes(b.patientName));
 }
 
 int RecentBookingsTableModel::columnCount(const QModelIndex &parent) const
@@ -112,11 +115,11 @@ QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) cons
         return {};
     case Patient:
         if (role == Qt::DisplayRole || role == ListRoles::Sort)
-            return b.patientName;
+            return GivenText::orDashes(b.patientName);
         if (role == ListRoles::Detail)
             return patientDetail(b);
         if (role == Qt::AccessibleTextRole)
-            return b.patientName + QLatin1Char(' ') + patientDetail(b);
+            return GivenText::orDashes(b.patientName) + QLatin1Char(' ') + patientDetail(b);
         return {};
     case Barcodes:
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::Sort)

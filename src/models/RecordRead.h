@@ -221,6 +221,14 @@ std::optional<QString> text(Source &in, int k)
     return isMissing(in.kind(k)) ? std::nullopt : std::optional<QString>(in.textForm(k));
 }
 
+// FieldRead::nameOf of one key: as text, but a list or an object names nothing.
+template <typename Source>
+std::optional<QString> name(Source &in, int k)
+{
+    const Kind kind = in.kind(k);
+    return kind == Kind::Array || kind == Kind::Object ? std::nullopt : text(in, k);
+}
+
 // FieldRead::Order::knownWhole: a number with no fraction, or text that reads as a whole
 // number; the compact JSON of a flag, list or object never does.
 template <typename Source>

@@ -2,6 +2,7 @@
 
 #include "models/DateText.h"
 #include "models/FieldRead.h"
+#include "models/GivenText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -29,12 +30,13 @@ QString lower(const QString &s) { return s.toLower(); }
 
 QString bookingLabel(const ReportModel &report)
 {
-    return report.booking ? report.booking->bookingNo : QStringLiteral("BK-") + QString::number(report.bookingId);
+    return report.booking ? GivenText::orDashes(report.booking->bookingNo) : QStringLiteral("BK-") + QString::number(report.bookingId);
 }
 
 QString patientName(const ReportModel &report)
 {
-    return report.booking ? report.booking->patientName : QStringLiteral("Patient");
+    // A name nobody gave is not known, never "Patient".
+    return GivenText::orDashes(report.booking ? report.booking->patientName : QString());
 }
 
 QString patientPhone(const ReportModel &report) { return report.booking ? report.booking->patientPhone : QString(); }

@@ -15,19 +15,19 @@
 struct ReportPaymentDetails {
     struct Package {
         qint64 id = 0;
-        QString name = QStringLiteral("Profile");
+        QString name;   // empty when the server gave none: the editor labels it "---"
         Money currentPrice;
         Money catalogPrice;
         qint64 testsCount = 1;
     };
     struct Test {
         qint64 id = 0;
-        QString name = QStringLiteral("Test");
+        QString name;   // empty when the server gave none: the editor labels it "---"
         Money price;
     };
     struct Payment {
         Money amount;
-        QString paymentMode = QStringLiteral("Cash");
+        QString paymentMode;   // empty when the server gave none: shown "---", never "Cash"
         QString createdAt;
         QString transactionId;
     };

@@ -195,7 +195,9 @@ Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &list
         return branding ? (*branding).*member : std::nullopt;
     };
 
-    l.patientName = field(&ReportDetailModel::patientName).value_or(booking ? booking->patientName : kUnknown);
+    l.patientName = field(&ReportDetailModel::patientName).value_or(booking ? booking->patientName : QString());
+    if (l.patientName.trimmed().isEmpty())
+        l.patientName = kUnknown;
 
     // Age and gender from the detail, else from the list's booking; never a guess.
     std::optional<QString> age = field(&ReportDetailModel::patientAge);
@@ -213,7 +215,10 @@ Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &list
         phone = booking->patientPhone;
     l.contact = phone && !phone->isEmpty() ? *phone : kUnknown;
 
-    l.referredBy = field(&ReportDetailModel::doctorName).value_or(booking ? booking->doctorName : QStringLiteral("Self / Walk-in"));
+    // A booking that names no doctor is a walk-in's.
+    l.referredBy = field(&ReportDetailModel::doctorName).value_or(booking ? booking->doctorName : QString());
+    if (l.referredBy.trimmed().isEmpty())
+        l.referredBy = QStringLiteral("Self / Walk-in");
     l.bookingNo = bookingNumberOf(detail, listed);
     l.status = field(&ReportDetailModel::status).value_or(listed.status);
     l.approved = l.status.toUpper() == QLatin1String("APPROVED");

@@ -9,7 +9,9 @@
 // One staff account of the laboratory.
 struct StaffModel {
     qint64 id = 0;
-    QString name = QStringLiteral("Staff Member");
+    // Empty when the server gave none: shown "---", and the edit form asks for one rather
+    // than saving a made-up "Staff Member".
+    QString name;
     QString email;
     std::optional<QString> phone;
     QString role = QStringLiteral("pathology_staff");

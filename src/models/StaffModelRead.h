@@ -47,7 +47,7 @@ template <typename Source>
 void read(Source &in, StaffModel &staff)
 {
     staff.id = RecordRead::Lenient::integer(in, Id, 0);
-    staff.name = RecordRead::Lenient::text(in, Name, staff.name);
+    staff.name = RecordRead::Order::name(in, Name).value_or(QString());
     staff.email = RecordRead::Lenient::text(in, Email, QString());
     staff.phone = RecordRead::Lenient::optionalText(in, Phone);
     staff.role = RecordRead::Lenient::text(in, Role, staff.role);

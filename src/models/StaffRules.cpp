@@ -1,6 +1,7 @@
 #include "models/StaffRules.h"
 
 #include "models/CountText.h"
+#include "models/GivenText.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ namespace {
 // A name in a sentence, its words held together.
 QString quotedName(const QString &name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char(' '), QChar(0x00A0)) + QLatin1Char('"');
+    return QLatin1Char('"') + GivenText::orDashes(name).replace(QLatin1Char(' '), QChar(0x00A0)) + QLatin1Char('"');
 }
 
 } // namespace

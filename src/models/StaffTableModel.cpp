@@ -1,5 +1,6 @@
 #include "models/StaffTableModel.h"
 
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 #include "models/StaffRules.h"
 
@@ -32,7 +33,7 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::PillText) {
         switch (index.column()) {
         case Position: return index.row() + 1;
-        case Name: return s.name;
+        case Name: return GivenText::orDashes(s.name);
         case Email: return s.email;
         case Phone: return StaffRules::phoneText(s);
         case Permissions: return StaffRules::permissionsLabel(granted);

@@ -9,8 +9,10 @@
 struct StockItemModel {
     qint64 id = 0;
     QString name;
-    QString category = QStringLiteral("General");
-    QString unit = QStringLiteral("Units");
+    // Each empty when the server gave none: shown "---" (a count goes without a unit), and
+    // the edit form asks for them rather than saving a made-up "General" or "Units".
+    QString category;
+    QString unit;
     qint64 currentStock = 0;
     qint64 reorderLevel = 10;   // at or below it the item counts as low
     std::optional<QString> vendor;

@@ -1,5 +1,6 @@
 #include "models/StockTableModel.h"
 
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 #include "models/StockRules.h"
 
@@ -49,13 +50,13 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
         switch (index.column()) {
         case Position: return index.row() + 1;
         case Name: return it.name;
-        case Category: return it.category;
+        case Category: return GivenText::orDashes(it.category);
         case Vendor: return StockRules::vendorText(it);
         case CurrentStock:
             if (role == Qt::AccessibleTextRole)
-                return QStringLiteral("%1 %2%3").arg(it.currentStock).arg(it.unit, low ? QStringLiteral(", low") : QString());
-            return QStringLiteral("%1 %2").arg(it.currentStock).arg(it.unit);
-        case ReorderLevel: return QStringLiteral("%1 %2").arg(it.reorderLevel).arg(it.unit);
+                return QStringLiteral("%1 %2").arg(it.currentStock).arg(it.unit).trimmed() + (low ? QStringLiteral(", low") : QString());
+            return QStringLiteral("%1 %2").arg(it.currentStock).arg(it.unit).trimmed();
+        case ReorderLevel: return QStringLiteral("%1 %2").arg(it.reorderLevel).arg(it.unit).trimmed();
         case Actions:
             return role == ListRoles::PillText ? QVariant() : QVariant(QStringLiteral("Stock In, Stock Out, Edit Item, Delete Item"));
         default: return {};

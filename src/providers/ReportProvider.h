@@ -18,8 +18,13 @@ public:
     ~ReportProvider() override;
 
     const QList<ReportModel> &reports() const { return m_page.value().reports; }
-    // Counts by status ("pending", "in_process", "approved"); 0 for a status not counted.
-    qint64 count(const QString &status) const { return m_stats.value(status, 0); }
+    // Counts by status ("pending", "in_process", "approved"); none for a status the server
+    // did not count (or counted unreadably): not known, never 0.
+    std::optional<qint64> count(const QString &status) const
+    {
+        const auto it = m_stats.constFind(status);
+        return it == m_stats.cend() ? std::nullopt : std::optional<qint64>(*it);
+    }
     const Loadable<ReportListPage> &pageLoad() const { return m_page; }
     bool isLoading() const { return m_page.isLoading(); }
     // A load has ended (well or not) since the start or the last reset.

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/BookingsTableModel.h"
+#include "models/GivenText.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -162,7 +163,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     m_booking = booking;
     const QString rowName = BookingsTableModel::rowName(booking);
     setAccessibleName(rowName);
-    m_number->setText(booking.bookingNo);
+    m_number->setText(GivenText::orDashes(booking.bookingNo));
     const auto payment = BookingsTableModel::paymentPill(booking.paymentStatus);
     m_payment->setText(payment.word);
     m_payment->setAccessibleName(QStringLiteral("Payment ") + payment.word);
@@ -172,7 +173,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     AppStyle::setStyleProperty(m_report, "bookingPill", StatusPill::toneName(report.tone));
     m_time->setText(BookingsTableModel::createdText(booking.createdAt));
     m_avatar->setText(BookingsTableModel::initialOf(booking.patientName));
-    m_name->setText(booking.patientName);
+    m_name->setText(GivenText::orDashes(booking.patientName));
     m_phone->setText(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone);
     // Names are mostly stored with their title ("Dr. Mehta"); "Dr: Dr. Mehta" read as a slip.
     const QString doctorName = booking.doctorName.trimmed();
@@ -199,7 +200,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
         samples->setObjectName(QStringLiteral("sampleTags"));
         tagsColumn->addWidget(samples);
         for (const BookingSampleModel &sample : booking.samples)
-            samples->addChip(tag(QStringLiteral("barcode"), sample.sampleTypeName + QStringLiteral(": ") + sample.barcode,
+            samples->addChip(tag(QStringLiteral("barcode"), GivenText::orDashes(sample.sampleTypeName) + QStringLiteral(": ") + sample.barcode,
                                  QStringLiteral("sampleChip"), samples));
     }
     if (!booking.tests.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "screens/bookings/BookingDispatch.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -80,7 +81,8 @@ const QList<WhatsAppOption> &whatsAppOptions()
 
 QString promptFor(const WhatsAppOption &option, const BookingModel &booking)
 {
-    return option.promptLead + booking.patientName + QStringLiteral(" (#") + booking.bookingNo + QStringLiteral(") to:");
+    return option.promptLead + GivenText::orDashes(booking.patientName) + QStringLiteral(" (#") + GivenText::orDashes(booking.bookingNo)
+         + QStringLiteral(") to:");
 }
 
 std::optional<qint64> idFor(const WhatsAppOption &option, const BookingModel &booking)
@@ -116,10 +118,10 @@ BottomSheet *openWhatsAppSheet(QWidget *context, const BookingModel &booking)
     header->addWidget(Icons::label(QStringLiteral("chat"), AppTheme::whatsApp, 26, content), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("WhatsApp Dispatch (%1)").arg(booking.bookingNo), content);
+    auto *title = new QLabel(QStringLiteral("WhatsApp Dispatch (%1)").arg(GivenText::orDashes(booking.bookingNo)), content);
     title->setObjectName(QStringLiteral("whatsAppSheetTitle"));
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 17, QFont::Bold);
-    auto *patient = new QLabel(QStringLiteral("Patient: ") + booking.patientName, content);
+    auto *patient = new QLabel(QStringLiteral("Patient: ") + GivenText::orDashes(booking.patientName), content);
     AppStyle::setTextRole(patient, AppTheme::TextRole::caption, 13);
     titles->addWidget(title);
     titles->addWidget(patient);
@@ -181,7 +183,7 @@ ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
     DocumentOutput::EmailWording wording;
     wording.title = QStringLiteral("Send Report & Booking Email");
     wording.intro = QStringLiteral("Send digital test report & official invoice receipt for %1 (%2) to:")
-                        .arg(booking.patientName, booking.bookingNo);
+                        .arg(GivenText::orDashes(booking.patientName), GivenText::orDashes(booking.bookingNo));
     wording.fieldLabel = QStringLiteral("Recipient Email Address");
     wording.button = QStringLiteral("Send Report Now");
     wording.sent = QStringLiteral("Booking email dispatched successfully!");

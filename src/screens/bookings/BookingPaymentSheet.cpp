@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/BookingsTableModel.h"
+#include "models/GivenText.h"
 #include "providers/BookingsListProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -32,7 +33,7 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     auto *summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(12, 10, 12, 10);
     summaryColumn->setSpacing(6);
-    auto *patient = new QLabel(QStringLiteral("Patient: ") + m_booking.patientName, summary);
+    auto *patient = new QLabel(QStringLiteral("Patient: ") + GivenText::orDashes(m_booking.patientName), summary);
     patient->setObjectName(QStringLiteral("paymentPatient"));
     AppStyle::setTextRole(patient, AppTheme::TextRole::body, 14, QFont::Bold);
     summaryColumn->addWidget(patient);
@@ -126,7 +127,7 @@ void BookingPaymentSheet::startFromUnconfirmed()
 ModalOverlay *BookingPaymentSheet::open(QWidget *context, BookingsListProvider &bookings, const BookingModel &booking)
 {
     StandardDialog::Options options;
-    options.title = QStringLiteral("Update Payment (%1)").arg(booking.bookingNo);
+    options.title = QStringLiteral("Update Payment (%1)").arg(GivenText::orDashes(booking.bookingNo));
     options.icon = QStringLiteral("currency_rupee");
     options.primaryActionText = QStringLiteral("Save Payment");
     options.secondaryActionText = QStringLiteral("Cancel");

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/BookingsTableModel.h"
+#include "models/GivenText.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
@@ -65,7 +66,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     patientRow->addWidget(Icons::label(QStringLiteral("person"), AppTheme::primary, 28, patient), 0, Qt::AlignTop);
     auto *who = new QVBoxLayout();
     who->setSpacing(2);
-    who->addWidget(AppStyle::label(booking.patientName, AppTheme::TextRole::title, patient, LabelLook(15, QFont::Bold).wrapping().named(QStringLiteral("summaryPatientName"))));
+    who->addWidget(AppStyle::label(GivenText::orDashes(booking.patientName), AppTheme::TextRole::title, patient, LabelLook(15, QFont::Bold).wrapping().named(QStringLiteral("summaryPatientName"))));
     who->addWidget(AppStyle::label(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone, AppTheme::TextRole::caption, patient, LabelLook(12.5).wrapping().named(QStringLiteral("summaryPhone"))));
     if (!booking.address.trimmed().isEmpty())
         who->addWidget(AppStyle::label(booking.address, AppTheme::TextRole::caption, patient, LabelLook(12.5).wrapping().named(QStringLiteral("summaryAddress"))));
@@ -82,7 +83,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     auto *doctorLine = new QHBoxLayout();
     doctorLine->setSpacing(6);
     doctorLine->addWidget(Icons::label(QStringLiteral("medical_services"), AppTheme::accent, 16, doctor));
-    auto *doctorName = new ElidedLabel(booking.doctorName, doctor);
+    auto *doctorName = new ElidedLabel(booking.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : booking.doctorName, doctor);
     doctorName->setObjectName(QStringLiteral("summaryDoctorName"));
     doctorName->setFont(AppTheme::font(13.5, QFont::Bold));
     doctorName->setColor(AppTheme::ink);
@@ -130,7 +131,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
         auto *flow = new ChipFlow(6, 4, body);
         flow->setObjectName(QStringLiteral("summarySamples"));
         for (const BookingSampleModel &sample : booking.samples)
-            flow->addChip(summaryChip(QStringLiteral("barcode"), sample.sampleTypeName + QStringLiteral(": ") + sample.barcode,
+            flow->addChip(summaryChip(QStringLiteral("barcode"), GivenText::orDashes(sample.sampleTypeName) + QStringLiteral(": ") + sample.barcode,
                                QStringLiteral("sampleChip"), flow));
         column->addWidget(flow);
     }
@@ -184,7 +185,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     column->addWidget(buttons);
 
     StandardDialog::Options options;
-    options.title = QStringLiteral("Booking & Invoice Summary (%1)").arg(booking.bookingNo);
+    options.title = QStringLiteral("Booking & Invoice Summary (%1)").arg(GivenText::orDashes(booking.bookingNo));
     options.icon = QStringLiteral("receipt_long");
     options.body = body;
     options.secondaryActionText = QStringLiteral("Close");

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/DoctorRules.h"
+#include "models/GivenText.h"
 #include "screens/doctors/DoctorAvatar.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -76,8 +77,8 @@ void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
     m_doctor = doctor;
     setAccessibleName(doctor.name);
     m_avatar->setPhoto(doctor.image);
-    m_name->setText(doctor.name);
-    m_place->setText(doctor.specialization + QStringLiteral(" \u2022 ") + doctor.clinic.value_or(QString()));
+    m_name->setText(GivenText::orDashes(doctor.name));
+    m_place->setText(GivenText::orDashes(doctor.specialization) + QStringLiteral(" \u2022 ") + doctor.clinic.value_or(QString()));
     m_phone->setText(QStringLiteral("Phone: ") + doctor.phone);
     m_badge->setText(DoctorRules::cardCommission(doctor));
     const bool known = doctor.unpaidCommission.known();

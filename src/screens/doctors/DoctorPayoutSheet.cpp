@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/DoctorRules.h"
+#include "models/GivenText.h"
 #include "providers/DoctorsProvider.h"
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
@@ -43,7 +44,7 @@ DoctorPayoutSheet::DoctorPayoutSheet(DoctorsProvider &doctors, DoctorModel docto
     AppStyle::setStyleProperty(who, "surface", QStringLiteral("summaryBox"));
     auto *whoColumn = new QVBoxLayout(who);
     whoColumn->setContentsMargins(14, 10, 14, 10);
-    auto *name = new QLabel(m_doctor.name, who);
+    auto *name = new QLabel(GivenText::orDashes(m_doctor.name), who);
     AppStyle::setTextRole(name, AppTheme::TextRole::title);
     auto *clinic = new QLabel(m_doctor.clinic.value_or(QString()), who);
     AppStyle::setTextRole(clinic, AppTheme::TextRole::caption);

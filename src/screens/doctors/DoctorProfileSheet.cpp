@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/DoctorRules.h"
+#include "models/GivenText.h"
 #include "screens/doctors/DoctorAvatar.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -64,12 +65,12 @@ DoctorProfileSheet::DoctorProfileSheet(DoctorModel doctor, std::function<void()>
     avatar->setPhoto(m_doctor.image);
     headerRow->addWidget(avatar);
     auto *names = new QVBoxLayout();
-    auto *name = new QLabel(m_doctor.name, header);
+    auto *name = new QLabel(GivenText::orDashes(m_doctor.name), header);
     name->setObjectName(QStringLiteral("profileName"));
     AppStyle::setTextRole(name, AppTheme::TextRole::title, 17, QFont::Bold);
     names->addWidget(name);
     auto *line = new QHBoxLayout();
-    auto *badge = new QLabel(m_doctor.specialization, header);
+    auto *badge = new QLabel(GivenText::orDashes(m_doctor.specialization), header);
     AppStyle::setStyleProperty(badge, "directoryBadge", QStringLiteral("brand"));
     line->addWidget(badge);
     auto *clinic = new QLabel(QStringLiteral("\u2022 ") + m_doctor.clinic.value_or(QString()), header);

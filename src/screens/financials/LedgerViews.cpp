@@ -1,6 +1,7 @@
 #include "screens/financials/LedgerViews.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -189,7 +190,7 @@ void LedgerCard::setEntry(LedgerTableModel::Kind kind, int position, const Ledge
         m_pill->setText(entry.locked ? QStringLiteral("Test Payment (Auto)") : QStringLiteral("Custom Income"));
         AppStyle::setStyleProperty(m_pill, "tone", entry.locked ? QStringLiteral("info") : QStringLiteral("success"));
     }
-    m_category->setText(entry.category);
+    m_category->setText(GivenText::orDashes(entry.category));
     const QString mode = income ? QString() : LedgerTableModel::modeText(entry.paymentMode);
     m_mode->setText(mode);
     m_mode->setVisible(!mode.isEmpty());

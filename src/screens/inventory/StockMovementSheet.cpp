@@ -1,5 +1,6 @@
 #include "screens/inventory/StockMovementSheet.h"
 
+#include "models/GivenText.h"
 #include "providers/InventoryProvider.h"
 #include "widgets/AppStyle.h"
 
@@ -28,10 +29,10 @@ StockMovementSheet::StockMovementSheet(InventoryProvider &inventory, StockMoveme
         return edit;
     };
     m_quantity = field(QStringLiteral("movementQuantity"),
-                       (in ? QStringLiteral("Quantity received in ") : QStringLiteral("Quantity used in ")) + m_start.unit + QStringLiteral(" *"));
+                       (in ? QStringLiteral("Quantity received in ") : QStringLiteral("Quantity used in ")) + GivenText::orDashes(m_start.unit) + QStringLiteral(" *"));
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     if (!in) {
-        auto *available = new QLabel(QStringLiteral("Available: %1 %2").arg(m_start.available).arg(m_start.unit), this);
+        auto *available = new QLabel(QStringLiteral("Available: %1 %2").arg(m_start.available).arg(m_start.unit).trimmed(), this);
         available->setObjectName(QStringLiteral("availableStock"));
         AppStyle::setTextRole(available, AppTheme::TextRole::caption);
         layout->addWidget(available, 0, Qt::AlignRight);

@@ -1,6 +1,7 @@
 #include "screens/inventory/StockReportDialog.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/StockRules.h"
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
@@ -72,7 +73,7 @@ ModalOverlay *open(QWidget *context, const QList<StockItemModel> &items, qint64 
                                  .arg(i + 1)
                                  .arg(it.name)
                                  .arg(it.currentStock)
-                                 .arg(it.unit, it.category, vendor);
+                                 .arg(it.unit, GivenText::orDashes(it.category), vendor);
         auto *entry = new QListWidgetItem(text, list);
         entry->setForeground(StockRules::isLow(it) ? AppTheme::danger : AppTheme::successInk);
     }

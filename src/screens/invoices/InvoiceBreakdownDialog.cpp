@@ -1,6 +1,7 @@
 #include "screens/invoices/InvoiceBreakdownDialog.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/InvoiceRules.h"
 #include "models/KeyText.h"
 #include "screens/invoices/InvoiceKit.h"
@@ -151,7 +152,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             layout->setContentsMargins(0, 2, 0, 2);
             layout->setSpacing(6);
             layout->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::muted, 15, row));
-            layout->addWidget(InvoiceKit::line(KeyText::paymentMode(payment.paymentMode) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
+            layout->addWidget(InvoiceKit::line(GivenText::orDashes(KeyText::paymentMode(payment.paymentMode)) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
                                                12.5, QFont::Medium, AppTheme::muted, row), 1);
             auto *amount = InvoiceKit::line(Money::ofRupees(payment.amount).text(), 13, QFont::Bold, AppTheme::accentBright, row);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "screens/invoices/InvoiceCard.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/InvoiceRules.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "widgets/CustomButton.h"
@@ -67,7 +68,7 @@ void InvoiceCard::setInvoice(const InvoiceModel &invoice, const QModelIndex &row
 {
     m_row = row;
     m_id = invoice.id;
-    setAccessibleName(QStringLiteral("Invoice %1, %2").arg(invoice.invoiceNo, invoice.patientName));
+    setAccessibleName(QStringLiteral("Invoice %1, %2").arg(invoice.invoiceNo, GivenText::orDashes(invoice.patientName)));
     if (m_hasShown && m_shown == invoice)
         return;
     m_shown = invoice;
@@ -113,10 +114,12 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     patient->addWidget(badge, 0, Qt::AlignTop);
     auto *who = new QVBoxLayout();
     who->setSpacing(1);
-    who->addWidget(InvoiceKit::line(inv.patientName, 14, QFont::Bold, AppTheme::ink, content));
+    who->addWidget(InvoiceKit::line(GivenText::orDashes(inv.patientName), 14, QFont::Bold, AppTheme::ink, content));
     if (!inv.patientPhone.isEmpty())
         who->addWidget(InvoiceKit::line(inv.patientPhone, 12, QFont::Normal, AppTheme::inkSecondary, content));
-    auto *doctor = InvoiceKit::line(QStringLiteral("Dr: ") + inv.doctorName, 12, QFont::Normal, AppTheme::muted, content);
+    // An invoice that names no doctor is a walk-in's.
+    const QString doctorName = inv.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : inv.doctorName;
+    auto *doctor = InvoiceKit::line(QStringLiteral("Dr: ") + doctorName, 12, QFont::Normal, AppTheme::muted, content);
     QFont italic = doctor->font();
     italic.setItalic(true);
     doctor->setFont(italic);

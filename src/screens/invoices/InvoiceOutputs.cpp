@@ -1,5 +1,6 @@
 #include "screens/invoices/InvoiceOutputs.h"
 
+#include "models/GivenText.h"
 #include "widgets/DocumentOutput.h"
 #include "widgets/StandardPrintModal.h"
 
@@ -79,7 +80,7 @@ QCoro::Task<void> sendWhatsApp(QWidget *context, InvoiceModel invoice)
     if (!context || !context->isVisible())
         co_return;
     const QString subtitle = QStringLiteral("Send official invoice receipt #%1 for %2 (with Header & Footer) to WhatsApp:")
-                                 .arg(invoice.invoiceNo, invoice.patientName);
+                                 .arg(invoice.invoiceNo, GivenText::orDashes(invoice.patientName));
     const DocumentOutput::MessageWording wording{QStringLiteral("Send Invoice via WhatsApp"), subtitle, QStringLiteral("Send Now")};
     QCoro::Task<void> sending = DocumentOutput::sendByMessage(
         context, invoiceDocumentOf(invoice, QStringLiteral("with_header_footer"), QStringLiteral("a4")), wording, invoice.patientPhone);

@@ -2,6 +2,7 @@
 
 #include "config/ApiConfig.h"
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/InvoiceRules.h"
 #include "models/KeyText.h"
 #include "screens/invoices/InvoiceKit.h"
@@ -54,7 +55,7 @@ QString ageAndSex(const InvoiceModel &inv)
     return parts.isEmpty() ? QStringLiteral("---") : parts.join(QStringLiteral(" / "));
 }
 
-QString orDashes(const QString &text) { return text.trimmed().isEmpty() ? QStringLiteral("---") : text; }
+using GivenText::orDashes;
 
 // "Patient Name" of the printed "Patient Name :".
 QString spokenCaption(const QString &caption)
@@ -424,7 +425,7 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
         bool bold;
     };
     const QList<Pair> pairs{
-        {QStringLiteral("Patient Name :"), m_inv.patientName.toUpper(), QStringLiteral("receiptPatientName"), receiptAccent, true},
+        {QStringLiteral("Patient Name :"), orDashes(m_inv.patientName.toUpper()), QStringLiteral("receiptPatientName"), receiptAccent, true},
         {QStringLiteral("Age & Sex :"), ageAndSex(m_inv), QStringLiteral("receiptAgeSex"), std::nullopt, false},
         {QStringLiteral("Mobile No. :"), orDashes(m_inv.patientPhone), QStringLiteral("receiptPhone"), std::nullopt, false},
         {QStringLiteral("City :"), orDashes(m_inv.city), QStringLiteral("receiptCity"), std::nullopt, false},
@@ -576,7 +577,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
     }
     for (qsizetype i = 0; i < m_inv.payments.size(); ++i) {
         const InvoicePaymentModel &p = m_inv.payments[i];
-        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), KeyText::paymentMode(p.paymentMode), InvoiceRules::inr(Money::ofRupees(p.amount))},
+        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), orDashes(KeyText::paymentMode(p.paymentMode)), InvoiceRules::inr(Money::ofRupees(p.amount))},
                                {AppTheme::inkSecondary, AppTheme::ink, paidInk}, QFont::Bold, size, AppTheme::surface);
         line->setObjectName(QStringLiteral("receiptPaymentLine"));
         if (i + 1 < m_inv.payments.size())

@@ -1,6 +1,7 @@
 #include "screens/reports/ReportCard.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/ReportListRules.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -182,7 +183,7 @@ void ReportCard::fillTags(const ReportModel &r)
     if (r.booking && !r.booking->samples.isEmpty()) {
         auto *samples = new ChipFlow(6, 5, body);
         for (const BookingSampleModel &sample : r.booking->samples) {
-            auto *chip = new QLabel(sample.sampleTypeName + QStringLiteral(": ") + sample.barcode, samples);
+            auto *chip = new QLabel(GivenText::orDashes(sample.sampleTypeName) + QStringLiteral(": ") + sample.barcode, samples);
             chip->setObjectName(QStringLiteral("sampleTag"));
             chip->setFont(AppTheme::font(11, QFont::DemiBold));
             samples->addChip(chip);

@@ -1,5 +1,6 @@
 #include "screens/reports/ReportDetailOutputs.h"
 
+#include "models/GivenText.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
 #include "widgets/StandardPrintModal.h"
@@ -166,14 +167,14 @@ void sendEmail(QWidget *context, const Subject &subject)
 QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, Subject subject, QString format)
 {
     const ReportModel &listed = subject.listed;
-    const QString patient = subject.patientName.value_or(listed.booking ? listed.booking->patientName : QStringLiteral("Patient"));
+    const QString patient = subject.patientName.value_or(listed.booking ? listed.booking->patientName : QString());
     const QString phone = subject.patientPhone.value_or(listed.booking ? listed.booking->patientPhone : QString());
     // The prompt says which of the two documents goes out.
     const QString what = format == QLatin1String(ReportSheet::withHeaderFooter) ? detailTr("(with Header & Footer)")
                                                                                  : detailTr("(for pre-printed letterhead)");
     const QString prompt = detailTr("Dispatches the verified digital pathology report for %1 %2 directly to WhatsApp in the "
                                     "background:")
-                               .arg(patient, what);
+                               .arg(GivenText::orDashes(patient), what);
     DocumentOutput::Document sent = document(subject, Kind::report, format, QStringLiteral("a4"));
     sent.number = listed.booking ? std::optional<QString>(listed.booking->bookingNo) : std::nullopt;
     sent.patientName = patient;

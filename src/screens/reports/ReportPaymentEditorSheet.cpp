@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/CountText.h"
 #include "models/DateText.h"
+#include "models/GivenText.h"
 #include "models/KeyText.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
@@ -385,12 +386,14 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
     // The record holds each id once, so each field is the one price sent for its id.
     for (const ReportPaymentDetails::Package &p : details.packages) {
         const QString detail = tr("Catalog: %1 • %2").arg(p.catalogPrice.text(), CountText::of(p.testsCount, tr("parameter"), tr("parameters")));
-        m_packageRows.append({p.id, p.name, QString(), p.currentPrice.known()});
-        m_packageFields.append(priceRow(p.name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));
+        const QString name = GivenText::orDashes(p.name);
+        m_packageRows.append({p.id, name, QString(), p.currentPrice.known()});
+        m_packageFields.append(priceRow(name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));
     }
     for (const ReportPaymentDetails::Test &t : details.unassignedTests) {
-        m_testRows.append({t.id, t.name, QString(), t.price.known()});
-        m_testFields.append(priceRow(t.name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id)));
+        const QString name = GivenText::orDashes(t.name);
+        m_testRows.append({t.id, name, QString(), t.price.known()});
+        m_testFields.append(priceRow(name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id)));
     }
     if (details.packages.isEmpty() && details.unassignedTests.isEmpty()) {
         auto *none = AppStyle::label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, LabelLook(13));
@@ -416,7 +419,7 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
             line->addWidget(Icons::label(QStringLiteral("check_circle"), AppTheme::success, 18, row), 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout();
             texts->setSpacing(1);
-            texts->addWidget(AppStyle::label(p.amount.text() + tr(" via ") + KeyText::paymentMode(p.paymentMode), AppTheme::TextRole::body, row, LabelLook(13, QFont::DemiBold)));
+            texts->addWidget(AppStyle::label(p.amount.text() + tr(" via ") + GivenText::orDashes(KeyText::paymentMode(p.paymentMode)), AppTheme::TextRole::body, row, LabelLook(13, QFont::DemiBold)));
             auto *when = AppStyle::label(DateText::dayAndTime(p.createdAt), AppTheme::TextRole::caption, row, LabelLook(11.5));
             when->setObjectName(QStringLiteral("paymentHistoryDate"));
             texts->addWidget(when);

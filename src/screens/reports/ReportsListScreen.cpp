@@ -1,6 +1,7 @@
 #include "screens/reports/ReportsListScreen.h"
 
 #include "frame/Router.h"
+#include "models/GivenText.h"
 #include "models/ListPageProxy.h"
 #include "models/ReportListRules.h"
 #include "models/ReportsTableModel.h"
@@ -235,12 +236,15 @@ void ReportsListScreen::refresh()
         m_model->setRows(m_given, 0);
     }
 
-    // The chips count what the server counted; "All Reports" what was loaded.
+    // The chips count what the server counted ("---" where it counted nothing readable);
+    // "All Reports" what was loaded.
     for (const ListPage::Chip &chip : chips) {
-        const qint64 count = chip.key == QLatin1String("all") ? m_reports.reports().size() : m_reports.count(chip.key);
-        m_list->setChipText(chip.key, count > 0 ? chip.label + QStringLiteral("   ") + QString::number(count) : chip.label);
+        const std::optional<qint64> count =
+            chip.key == QLatin1String("all") ? std::optional<qint64>(m_reports.reports().size()) : m_reports.count(chip.key);
+        const QString figure = !count ? GivenText::kNotGiven : *count > 0 ? QString::number(*count) : QString();
+        m_list->setChipText(chip.key, figure.isEmpty() ? chip.label : chip.label + QStringLiteral("   ") + figure);
         if (auto *button = m_list->chipStrip()->findChild<QAbstractButton *>(QStringLiteral("reportChip_") + chip.key))
-            button->setAccessibleName(count > 0 ? chip.label + QStringLiteral(", ") + QString::number(count) : chip.label);
+            button->setAccessibleName(figure.isEmpty() ? chip.label : chip.label + QStringLiteral(", ") + figure);
     }
 
     m_list->setState(m_reports.pageLoad());

@@ -1,5 +1,6 @@
 #include "screens/staff/ResetPasswordSheet.h"
 
+#include "models/GivenText.h"
 #include "models/StaffDraft.h"
 #include "providers/StaffProvider.h"
 #include "widgets/Icons.h"
@@ -41,7 +42,7 @@ ModalOverlay *ResetPasswordSheet::open(QWidget *context, StaffProvider &staff, c
     auto *form = new ResetPasswordSheet(staff, account);
     StandardDialog::Options options;
     options.title = QStringLiteral("Reset Password");
-    options.subtitle = QStringLiteral("Account: ") + account.name;
+    options.subtitle = QStringLiteral("Account: ") + GivenText::orDashes(account.name);
     options.icon = QStringLiteral("lock");
     options.iconColor = AppTheme::info;
     options.iconBackground = AppTheme::infoWash;

@@ -1,5 +1,6 @@
 #include "screens/staff/StaffAccountSheet.h"
 
+#include "models/GivenText.h"
 #include "providers/StaffProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -147,7 +148,7 @@ ModalOverlay *StaffAccountSheet::openEdit(QWidget *context, StaffProvider &staff
     auto *form = new StaffAccountSheet(staff, StaffDraft::forEdit(account), account.id);
     StandardDialog::Options options;
     options.title = QStringLiteral("Edit Staff Account");
-    options.subtitle = account.name;
+    options.subtitle = GivenText::orDashes(account.name);
     options.icon = QStringLiteral("manage_accounts");
     options.iconColor = AppTheme::info;
     options.iconBackground = AppTheme::infoWash;

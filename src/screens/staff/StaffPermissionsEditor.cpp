@@ -1,5 +1,6 @@
 #include "screens/staff/StaffPermissionsEditor.h"
 
+#include "models/GivenText.h"
 #include "models/StaffRules.h"
 #include "providers/StaffProvider.h"
 #include "widgets/AppStyle.h"
@@ -15,7 +16,7 @@ StaffPermissionsEditor::StaffPermissionsEditor(StaffProvider &staff, StaffModel 
     : FormSheet(parent), m_staff(staff), m_account(std::move(account))
 {
     setObjectName(QStringLiteral("permissionsEditor"));
-    setAccessibleName(QStringLiteral("Permissions: ") + m_account.name);
+    setAccessibleName(QStringLiteral("Permissions: ") + GivenText::orDashes(m_account.name));
     for (const PermissionModel &p : m_account.permissions)
         if (!m_selection.contains(p.id))
             m_selection.append(p.id);
@@ -82,7 +83,7 @@ ModalOverlay *StaffPermissionsEditor::open(QWidget *context, StaffProvider &staf
 {
     auto *form = new StaffPermissionsEditor(staff, account);
     StandardDialog::Options options;
-    options.title = QStringLiteral("Permissions: ") + account.name;
+    options.title = QStringLiteral("Permissions: ") + GivenText::orDashes(account.name);
     options.subtitle = QStringLiteral("Configure accessible modules & authorization rules");
     options.icon = QStringLiteral("tune");
     options.primaryActionText = QStringLiteral("Save Permissions");

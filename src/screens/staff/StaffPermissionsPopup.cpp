@@ -1,6 +1,7 @@
 #include "screens/staff/StaffPermissionsPopup.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/StaffRules.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -88,7 +89,7 @@ ModalOverlay *open(QWidget *context, const StaffModel &account, int catalogueSiz
 
     StandardDialog::Options options;
     options.title = QStringLiteral("Staff Permissions");
-    options.subtitle = account.name + QStringLiteral("  \u2022  ") + account.email;
+    options.subtitle = GivenText::orDashes(account.name) + QStringLiteral("  \u2022  ") + account.email;
     options.icon = QStringLiteral("verified");
     options.body = body;
     options.primaryActionText = any ? QStringLiteral("Modify Permissions") : QStringLiteral("Configure Permissions");

@@ -176,7 +176,10 @@ QCoro::Task<void> TestImportDialog::pickFile()
         co_return;
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
-        MessageBar::show(this, QStringLiteral("Could not open file picker: ") + file.errorString(), MessageBar::Kind::failure);
+        // The picker did its part; it is the chosen file that could not be read.
+        MessageBar::show(this,
+                         QStringLiteral("Could not read the file %1: %2").arg(QFileInfo(*path).fileName(), file.errorString()),
+                         MessageBar::Kind::failure);
         co_return;
     }
     takeFile(*path, file.readAll());

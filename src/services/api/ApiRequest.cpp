@@ -250,8 +250,11 @@ ApiResult ApiRequest::wrappedResult(const HttpReply &reply, std::initializer_lis
     map.insert(QStringLiteral("success"), true);
     map.insert(QStringLiteral("data"), FieldRead::isMissing(data) ? QJsonValue(*body) : data);
     if (withStats) {
+        // Counts not given are not known: no "stats" stands in for them (an empty one read as
+        // counts of 0).
         const QJsonValue stats = body->value(QLatin1String("stats"));
-        map.insert(QStringLiteral("stats"), stats.isUndefined() ? QJsonValue(QJsonObject()) : stats);
+        if (!stats.isUndefined())
+            map.insert(QStringLiteral("stats"), stats);
     }
     return ApiResult(map);
 }
