@@ -51,6 +51,16 @@ const QJsonArray threeTests{QJsonObject{{"id", 11}, {"name", "ESR"}, {"short_nam
                             QJsonObject{{"id", 12}, {"name", "CRP"}, {"short_name", "CRP"}},
                             QJsonObject{{"id", 13}, {"name", "Serum LDH"}, {"short_name", "LDH"}}};
 
+// The first of threeTests as a record, for the edit form.
+TestModel esrTest()
+{
+    TestModel esr;
+    esr.id = 11;
+    esr.name = QStringLiteral("ESR");
+    esr.shortName = QStringLiteral("ESR");
+    return esr;
+}
+
 // Waits for `text` in the window's message bar, passing over others; it is then dismissed.
 bool sawBar(QWidget *window, const QString &text, MessageBar::Kind kind)
 {
@@ -354,14 +364,10 @@ private Q_SLOTS:
         server().onJson("PUT", testsPath + QStringLiteral("/11"), 200, QJsonObject{{"success", true}});
         auto screen = showScreen();
         QTRY_COMPARE(screen->state().sampleTypes().size(), 4);
-        TestModel esr;
-        esr.id = 11;
-        esr.name = QStringLiteral("ESR");
-        esr.shortName = QStringLiteral("ESR");
         if (add)
             screen->findChild<QPushButton *>("addTestParameter")->click();
         else
-            TestEditorForm::openEdit(screen.get(), screen->state(), esr);
+            TestEditorForm::openEdit(screen.get(), screen->state(), esrTest());
         TestEditorForm *form = nullptr;
         QTRY_VERIFY((form = screen->findChild<TestEditorForm *>()));
         StandardDialog *editor = screen->findChild<StandardDialog *>();
@@ -413,10 +419,7 @@ private Q_SLOTS:
         server().onJson("PUT", path, 422, QJsonObject{{"message", "The name has already been taken."}});
         auto screen = showScreen();
         QTRY_COMPARE(screen->state().sampleTypes().size(), 2);
-        TestModel esr;
-        esr.id = 11;
-        esr.name = QStringLiteral("ESR");
-        esr.shortName = QStringLiteral("ESR");
+        TestModel esr = esrTest();
         esr.sampleTypeIds = {0, 5};
         esr.sampleTypeId = 5;
         TestEditorForm::openEdit(screen.get(), screen->state(), esr);
