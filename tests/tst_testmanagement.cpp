@@ -23,6 +23,7 @@ using Lines = QList<MasterPullSummary::Line>;
 Q_DECLARE_METATYPE(TestEditorDraft)
 Q_DECLARE_METATYPE(Rules)
 Q_DECLARE_METATYPE(Lines)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(TestCatalogCsv::ImportRow)
 
 namespace TestCatalogCsv {
@@ -109,8 +110,9 @@ class TestTestManagement : public SignedInCase {
 
 private Q_SLOTS:
     // A master, profile or sample type the server sent without an id is never named in a
-    // test's body: a new test opens on the first that has one, and a pick without one goes
-    // as null (department_id, test_package_id) or is left out (sample_type_ids), never as 0.
+    // test's body: a new test opens on the first that has one, a pick without one goes as
+    // null (department_id, test_package_id), and a list with an entry without one cannot
+    // be put into the draft at all (sample_type_ids), so nothing goes as 0.
     void testBodyNamesOnlyRecordsWithIds()
     {
         TestPackageModel nameless;
@@ -126,14 +128,64 @@ private Q_SLOTS:
         QCOMPARE(body.value("department_id"), QJsonValue(4));
         QCOMPARE(body.value("test_package_id"), QJsonValue(12));
 
-        added.departmentId = 0;
-        added.packageId = -1;
-        added.setSampleTypes({0, 3});
+        added.departmentId = RecordId::of(0);
+        added.packageId = RecordId::of(-1);
+        QVERIFY(!RecordId::allOf({0, 3}));
+        added.setSampleTypes(*RecordId::allOf({3}));
         body = added.toBody();
         QCOMPARE(body.value("department_id"), QJsonValue(QJsonValue::Null));
         QCOMPARE(body.value("test_package_id"), QJsonValue(QJsonValue::Null));
         QCOMPARE(body.value("sample_type_ids"), QJsonValue(QJsonArray{3}));
         QCOMPARE(body.value("sample_type_id"), QJsonValue(3));
+    }
+
+    // A stored test that names a sample type by an id that is no record's cannot send it
+    // back: the edit draft leaves it out, and its note names it, so that the form says so
+    // before the desk saves the shorter list. A choice of the desk's replaces the list and
+    // the note with it.
+    void storedSampleTypesWithoutIds_data()
+    {
+        QTest::addColumn<QList<qint64>>("listed");
+        QTest::addColumn<std::optional<qint64>>("single");
+        QTest::addColumn<QJsonArray>("sentIds");
+        QTest::addColumn<QJsonValue>("sentSingle");
+        QTest::addColumn<QString>("note");
+        const QString one = QStringLiteral("The sample type id 0 stored for this test could not be read: saving leaves it out "
+                                           "of the test's sample types.");
+        QTest::newRow("all readable") << QList<qint64>{3, 5} << std::optional<qint64>(3) << QJsonArray{3, 5} << QJsonValue(3)
+                                      << QString();
+        QTest::newRow("0 in the list") << QList<qint64>{0, 3} << std::optional<qint64>() << QJsonArray{3} << QJsonValue(3)
+                                       << one;
+        QTest::newRow("the single id 0 beside a readable list")
+            << QList<qint64>{3} << std::optional<qint64>(0) << QJsonArray{3} << QJsonValue(3) << one;
+        QTest::newRow("the single id alone, below 0")
+            << QList<qint64>{} << std::optional<qint64>(-2) << QJsonArray{} << QJsonValue(QJsonValue::Null)
+            << QStringLiteral("The sample type id -2 stored for this test could not be read: saving leaves it out of the "
+                              "test's sample types.");
+        QTest::newRow("several, each named once")
+            << QList<qint64>{0, 4, -7, 0} << std::optional<qint64>(-7) << QJsonArray{4} << QJsonValue(4)
+            << QStringLiteral("The sample type ids 0, -7 stored for this test could not be read: saving leaves them out of "
+                              "the test's sample types.");
+    }
+    void storedSampleTypesWithoutIds()
+    {
+        QFETCH(QList<qint64>, listed);
+        QFETCH(std::optional<qint64>, single);
+        QFETCH(QJsonArray, sentIds);
+        QFETCH(QJsonValue, sentSingle);
+        QFETCH(QString, note);
+        TestModel stored = test(31, QStringLiteral("Haemoglobin"));
+        stored.sampleTypeIds = listed;
+        stored.sampleTypeId = single;
+        TestEditorDraft edit = TestEditorDraft::forEdit(stored, masters(), profiles(), sampleTypes());
+        QCOMPARE(edit.unreadNote(), note);
+        const QJsonObject body = edit.toBody();
+        QCOMPARE(body.value("sample_type_ids"), QJsonValue(sentIds));
+        QCOMPARE(body.value("sample_type_id"), sentSingle);
+
+        edit.chooseSampleType(RecordId::of(5));
+        QCOMPARE(edit.unreadNote(), QString());
+        QCOMPARE(edit.toBody().value("sample_type_ids"), QJsonValue(QJsonArray{5}));
     }
 
     // The tests list asks the server for the search, master and sample type that are set,
@@ -363,8 +415,8 @@ private Q_SLOTS:
         QTest::newRow("add: first master and profile, code TEST") << add << addBody;
 
         TestEditorDraft picked = add;
-        picked.setSampleTypes({7, 5});
-        picked.removeSampleType(7);
+        picked.setSampleTypes(*RecordId::allOf({7, 5}));
+        picked.removeSampleType(*RecordId::of(7));
         picked.shortName = QStringLiteral(" FE ");
         picked.isWidal = true;
         QJsonObject pickedBody = addBody;

@@ -51,6 +51,16 @@ const QJsonArray threeTests{QJsonObject{{"id", 11}, {"name", "ESR"}, {"short_nam
                             QJsonObject{{"id", 12}, {"name", "CRP"}, {"short_name", "CRP"}},
                             QJsonObject{{"id", 13}, {"name", "Serum LDH"}, {"short_name", "LDH"}}};
 
+// The first of threeTests as a record, for the edit form.
+TestModel esrTest()
+{
+    TestModel esr;
+    esr.id = 11;
+    esr.name = QStringLiteral("ESR");
+    esr.shortName = QStringLiteral("ESR");
+    return esr;
+}
+
 // Waits for `text` in the window's message bar, passing over others; it is then dismissed.
 bool sawBar(QWidget *window, const QString &text, MessageBar::Kind kind)
 {
@@ -354,14 +364,10 @@ private Q_SLOTS:
         server().onJson("PUT", testsPath + QStringLiteral("/11"), 200, QJsonObject{{"success", true}});
         auto screen = showScreen();
         QTRY_COMPARE(screen->state().sampleTypes().size(), 4);
-        TestModel esr;
-        esr.id = 11;
-        esr.name = QStringLiteral("ESR");
-        esr.shortName = QStringLiteral("ESR");
         if (add)
             screen->findChild<QPushButton *>("addTestParameter")->click();
         else
-            TestEditorForm::openEdit(screen.get(), screen->state(), esr);
+            TestEditorForm::openEdit(screen.get(), screen->state(), esrTest());
         TestEditorForm *form = nullptr;
         QTRY_VERIFY((form = screen->findChild<TestEditorForm *>()));
         StandardDialog *editor = screen->findChild<StandardDialog *>();
@@ -381,7 +387,7 @@ private Q_SLOTS:
             }
             QCOMPARE(offered, QStringList{QStringLiteral("Serum")});
             picker->findChild<QPushButton *>("dialogPrimary")->click();
-            QTRY_COMPARE(form->draft().sampleTypeIds, QList<qint64>{5});
+            QTRY_COMPARE(RecordId::json(form->draft().sampleTypeIds), QJsonArray{5});
             QTest::keyClicks(form->findChild<QLineEdit *>("editorName"), QStringLiteral("Serum Iron"));
         } else {
             auto *type = form->findChild<QComboBox *>("editorSampleType");
@@ -401,6 +407,48 @@ private Q_SLOTS:
         QCOMPARE(body.value("sample_type_id"), QJsonValue(5));
     }
 
+    // A stored test that names a sample type by an id that is no record's opens with a line
+    // naming it, so that the save that leaves it out is the desk's choice; the line stays
+    // through a refused save, and a sample type chosen in the dropdown replaces the list
+    // and the line.
+    void storedSampleTypeWithoutIdIsNamed()
+    {
+        server().onJson("GET", "/api/pathology/sample-types", 200,
+                        listBody(QJsonArray{QJsonObject{{"id", 5}, {"name", "Serum"}}, QJsonObject{{"id", 6}, {"name", "Urine"}}}));
+        const QString path = testsPath + QStringLiteral("/11");
+        server().onJson("PUT", path, 422, QJsonObject{{"message", "The name has already been taken."}});
+        auto screen = showScreen();
+        QTRY_COMPARE(screen->state().sampleTypes().size(), 2);
+        TestModel esr = esrTest();
+        esr.sampleTypeIds = {0, 5};
+        esr.sampleTypeId = 5;
+        TestEditorForm::openEdit(screen.get(), screen->state(), esr);
+        TestEditorForm *form = nullptr;
+        QTRY_VERIFY((form = screen->findChild<TestEditorForm *>()));
+        const QString line = QStringLiteral("The sample type id 0 stored for this test could not be read: saving leaves it "
+                                            "out of the test's sample types.");
+        auto *shown = form->findChild<QLabel *>("noticeText");
+        QCOMPARE(shown->text(), line);
+        QVERIFY(shown->isVisibleTo(form));
+        auto *type = form->findChild<QComboBox *>("editorSampleType");
+        QCOMPARE(type->currentText(), QStringLiteral("Serum"));
+
+        screen->findChild<StandardDialog *>()->findChild<QPushButton *>("dialogPrimary")->click();
+        QTRY_VERIFY(form->errorText());
+        QCOMPARE(server().requests("PUT", path).size(), 1);
+        const QJsonObject body = server().requests("PUT", path).first().json();
+        QCOMPARE(body.value("sample_type_ids"), QJsonValue(QJsonArray{5}));
+        QCOMPARE(body.value("sample_type_id"), QJsonValue(5));
+        QCOMPARE(shown->text(), line);
+        QVERIFY(shown->isVisibleTo(form));
+
+        type->setCurrentIndex(type->findText(QStringLiteral("Urine")));
+        Q_EMIT type->activated(type->currentIndex());
+        QVERIFY(!form->noticeText());
+        QVERIFY(!shown->isVisibleTo(form));
+        QCOMPARE(RecordId::json(form->draft().sampleTypeIds), QJsonArray{6});
+    }
+
     // A refused save keeps the editor open with what was typed and the server's words in
     // its red box; the next save that is done closes it and says so.
     void failedSaveKeepsEditorOpen()
@@ -417,7 +465,7 @@ private Q_SLOTS:
                      std::optional<QString>(QStringLiteral("The server did not save the test parameter: The code has already been taken.")));
         QVERIFY(!form->isClosed());
         QCOMPARE(name->text(), QStringLiteral("Serum Iron"));
-        QCOMPARE(form->draft().departmentId, std::optional<qint64>(4));
+        QCOMPARE(form->draft().departmentId, RecordId::of(4));
 
         server().onJson("POST", testsPath, 201, QJsonObject{{"success", true}});
         QPointer<TestEditorForm> guard(form);

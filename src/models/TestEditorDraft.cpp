@@ -3,25 +3,19 @@
 #include "models/AgeWiseRangeRules.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
-namespace {
-// A pick the server gave no id for names no record: null, never 0 or a temporary id.
-QJsonValue idOrNull(const std::optional<qint64> &id) { return RecordId::jsonOrNull(RecordId::of(id)); }
-} // namespace
+#include <algorithm>
 
 TestEditorDraft TestEditorDraft::forNew(const QList<DepartmentModel> &departments, const QList<TestPackageModel> &packages)
 {
     TestEditorDraft draft;
     for (const DepartmentModel &department : departments)
-        if (const std::optional<RecordId> id = department.recordId()) {
-            draft.departmentId = id->value();
+        if ((draft.departmentId = department.recordId()))
             break;
-        }
     for (const TestPackageModel &package : packages)
-        if (const std::optional<RecordId> id = package.recordId()) {
-            draft.packageId = id->value();
+        if ((draft.packageId = package.recordId()))
             break;
-        }
     return draft;
 }
 
@@ -43,18 +37,28 @@ TestEditorDraft TestEditorDraft::forEdit(const TestModel &test, const QList<Depa
     draft.machineKeyword = test.machineKeyword.value_or(QString());
     draft.notes = test.notes.value_or(QString());
     draft.interpretation = test.interpretation.value_or(QString());
-    if (test.departmentId)
-        draft.departmentId = test.departmentId;
-    if (test.testPackageId)
-        draft.packageId = test.testPackageId;
-    draft.sampleTypeIds = test.sampleTypeIds;
-    if (draft.sampleTypeIds.isEmpty() && test.sampleTypeId)
-        draft.sampleTypeIds = {*test.sampleTypeId};
-    const bool known = test.sampleTypeId && std::any_of(sampleTypes.cbegin(), sampleTypes.cend(), [&](const SampleTypeModel &s) {
-                           return s.id == *test.sampleTypeId;
+    if (const std::optional<RecordId> id = RecordId::of(test.departmentId))
+        draft.departmentId = id;
+    if (const std::optional<RecordId> id = RecordId::of(test.testPackageId))
+        draft.packageId = id;
+    QList<qint64> stored = test.sampleTypeIds;
+    if (stored.isEmpty() && test.sampleTypeId)
+        stored = {*test.sampleTypeId};
+    // A stored single id that is no record's is lost on save as much as a list entry is.
+    if (test.sampleTypeId && !RecordId::of(*test.sampleTypeId) && !stored.contains(*test.sampleTypeId))
+        stored.prepend(*test.sampleTypeId);
+    for (const qint64 id : stored) {
+        if (const std::optional<RecordId> usable = RecordId::of(id))
+            draft.sampleTypeIds.append(*usable);
+        else if (!draft.unreadSampleTypeIds.contains(id))
+            draft.unreadSampleTypeIds.append(id);
+    }
+    const std::optional<RecordId> primary = RecordId::of(test.sampleTypeId);
+    const bool known = primary && std::any_of(sampleTypes.cbegin(), sampleTypes.cend(), [&](const SampleTypeModel &s) {
+                           return s.recordId() == primary;
                        });
     if (known)
-        draft.sampleTypeId = test.sampleTypeId;
+        draft.sampleTypeId = primary;
     else if (!draft.sampleTypeIds.isEmpty())
         draft.sampleTypeId = draft.sampleTypeIds.first();
     draft.ageWiseRanges = test.ageWiseRanges;
@@ -74,23 +78,38 @@ QString TestEditorDraft::missing() const
 
 bool TestEditorDraft::canSend() const { return !name.trimmed().isEmpty() && (!isNew() || departmentId); }
 
-void TestEditorDraft::setSampleTypes(const QList<qint64> &ids)
+QString TestEditorDraft::unreadNote() const
+{
+    if (unreadSampleTypeIds.isEmpty())
+        return QString();
+    QStringList ids;
+    for (const qint64 id : unreadSampleTypeIds)
+        ids.append(QString::number(id));
+    const bool one = ids.size() == 1;
+    return QStringLiteral("The sample type %1 %2 stored for this test could not be read: saving leaves %3 out of "
+                          "the test's sample types.")
+        .arg(one ? QStringLiteral("id") : QStringLiteral("ids"), ids.join(QStringLiteral(", ")),
+             one ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+void TestEditorDraft::setSampleTypes(const QList<RecordId> &ids)
 {
     sampleTypeIds = ids;
-    sampleTypeId = ids.isEmpty() ? std::nullopt : std::optional<qint64>(ids.first());
+    sampleTypeId = ids.isEmpty() ? std::nullopt : std::optional<RecordId>(ids.first());
+    unreadSampleTypeIds.clear();
 }
 
-void TestEditorDraft::removeSampleType(qint64 id)
+void TestEditorDraft::removeSampleType(RecordId id)
 {
-    QList<qint64> left = sampleTypeIds;
-    left.removeAll(id);
-    setSampleTypes(left);
+    sampleTypeIds.removeAll(id);
+    sampleTypeId = sampleTypeIds.isEmpty() ? std::nullopt : std::optional<RecordId>(sampleTypeIds.first());
 }
 
-void TestEditorDraft::chooseSampleType(std::optional<qint64> id)
+void TestEditorDraft::chooseSampleType(std::optional<RecordId> id)
 {
-    sampleTypeIds = id ? QList<qint64>{*id} : QList<qint64>{};
+    sampleTypeIds = id ? QList<RecordId>{*id} : QList<RecordId>{};
     sampleTypeId = id;
+    unreadSampleTypeIds.clear();
 }
 
 void TestEditorDraft::setAgeWiseRanges(const QList<AgeWiseRangeModel> &rules)
@@ -103,10 +122,7 @@ void TestEditorDraft::setAgeWiseRanges(const QList<AgeWiseRangeModel> &rules)
 QJsonObject TestEditorDraft::toBody() const
 {
     const QString code = shortName.trimmed();
-    QJsonArray typeIds;
-    for (qint64 id : sampleTypeIds)
-        if (const std::optional<RecordId> usable = RecordId::of(id))
-            typeIds.append(usable->json());
+    const QJsonArray typeIds = RecordId::json(sampleTypeIds);
     QJsonArray rules;
     for (const AgeWiseRangeModel &rule : ageWiseRanges)
         rules.append(rule.toJson());
@@ -116,7 +132,7 @@ QJsonObject TestEditorDraft::toBody() const
         {QStringLiteral("short_name"), code},
         {QStringLiteral("print_heading"), printHeading.trimmed()},
         {QStringLiteral("sample_type_ids"), typeIds},
-        {QStringLiteral("sample_type_id"), typeIds.isEmpty() ? idOrNull(sampleTypeId) : typeIds.first()},
+        {QStringLiteral("sample_type_id"), typeIds.isEmpty() ? RecordId::jsonOrNull(sampleTypeId) : typeIds.first()},
         {QStringLiteral("unit"), unit.trimmed()},
         {QStringLiteral("default_value"), defaultValue.trimmed()},
         {QStringLiteral("test_method"), testMethod.trimmed()},
@@ -127,8 +143,8 @@ QJsonObject TestEditorDraft::toBody() const
         {QStringLiteral("machine_keyword"), machineKeyword.trimmed()},
         {QStringLiteral("notes_comments"), notes.trimmed()},
         {QStringLiteral("interpretation"), interpretation.trimmed()},
-        {QStringLiteral("department_id"), idOrNull(departmentId)},
-        {QStringLiteral("test_package_id"), idOrNull(packageId)},
+        {QStringLiteral("department_id"), RecordId::jsonOrNull(departmentId)},
+        {QStringLiteral("test_package_id"), RecordId::jsonOrNull(packageId)},
         {QStringLiteral("is_widal"), isWidal},
         {QStringLiteral("is_title_bold"), isTitleBold},
         {QStringLiteral("is_underline"), isUnderline},

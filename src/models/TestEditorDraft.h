@@ -1,6 +1,7 @@
 #pragma once
 #include "models/AgeWiseRangeModel.h"
 #include "models/DepartmentModel.h"
+#include "models/RecordId.h"
 #include "models/SampleTypeModel.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
@@ -30,10 +31,15 @@ struct TestEditorDraft {
     QString notes;
     QString interpretation;
 
-    std::optional<qint64> departmentId;
-    std::optional<qint64> packageId;
-    QList<qint64> sampleTypeIds;            // in the order chosen
-    std::optional<qint64> sampleTypeId;     // the single one
+    // Only records the server gave an id can be chosen: a pick without one is none.
+    std::optional<RecordId> departmentId;
+    std::optional<RecordId> packageId;
+    QList<RecordId> sampleTypeIds;          // in the order chosen
+    std::optional<RecordId> sampleTypeId;   // the single one
+    // The sample types the edited test names by an id that is no record's. They cannot be
+    // sent, so a save leaves them out; the form names them first (unreadNote), so that
+    // saving the shorter list is the desk's choice.
+    QList<qint64> unreadSampleTypeIds;
     QList<AgeWiseRangeModel> ageWiseRanges;
     bool isWidal = false;
     bool isTitleBold = false;
@@ -51,12 +57,16 @@ struct TestEditorDraft {
     QString missing() const;
     bool canSend() const;
 
+    // What the form says of the sample types that could not be read; empty when none.
+    QString unreadNote() const;
+
     // The add form's picker: the list becomes `ids` and the single id its first.
-    void setSampleTypes(const QList<qint64> &ids);
+    void setSampleTypes(const QList<RecordId> &ids);
     // Removes one chip of the add form.
-    void removeSampleType(qint64 id);
-    // The edit form's dropdown: one sample type, or none.
-    void chooseSampleType(std::optional<qint64> id);
+    void removeSampleType(RecordId id);
+    // The edit form's dropdown: one sample type, or none. The list is then the desk's
+    // choice: the stored entries that could not be read are no longer in it.
+    void chooseSampleType(std::optional<RecordId> id);
     // The rules the range dialog handed back; an empty range field takes their summary.
     void setAgeWiseRanges(const QList<AgeWiseRangeModel> &rules);
 

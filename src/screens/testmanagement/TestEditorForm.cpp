@@ -24,15 +24,23 @@ namespace {
 // A dropdown of records; a stored id the list lacks gets an entry of its own so that it
 // is sent unchanged unless the user picks another.
 template <typename Record>
-QComboBox *recordCombo(QWidget *parent, const QList<Record> &records, std::optional<qint64> current, const QString &what)
+QComboBox *recordCombo(QWidget *parent, const QList<Record> &records, std::optional<RecordId> current, const QString &what)
 {
     auto *combo = new QComboBox(parent);
     for (const Record &r : records)
         combo->addItem(r.name, r.id);
-    if (current && combo->findData(*current) < 0)
-        combo->addItem(what + QLatin1Char(' ') + QString::number(*current), *current);
-    combo->setCurrentIndex(current ? combo->findData(*current) : -1);
+    if (current && combo->findData(current->value()) < 0)
+        combo->addItem(what + QLatin1Char(' ') + current->text(), current->value());
+    combo->setCurrentIndex(current ? combo->findData(current->value()) : -1);
     return combo;
+}
+
+// The record an entry of such a dropdown stands for; none for one the server sent without
+// an id.
+std::optional<RecordId> comboRecord(const QComboBox *combo)
+{
+    const QVariant id = combo->currentData();
+    return id.isValid() ? RecordId::of(id.toLongLong()) : std::nullopt;
 }
 
 QHBoxLayout *pair(QBoxLayout *column)
@@ -66,18 +74,20 @@ TestEditorForm::TestEditorForm(TestManagementState &state, TestEditorDraft draft
     column->setSpacing(10);
     column->addWidget(errorBox());
     column->addWidget(noticeBox());
+    // A stored sample type that cannot be sent is named before anything is saved.
+    setNotice(unreadNotice());
 
     QHBoxLayout *row = pair(column);
     QComboBox *master = recordCombo(this, m_state.departments(), m_draft.departmentId, QStringLiteral("Test master"));
     master->setObjectName(QStringLiteral("editorMaster"));
     master->setPlaceholderText(hint("Select..."));
     addField(half(row), QStringLiteral("1. Test Master *"), master);
-    connect(master, &QComboBox::activated, this, [this, master] { m_draft.departmentId = master->currentData().toLongLong(); });
+    connect(master, &QComboBox::activated, this, [this, master] { m_draft.departmentId = comboRecord(master); });
     QComboBox *profile = recordCombo(this, m_state.packages(), m_draft.packageId, QStringLiteral("Test profile"));
     profile->setObjectName(QStringLiteral("editorProfile"));
     profile->setPlaceholderText(QStringLiteral("Select Profile"));
     addField(half(row), QStringLiteral("2. Test Profile(s)"), profile);
-    connect(profile, &QComboBox::activated, this, [this, profile] { m_draft.packageId = profile->currentData().toLongLong(); });
+    connect(profile, &QComboBox::activated, this, [this, profile] { m_draft.packageId = comboRecord(profile); });
 
     row = pair(column);
     textField(half(row), QStringLiteral("3. Test Parameter Name *"), hint("Enter Test Parameter Name"), &TestEditorDraft::name)
@@ -102,14 +112,15 @@ TestEditorForm::TestEditorForm(TestManagementState &state, TestEditorDraft draft
         type->addItem(QStringLiteral("-- None / Default --"), QVariant());
         for (const SampleTypeModel &s : offeredSampleTypes())
             type->addItem(s.name, s.id);
-        if (m_draft.sampleTypeId && type->findData(*m_draft.sampleTypeId) < 0)
-            type->addItem(QStringLiteral("Sample ") + QString::number(*m_draft.sampleTypeId), *m_draft.sampleTypeId);
+        const std::optional<RecordId> stored = m_draft.sampleTypeId;
+        if (stored && type->findData(stored->value()) < 0)
+            type->addItem(QStringLiteral("Sample ") + stored->text(), stored->value());
         type->setPlaceholderText(QStringLiteral("Select Sample Type..."));
-        type->setCurrentIndex(m_draft.sampleTypeId ? type->findData(*m_draft.sampleTypeId) : 0);
+        type->setCurrentIndex(stored ? type->findData(stored->value()) : 0);
         addField(typeColumn, QStringLiteral("Sample Type"), type);
         connect(type, &QComboBox::activated, this, [this, type] {
-            const QVariant id = type->currentData();
-            m_draft.chooseSampleType(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+            m_draft.chooseSampleType(comboRecord(type));
+            setNotice(unreadNotice());
         });
     }
 
@@ -198,10 +209,10 @@ void TestEditorForm::refreshSampleTypes()
             w->deleteLater();
         delete item;
     }
-    for (qint64 id : m_draft.sampleTypeIds) {
-        QString name = QStringLiteral("Sample ") + QString::number(id);
+    for (const RecordId id : m_draft.sampleTypeIds) {
+        QString name = QStringLiteral("Sample ") + id.text();
         for (const SampleTypeModel &s : m_state.sampleTypes())
-            if (s.id == id)
+            if (s.recordId() == id)
                 name = s.name;
         auto *chip = new QPushButton(name + QStringLiteral("  \u2715"), m_chips);
         chip->setProperty("tm", QStringLiteral("outline"));
@@ -232,7 +243,7 @@ QList<SampleTypeModel> TestEditorForm::offeredSampleTypes() const
     return offered;
 }
 
-void TestEditorForm::pickSampleTypes(const QList<qint64> &ids)
+void TestEditorForm::pickSampleTypes(const QList<RecordId> &ids)
 {
     m_draft.setSampleTypes(ids);
     refreshSampleTypes();
@@ -243,12 +254,13 @@ QCoro::Task<void> TestEditorForm::openPicker()
     QPointer<TestEditorForm> self(this);
     auto *list = new QWidget;
     auto *column = new QVBoxLayout(list);
-    auto chosen = std::make_shared<QList<qint64>>(m_draft.sampleTypeIds);
+    auto chosen = std::make_shared<QList<RecordId>>(m_draft.sampleTypeIds);
     for (const SampleTypeModel &s : offeredSampleTypes()) {
+        const RecordId id = *s.recordId();
         auto *box = new QCheckBox(s.name, list);
         box->setAccessibleName(s.name);
-        box->setChecked(chosen->contains(s.id));
-        connect(box, &QCheckBox::toggled, list, [chosen, id = s.id](bool on) {
+        box->setChecked(chosen->contains(id));
+        connect(box, &QCheckBox::toggled, list, [chosen, id](bool on) {
             chosen->removeAll(id);
             if (on)
                 chosen->append(id);
@@ -287,6 +299,12 @@ void TestEditorForm::refreshRulesBadge()
     m_rulesBadge->setText(QString::number(m_draft.ageWiseRanges.size()) + QStringLiteral(" Age Rules Set"));
 }
 
+std::optional<QString> TestEditorForm::unreadNotice() const
+{
+    const QString note = m_draft.unreadNote();
+    return note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+}
+
 void TestEditorForm::primaryAction() { auto run = save(); }
 
 QCoro::Task<void> TestEditorForm::save()
@@ -301,7 +319,7 @@ QCoro::Task<void> TestEditorForm::save()
     }
     const bool adding = m_draft.isNew();
     setError(std::nullopt);
-    setNotice(std::nullopt);
+    setNotice(unreadNotice());
     const QString maybe = QStringLiteral("The server's answer did not arrive: the test parameter may have been saved. "
                                          "The list was reloaded; check it before saving again.");
     const OutcomeWords words{adding ? QStringLiteral("Test Parameter created successfully!")

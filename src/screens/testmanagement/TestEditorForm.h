@@ -29,7 +29,7 @@ public:
 
     const TestEditorDraft &draft() const { return m_draft; }
     // Sets the sample types as the picker's "Done" would.
-    void pickSampleTypes(const QList<qint64> &ids);
+    void pickSampleTypes(const QList<RecordId> &ids);
     QCoro::Task<void> save();
 
 protected:
@@ -38,6 +38,8 @@ protected:
 private:
     QLineEdit *textField(QBoxLayout *column, const QString &label, const QString &hint, QString TestEditorDraft::*value);
     QList<SampleTypeModel> offeredSampleTypes() const;
+    // The draft's note on the stored sample types it cannot send, for the notice box.
+    std::optional<QString> unreadNotice() const;
     void refreshSampleTypes();
     void refreshRulesBadge();
     QCoro::Task<void> openPicker();
