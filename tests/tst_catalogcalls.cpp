@@ -82,7 +82,7 @@ private Q_SLOTS:
         TestEditorDraft test;
         test.name = "Serum Iron";
         test.shortName = "FE";
-        test.setSampleTypes({3});
+        test.setSampleTypes(*RecordId::allOf({3}));
         TestEditorDraft edited = test;
         edited.editedId = 41;
         const QJsonObject profile{{"name", "Iron Studies"}, {"price", 900}, {"offer_price", QJsonValue::Null},
