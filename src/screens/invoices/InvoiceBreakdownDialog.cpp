@@ -104,7 +104,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 5, 0, 5);
             rowLayout->addWidget(InvoiceKit::line(inv.tests[i].name, 13, QFont::Medium, AppTheme::ink, row), 1);
-            auto *price = InvoiceKit::line(InvoiceRules::money(inv.tests[i].price.value_or(0), inv.tests[i].price.has_value()), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
+            auto *price = InvoiceKit::line(InvoiceRules::money(inv.tests[i].price.rupeesIfKnown().value_or(0), inv.tests[i].price.known()), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
             price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rowLayout->addWidget(price);
             lines->addWidget(row);
