@@ -220,6 +220,7 @@ BookingRequest BookingProvider::request() const
     r.subtotal = subtotal();
     r.totalAmount = billedTotal();
     r.discount = m_discount;
+    r.tax = m_tax;
     r.paidAmount = paidAmount();
     r.paymentMode = m_paymentMethod.toLower().contains(QLatin1String("cash")) ? QStringLiteral("cash")
                                                                               : QStringLiteral("card");
