@@ -14,7 +14,7 @@
 #include <QCoroTask>
 #include <QTest>
 
-using Field = std::function<double(const AnalyticsDataModel &)>;
+using Field = std::function<std::optional<double>(const AnalyticsDataModel &)>;
 Q_DECLARE_METATYPE(Field)
 
 namespace {
@@ -54,13 +54,13 @@ const QByteArray realisticAnswer = R"json({
 AnalyticsDataModel realisticModel()
 {
     AnalyticsDataModel m;
-    m.totalRevenue = 184250.5;
+    m.totalRevenue = Money::ofRupees(184250.5);
     m.totalBookings = 412;
-    m.avgBookingValue = 447.2;
-    m.totalIncome = 171352.97;
-    m.netProfit = 70254.72;
+    m.avgBookingValue = Money::ofRupees(447.2);
+    m.totalIncome = Money::ofRupees(171352.97);
+    m.netProfit = Money::ofRupees(70254.72);
     m.profitMargin = 41.0;
-    m.pendingPayments = 12897.53;
+    m.pendingPayments = Money::ofRupees(12897.53);
     m.revenueTrend = {{"Jan 2024", 58200.0}, {"Feb 2024", 61050.5}, {"Mar 2024", 65000.0}};
     m.testVolumeData = {{"Complete Blood Count (CBC)", 145}, {"Lipid Profile", 79}, {"HbA1c", 66}};
     m.dailyBookingsTrend = {{"Mon", 70}, {"Tue", 61}, {"Wed", 64}, {"Thu", 58}, {"Fri", 72}, {"Sat", 60}, {"Sun", 27}};
@@ -106,53 +106,60 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<Field>("field");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<std::optional<double>>("expected");   // none: not known
 
-        const Field revenue = [](const AnalyticsDataModel &m) { return m.totalRevenue; };
-        const Field bookings = [](const AnalyticsDataModel &m) { return double(m.totalBookings); };
-        const Field margin = [](const AnalyticsDataModel &m) { return m.profitMargin; };
-        const Field profit = [](const AnalyticsDataModel &m) { return m.netProfit; };
-        const Field average = [](const AnalyticsDataModel &m) { return m.avgBookingValue; };
-        const Field pending = [](const AnalyticsDataModel &m) { return m.pendingPayments; };
-        const Field income = [](const AnalyticsDataModel &m) { return m.totalIncome; };
+        const auto is = [](double v) { return std::optional<double>(v); };
+        const std::optional<double> none;
+        const Field revenue = [](const AnalyticsDataModel &m) { return m.totalRevenue.rupeesIfKnown(); };
+        const Field bookings = [](const AnalyticsDataModel &m) { return std::optional<double>(double(m.totalBookings)); };
+        const Field margin = [](const AnalyticsDataModel &m) { return std::optional<double>(m.profitMargin); };
+        const Field profit = [](const AnalyticsDataModel &m) { return m.netProfit.rupeesIfKnown(); };
+        const Field average = [](const AnalyticsDataModel &m) { return m.avgBookingValue.rupeesIfKnown(); };
+        const Field pending = [](const AnalyticsDataModel &m) { return m.pendingPayments.rupeesIfKnown(); };
+        const Field income = [](const AnalyticsDataModel &m) { return m.totalIncome.rupeesIfKnown(); };
 
-        QTest::newRow("snake null, camel used") << QByteArray(R"({"total_revenue":null,"totalRevenue":5000})") << revenue << 5000.0;
-        QTest::newRow("snake zero wins over camel") << QByteArray(R"({"total_revenue":0,"totalRevenue":5000})") << revenue << 0.0;
-        QTest::newRow("camel only") << QByteArray(R"({"totalIncome":"9,100"})") << income << 9100.0;
-        QTest::newRow("rupee and commas") << QByteArray(R"({"total_revenue":"₹12,500"})") << revenue << 12500.0;
-        QTest::newRow("lakh grouping") << QByteArray(R"({"total_revenue":"₹1,25,000.50"})") << revenue << 125000.5;
-        QTest::newRow("thousands separator") << QByteArray(R"({"total_revenue":"1,250.50"})") << revenue << 1250.5;
-        QTest::newRow("blanks around") << QByteArray(R"({"avg_booking_value":"  850.25 "})") << average << 850.25;
-        QTest::newRow("negative text") << QByteArray(R"({"net_profit":"-1,250.50"})") << profit << -1250.5;
-        QTest::newRow("not a number") << QByteArray(R"({"total_revenue":"N/A"})") << revenue << 0.0;
-        QTest::newRow("empty text") << QByteArray(R"({"total_revenue":""})") << revenue << 0.0;
-        QTest::newRow("boolean") << QByteArray(R"({"total_revenue":true})") << revenue << 0.0;
-        QTest::newRow("object") << QByteArray(R"({"total_revenue":{"amount":5}})") << revenue << 0.0;
-        QTest::newRow("list") << QByteArray(R"({"total_revenue":[5]})") << revenue << 0.0;
-        QTest::newRow("infinity text") << QByteArray(R"({"pending_payments":"inf"})") << pending << 0.0;
-        QTest::newRow("amount past the money limit") << QByteArray(R"({"total_revenue":1e300})") << revenue << 0.0;
-        QTest::newRow("negative text past the limit") << QByteArray(R"({"net_profit":"-₹1e19"})") << profit << 0.0;
-        QTest::newRow("largest amount stays") << QByteArray(R"({"total_revenue":1000000000000})") << revenue << 1e12;
-        QTest::newRow("just past the largest amount") << QByteArray(R"({"total_revenue":1000000000001})") << revenue << 0.0;
-        QTest::newRow("margin with percent") << QByteArray(R"({"profit_margin":"12.5%"})") << margin << 12.5;
-        QTest::newRow("margin with spaced percent") << QByteArray(R"({"profit_margin":" 23.5 %"})") << margin << 23.5;
-        QTest::newRow("negative margin") << QByteArray(R"({"profitMargin":"-4%"})") << margin << -4.0;
-        QTest::newRow("margin number") << QByteArray(R"({"profit_margin":41.2})") << margin << 41.2;
-        QTest::newRow("percent only on margins") << QByteArray(R"({"total_revenue":"12%"})") << revenue << 0.0;
-        QTest::newRow("count number truncated") << QByteArray(R"({"total_bookings":12.9})") << bookings << 12.0;
-        QTest::newRow("negative count truncated toward zero") << QByteArray(R"({"total_bookings":-3.7})") << bookings << -3.0;
-        QTest::newRow("count with separator") << QByteArray(R"({"total_bookings":"1,204"})") << bookings << 1204.0;
-        QTest::newRow("count decimal text") << QByteArray(R"({"total_bookings":"15.7"})") << bookings << 15.0;
-        QTest::newRow("count with rupee") << QByteArray(R"({"total_bookings":"₹5"})") << bookings << 0.0;
-        QTest::newRow("count camel") << QByteArray(R"({"totalBookings":"88"})") << bookings << 88.0;
-        QTest::newRow("count beyond range") << QByteArray(R"({"total_bookings":9.9e30})") << bookings << 0.0;
-        QTest::newRow("count null") << QByteArray(R"({"total_bookings":null})") << bookings << 0.0;
+        QTest::newRow("snake null, camel used") << QByteArray(R"({"total_revenue":null,"totalRevenue":5000})") << revenue << is(5000.0);
+        QTest::newRow("snake zero wins over camel") << QByteArray(R"({"total_revenue":0,"totalRevenue":5000})") << revenue << is(0.0);
+        QTest::newRow("camel only") << QByteArray(R"({"totalIncome":"9,100"})") << income << is(9100.0);
+        QTest::newRow("rupee and commas") << QByteArray(R"({"total_revenue":"₹12,500"})") << revenue << is(12500.0);
+        QTest::newRow("lakh grouping") << QByteArray(R"({"total_revenue":"₹1,25,000.50"})") << revenue << is(125000.5);
+        QTest::newRow("thousands separator") << QByteArray(R"({"total_revenue":"1,250.50"})") << revenue << is(1250.5);
+        QTest::newRow("blanks around") << QByteArray(R"({"avg_booking_value":"  850.25 "})") << average << is(850.25);
+        QTest::newRow("negative text") << QByteArray(R"({"net_profit":"-1,250.50"})") << profit << is(-1250.5);
+        // An amount not given is not known, never 0; only the net profit may be below 0.
+        QTest::newRow("revenue not given") << QByteArray(R"({"total_bookings":3})") << revenue << none;
+        QTest::newRow("profit null") << QByteArray(R"({"net_profit":null})") << profit << none;
+        QTest::newRow("negative revenue") << QByteArray(R"({"total_revenue":-50})") << revenue << none;
+        QTest::newRow("negative pending text") << QByteArray(R"({"pending_payments":"-₹20"})") << pending << none;
+        QTest::newRow("not a number") << QByteArray(R"({"total_revenue":"N/A"})") << revenue << none;
+        QTest::newRow("empty text") << QByteArray(R"({"total_revenue":""})") << revenue << none;
+        QTest::newRow("boolean") << QByteArray(R"({"total_revenue":true})") << revenue << none;
+        QTest::newRow("object") << QByteArray(R"({"total_revenue":{"amount":5}})") << revenue << none;
+        QTest::newRow("list") << QByteArray(R"({"total_revenue":[5]})") << revenue << none;
+        QTest::newRow("infinity text") << QByteArray(R"({"pending_payments":"inf"})") << pending << none;
+        QTest::newRow("amount past the money limit") << QByteArray(R"({"total_revenue":1e300})") << revenue << none;
+        QTest::newRow("negative text past the limit") << QByteArray(R"({"net_profit":"-₹1e19"})") << profit << none;
+        QTest::newRow("largest amount stays") << QByteArray(R"({"total_revenue":1000000000000})") << revenue << is(1e12);
+        QTest::newRow("just past the largest amount") << QByteArray(R"({"total_revenue":1000000000001})") << revenue << none;
+        QTest::newRow("margin with percent") << QByteArray(R"({"profit_margin":"12.5%"})") << margin << is(12.5);
+        QTest::newRow("margin with spaced percent") << QByteArray(R"({"profit_margin":" 23.5 %"})") << margin << is(23.5);
+        QTest::newRow("negative margin") << QByteArray(R"({"profitMargin":"-4%"})") << margin << is(-4.0);
+        QTest::newRow("margin number") << QByteArray(R"({"profit_margin":41.2})") << margin << is(41.2);
+        QTest::newRow("percent only on margins") << QByteArray(R"({"total_revenue":"12%"})") << revenue << none;
+        QTest::newRow("count number truncated") << QByteArray(R"({"total_bookings":12.9})") << bookings << is(12.0);
+        QTest::newRow("negative count truncated toward zero") << QByteArray(R"({"total_bookings":-3.7})") << bookings << is(-3.0);
+        QTest::newRow("count with separator") << QByteArray(R"({"total_bookings":"1,204"})") << bookings << is(1204.0);
+        QTest::newRow("count decimal text") << QByteArray(R"({"total_bookings":"15.7"})") << bookings << is(15.0);
+        QTest::newRow("count with rupee") << QByteArray(R"({"total_bookings":"₹5"})") << bookings << is(0.0);
+        QTest::newRow("count camel") << QByteArray(R"({"totalBookings":"88"})") << bookings << is(88.0);
+        QTest::newRow("count beyond range") << QByteArray(R"({"total_bookings":9.9e30})") << bookings << is(0.0);
+        QTest::newRow("count null") << QByteArray(R"({"total_bookings":null})") << bookings << is(0.0);
     }
     void headlineFigures()
     {
         QFETCH(QByteArray, json);
         QFETCH(Field, field);
-        QFETCH(double, expected);
+        QFETCH(std::optional<double>, expected);
         const auto model = AnalyticsDataModel::fromJson(object(json));
         QVERIFY(model);
         QCOMPARE(field(*model), expected);
@@ -469,22 +476,23 @@ private Q_SLOTS:
         QVERIFY2(month, qPrintable(month.error()));
         const AnalyticsDataModel &m = month.value();
         QVERIFY(m.totalBookings > 0);
-        QVERIFY(m.avgBookingValue > 0);
+        QVERIFY(m.avgBookingValue.isPositive());
         QCOMPARE(m.revenueTrend.size(), 30);
         QCOMPARE(m.revenueTrend.constFirst().first, QLocale::c().toString(today.addDays(-29), "dd MMM"));
         QCOMPARE(m.revenueTrend.constLast().first, QLocale::c().toString(today, "dd MMM"));
         double trendSum = 0;
         for (const auto &entry : m.revenueTrend)
             trendSum += entry.second;
-        QVERIFY(qAbs(trendSum - m.totalRevenue) < 0.05);
+        QVERIFY(qAbs(trendSum - m.totalRevenue.rupees()) < 0.05);
         qint64 bookingSum = 0;
         for (const auto &entry : m.dailyBookingsTrend)
             bookingSum += entry.second;
         QCOMPARE(bookingSum, m.totalBookings);
         QVERIFY(!m.tests.isEmpty() && !m.doctors.isEmpty() && !m.staff.isEmpty());
         QVERIFY(std::any_of(m.stock.cbegin(), m.stock.cend(), [](const AnalyticsStockItem &s) { return s.isLowStock; }));
-        QVERIFY(qAbs(m.totalIncome + m.pendingPayments - m.totalRevenue) < 0.05);
-        QVERIFY(m.netProfit < m.totalIncome && m.profitMargin > 0 && m.profitMargin < 100);
+        const Money gap = m.totalIncome + m.pendingPayments - m.totalRevenue;
+        QVERIFY(gap.known() && std::llabs(gap.paise()) <= 5);
+        QVERIFY(m.netProfit.below(m.totalIncome) && m.profitMargin > 0 && m.profitMargin < 100);
 
         const auto year = waitForAnswer(ApiService::loadAnalytics(today.addMonths(-6).toString(Qt::ISODate),
                                                                    today.toString(Qt::ISODate)));

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query, "start_date=" + start + "&end_date=" + end);
         QVERIFY(analytics.figures().hasValue());
-        QCOMPARE(analytics.figures().value().totalRevenue, 10.0);
+        QCOMPARE(analytics.figures().value().totalRevenue, Money::ofRupees(10.0));
         QCOMPARE(analytics.figuresPeriod(), start + " to " + end);
         QVERIFY(!analytics.isStale());
     }
@@ -134,7 +134,7 @@ private Q_SLOTS:
         if (!message.isEmpty())
             QCOMPARE(*analytics.figures().error(), message);
         QVERIFY(analytics.figures().hasValue());
-        QCOMPARE(analytics.figures().value().totalRevenue, 25.0);
+        QCOMPARE(analytics.figures().value().totalRevenue, Money::ofRupees(25.0));
         QCOMPARE(analytics.figuresPeriod(), "2025-02-08 to 2025-03-10");
         QCOMPARE(analytics.period(), samePeriod ? "2025-02-08 to 2025-03-10" : "2025-01-01 to 2025-01-02");
         QCOMPARE(analytics.isStale(), !samePeriod);

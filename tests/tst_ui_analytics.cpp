@@ -69,13 +69,15 @@ class TestUiAnalytics : public SignedInCase {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
-    // The first showing asks nothing and shows the zero page with every empty text.
+    // The first showing asks nothing and shows the empty page: no amount is known yet, and
+    // none reads as ₹0.
     void firstShowingLoadsNothing()
     {
         auto screen = showScreen();
         QTest::qWait(50);
         QVERIFY(server().requests("GET", "/api/pathology/analytics").isEmpty());
-        QCOMPARE(value(screen.get(), "totalRevenue"), "\u20B90");
+        QCOMPARE(value(screen.get(), "totalRevenue"), "---");
+        QCOMPARE(value(screen.get(), "netProfit"), "---");
         QCOMPARE(value(screen.get(), "totalBookings"), "0");
         QVERIFY(preset(screen.get(), "30 Days")->isChecked());
         auto *tabs = screen->findChild<AnalyticsAuditTabs *>();

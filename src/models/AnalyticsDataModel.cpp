@@ -45,13 +45,18 @@ std::optional<AnalyticsDataModel> AnalyticsDataModel::fromJson(const QJsonObject
 {
     using namespace FieldRead::Figures;
     AnalyticsDataModel m;
-    m.totalRevenue = money(figure(json, "total_revenue", "totalRevenue"));
+    const auto amount = [&json](const char *snake, const char *camel) {
+        return Money::ofRupees(knownMoney(figure(json, snake, camel)));
+    };
+    m.totalRevenue = amount("total_revenue", "totalRevenue");
     m.totalBookings = count(figure(json, "total_bookings", "totalBookings"));
-    m.avgBookingValue = money(figure(json, "avg_booking_value", "avgBookingValue"));
-    m.totalIncome = money(figure(json, "total_income", "totalIncome"));
-    m.netProfit = money(figure(json, "net_profit", "netProfit"));
+    m.avgBookingValue = amount("avg_booking_value", "avgBookingValue");
+    m.totalIncome = amount("total_income", "totalIncome");
+    // A loss is below 0, which no other figure may be.
+    if (const std::optional<double> net = knownSignedMoney(figure(json, "net_profit", "netProfit")))
+        m.netProfit = *net < 0 ? Money::ofPaise(0) - Money::ofRupees(-*net) : Money::ofRupees(*net);
     m.profitMargin = percent(figure(json, "profit_margin", "profitMargin"));
-    m.pendingPayments = money(figure(json, "pending_payments", "pendingPayments"));
+    m.pendingPayments = amount("pending_payments", "pendingPayments");
 
     m.revenueTrend = moneyTable(json.value(QLatin1String("revenue_trend")),
                                 tableKeyOrder.value(QStringLiteral("revenue_trend")));

@@ -3,6 +3,7 @@
 #include "models/AnalyticsStaffItem.h"
 #include "models/AnalyticsStockItem.h"
 #include "models/AnalyticsTestItem.h"
+#include "models/Money.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -20,13 +21,14 @@ struct AnalyticsDataModel {
     using MoneyTable = QList<QPair<QString, double>>;
     using CountTable = QList<QPair<QString, qint64>>;
 
-    double totalRevenue = 0.0;
+    // Not known when missing or unreadable: never taken as 0.
+    Money totalRevenue;
     qint64 totalBookings = 0;
-    double avgBookingValue = 0.0;
-    double totalIncome = 0.0;
-    double netProfit = 0.0;       // negative for a loss
+    Money avgBookingValue;
+    Money totalIncome;
+    Money netProfit;              // negative for a loss
     double profitMargin = 0.0;    // percent
-    double pendingPayments = 0.0;
+    Money pendingPayments;
     MoneyTable revenueTrend;      // period label -> revenue
     CountTable testVolumeData;    // test name -> bookings
     CountTable dailyBookingsTrend; // day label -> bookings

@@ -35,6 +35,11 @@ QString reportFiguresNote(const QString &reportPeriod, const QString &figuresPer
     return QStringLiteral("The figures above are for %1: those for the report period have not been loaded.").arg(figuresPeriod);
 }
 
+QString figure(const Money &amount)
+{
+    return amount.known() ? QStringLiteral("\u20B9") + formatNum(amount.rupees()) : kMoneyNotKnown;
+}
+
 QString formatNum(double value)
 {
     if (!std::isfinite(value))

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QString>
 
 struct AnalyticsStockItem;
@@ -20,6 +22,9 @@ QString formatCompact(double value);
 QString barLabel(double value);
 // The profit margin in its shortest exact form with at least one decimal: "12.0", "12.5".
 QString marginText(double percent);
+// A headline amount: "₹" and formatNum's figure, "₹-1,250.50" for a loss; "---" when not
+// known.
+QString figure(const Money &amount);
 // Amounts in the audit tables: "₹" and exactly two decimals, no grouping.
 QString amount(double value);
 

@@ -563,6 +563,8 @@ std::optional<double> knownMoney(const QJsonValue &value)
     return read && *read >= 0 ? read : std::nullopt;
 }
 
+std::optional<double> knownSignedMoney(const QJsonValue &value) { return figureRead(value, false); }
+
 double percent(const QJsonValue &value) { return decimalFigure(value, true); }
 
 std::optional<double> knownPercent(const QJsonValue &value)

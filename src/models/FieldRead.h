@@ -222,6 +222,8 @@ double money(const QJsonValue &value);
 // As money, but absent rather than 0 when missing, null, unreadable, below 0 or beyond
 // kAmountLimit: an order's figure written for people, which no status may stand in for.
 std::optional<double> knownMoney(const QJsonValue &value);
+// As knownMoney, and below 0 as well: a loss.
+std::optional<double> knownSignedMoney(const QJsonValue &value);
 // As money, and a trailing "%" is dropped as well.
 double percent(const QJsonValue &value);
 // As knownMoney, and a trailing "%" is dropped as well.

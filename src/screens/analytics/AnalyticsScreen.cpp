@@ -290,11 +290,10 @@ void AnalyticsScreen::refresh()
     m_state->setState(figures);
 
     const AnalyticsDataModel &d = figures.value();
-    const QString rupee = QStringLiteral("\u20B9");
-    const QStringList values{rupee + AnalyticsRules::formatNum(d.totalRevenue), QString::number(d.totalBookings),
-                             rupee + AnalyticsRules::formatNum(d.avgBookingValue), rupee + AnalyticsRules::formatNum(d.totalIncome),
-                             rupee + AnalyticsRules::formatNum(d.netProfit), rupee + AnalyticsRules::formatNum(d.pendingPayments)};
-    const bool loss = d.netProfit < 0;
+    using AnalyticsRules::figure;
+    const QStringList values{figure(d.totalRevenue), QString::number(d.totalBookings), figure(d.avgBookingValue),
+                             figure(d.totalIncome), figure(d.netProfit), figure(d.pendingPayments)};
+    const bool loss = d.netProfit.isNegative();
     FigureCard *net = m_cards->figure(4);
     net->setAccent(loss ? AppTheme::danger : AppTheme::success);
     net->setHint(AnalyticsRules::marginText(d.profitMargin) + QStringLiteral("% Margin"));
@@ -336,7 +335,7 @@ void AnalyticsScreen::openReportDialog()
         return label;
     };
     addLine(QStringLiteral("reportPeriod"), QStringLiteral("Report Period: ") + a.period());
-    addLine(QStringLiteral("reportRevenue"), QStringLiteral("Total Net Revenue: \u20B9") + AnalyticsRules::formatNum(d.totalRevenue));
+    addLine(QStringLiteral("reportRevenue"), QStringLiteral("Total Net Revenue: ") + AnalyticsRules::figure(d.totalRevenue));
     addLine(QStringLiteral("reportBookings"), QStringLiteral("Total Bookings: ") + QString::number(d.totalBookings));
     // Figures of another period (the report's failed to load, or is still loading) say whose they are.
     const QString figuresNote = AnalyticsRules::reportFiguresNote(a.period(), a.figuresPeriod());
