@@ -64,9 +64,10 @@ AnalyticsDataModel realisticModel()
     m.revenueTrend = {{"Jan 2024", 58200.0}, {"Feb 2024", 61050.5}, {"Mar 2024", 65000.0}};
     m.testVolumeData = {{"Complete Blood Count (CBC)", 145}, {"Lipid Profile", 79}, {"HbA1c", 66}};
     m.dailyBookingsTrend = {{"Mon", 70}, {"Tue", 61}, {"Wed", 64}, {"Thu", 58}, {"Fri", 72}, {"Sat", 60}, {"Sun", 27}};
-    m.tests = {{1, "Complete Blood Count (CBC)", "Haematology", 350.0, 145, 50750.0},
-               {2, "Lipid Profile", "Biochemistry", 600.0, 79, 47400.0}};
-    m.doctors = {{"Dr. Kavita Menon", "General Physician", "Menon Family Clinic", 87, 3869.26, 2901.95, 967.31}};
+    m.tests = {{1, "Complete Blood Count (CBC)", "Haematology", Money::ofRupees(350.0), 145, Money::ofRupees(50750.0)},
+               {2, "Lipid Profile", "Biochemistry", Money::ofRupees(600.0), 79, Money::ofRupees(47400.0)}};
+    m.doctors = {{"Dr. Kavita Menon", "General Physician", "Menon Family Clinic", 87, Money::ofRupees(3869.26),
+                  Money::ofRupees(2901.95), Money::ofRupees(967.31)}};
     m.staff = {{"Nisha Verma", "nisha@lab.test", "RECEPTIONIST", 181, 44}};
     m.stock = {{"Glucose Reagent Kit", "Reagents", 3, 4, "Kits", QStringLiteral("Bioline Diagnostics"), true}};
     return m;
@@ -221,12 +222,14 @@ private Q_SLOTS:
         const auto model = AnalyticsDataModel::fromJson(object(json));
         QVERIFY(model);
 
-        const QList<AnalyticsTestItem> tests{{0, "Unnamed Test", "General", 1250.5, 0, 2000.0},
-                                             {3, "42", "false", 0.0, 1204, 0.0}};
+        // An amount not given or unreadable is not known, never 0.
+        const QList<AnalyticsTestItem> tests{{0, "Unnamed Test", "General", Money::ofRupees(1250.5), 0, Money::ofRupees(2000.0)},
+                                             {3, "42", "false", Money(), 1204, Money()}};
         QCOMPARE(model->tests, tests);
         const QList<AnalyticsDoctorItem> doctors{
-            {"Dr. Rao", "General Physician", "Independent Practice", 0, 2500.0, 1000.0, 1500.0},
-            {"Unknown Doctor", "General Physician", "Independent Practice", 0, 0.0, 0.0, 0.0}};
+            {"Dr. Rao", "General Physician", "Independent Practice", 0, Money::ofRupees(2500.0), Money::ofRupees(1000.0),
+             Money::ofRupees(1500.0)},
+            {"Unknown Doctor", "General Physician", "Independent Practice", 0, Money(), Money(), Money()}};
         QCOMPARE(model->doctors, doctors);
         const QList<AnalyticsStaffItem> staff{{"Nisha", "", "ADMIN", 181, 12}, {"Staff Member", "", "STAFF", 0, 40}};
         QCOMPARE(model->staff, staff);
@@ -569,7 +572,7 @@ private Q_SLOTS:
         else if (form == "margin")
             QCOMPARE(AnalyticsRules::marginText(value), text);
         else
-            QCOMPARE(AnalyticsRules::amount(value), text);
+            QCOMPARE(AnalyticsRules::amount(Money::ofRupees(value)), text);
     }
 
     void auditRules()

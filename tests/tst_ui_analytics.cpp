@@ -251,6 +251,15 @@ private Q_SLOTS:
         QVERIFY(!preset(screen.get(), "30 Days")->isChecked());
         QCOMPARE(value(screen.get(), "totalBookings"), "42");
         QCOMPARE(value(screen.get(), "netProfit"), "\u20B9-1,500");
+        // Amounts the answer did not give are not known, never ₹0, in the cards and in the audit.
+        for (const char *key : {"avgBookingValue", "totalIncome", "pendingPayments"})
+            QCOMPARE(value(screen.get(), key), "---");
+        auto *audit = screen->findChild<ListPage *>(QStringLiteral("auditPage_0"));
+        QVERIFY(audit);
+        const QAbstractItemModel *tests = audit->table()->model();
+        QCOMPARE(tests->index(0, 1).data().toString(), "CBC");
+        QCOMPARE(tests->index(0, 3).data().toString(), "---");
+        QCOMPARE(tests->index(0, 5).data().toString(), "---");
         QCOMPARE(server().requests("GET", "/api/pathology/analytics").size(), 1);
         auto *card = screen->findChildren<QFrame *>("indicatorCard").at(4);
         QCOMPARE(static_cast<FigureCard *>(card)->accent(), AppTheme::danger);

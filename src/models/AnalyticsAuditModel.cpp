@@ -12,7 +12,6 @@ QString orDefault(const QString &value, const QString &fallback) { return value.
 QString count(qint64 n) { return QString::number(n); }
 
 QString bookings(qint64 n) { return CountText::of(n, QStringLiteral("Booking"), QStringLiteral("Bookings")); }
-QString cash(double v) { return QString::number(v, 'f', 2); }
 
 struct Pill {
     QString text;
@@ -222,7 +221,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         if (m_kind == Kind::doctors && column == 5)
             return QVariant::fromValue(Tone::gain);
         if (m_kind == Kind::doctors && column == 6)
-            return QVariant::fromValue(doctor(row).due > 0 ? Tone::loss : Tone::quiet);
+            return QVariant::fromValue(doctor(row).due.isPositive() ? Tone::loss : Tone::quiet);
         if (m_kind == Kind::stock && column == 0)
             return QVariant::fromValue(Tone::accent);
         return {};
@@ -239,7 +238,7 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         switch (m_kind) {
         case Kind::tests: {
             const AnalyticsTestItem &t = test(row);
-            return t.category + QStringLiteral(" \u2022 Std Price: \u20B9") + cash(t.price);
+            return t.category + QStringLiteral(" \u2022 Std Price: ") + AnalyticsRules::amount(t.price);
         }
         case Kind::doctors:
             return doctor(row).specialization + QStringLiteral(" \u2022 ") + doctor(row).clinic;
@@ -253,13 +252,13 @@ QVariant AnalyticsAuditModel::data(const QModelIndex &index, int role) const
         switch (m_kind) {
         case Kind::tests: {
             const AnalyticsTestItem &t = test(row);
-            return QStringList{bookings(t.bookingsCount), QStringLiteral("\u20B9") + cash(t.revenue)};
+            return QStringList{bookings(t.bookingsCount), AnalyticsRules::amount(t.revenue)};
         }
         case Kind::doctors: {
             const AnalyticsDoctorItem &d = doctor(row);
-            QStringList lines{CountText::of(d.bookingsCount, QStringLiteral("Referral"), QStringLiteral("Referrals")), QStringLiteral("Earned: \u20B9") + cash(d.earned)};
-            if (d.due > 0)
-                lines << QStringLiteral("Due: \u20B9") + cash(d.due);
+            QStringList lines{CountText::of(d.bookingsCount, QStringLiteral("Referral"), QStringLiteral("Referrals")), QStringLiteral("Earned: ") + AnalyticsRules::amount(d.earned)};
+            if (d.due.isPositive())
+                lines << QStringLiteral("Due: ") + AnalyticsRules::amount(d.due);
             return lines;
         }
         case Kind::staff: {

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -8,9 +10,10 @@ struct AnalyticsDoctorItem {
     QString specialization = QStringLiteral("General Physician");
     QString clinic = QStringLiteral("Independent Practice");
     qint64 bookingsCount = 0;
-    double earned = 0.0;
-    double paid = 0.0;
-    double due = 0.0;
+    // Not known when not given or unreadable.
+    Money earned;
+    Money paid;
+    Money due;
 
     static AnalyticsDoctorItem fromJson(const QJsonObject &json);
 

@@ -98,7 +98,10 @@ QString marginText(double percent)
     return text;
 }
 
-QString amount(double value) { return QStringLiteral("\u20B9") + MoneyText::twoDecimals(value); }
+QString amount(const Money &value)
+{
+    return value.known() ? QStringLiteral("\u20B9") + MoneyText::twoDecimals(value.rupees()) : kMoneyNotKnown;
+}
 
 Demand demand(qint64 bookings)
 {

@@ -25,8 +25,9 @@ QString marginText(double percent);
 // A headline amount: "₹" and formatNum's figure, "₹-1,250.50" for a loss; "---" when not
 // known.
 QString figure(const Money &amount);
-// Amounts in the audit tables: "₹" and exactly two decimals, no grouping.
-QString amount(double value);
+// Amounts in the audit tables: "₹" and exactly two decimals, no grouping; "---" when not
+// known.
+QString amount(const Money &value);
 
 enum class Demand { high, moderate, low };
 // Above 9 bookings is high, 3 to 9 moderate, the rest low.

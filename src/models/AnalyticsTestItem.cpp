@@ -9,8 +9,8 @@ AnalyticsTestItem AnalyticsTestItem::fromJson(const QJsonObject &json)
     item.rank = FieldRead::Figures::numberOnly(json.value(QLatin1String("rank")));
     item.name = FieldRead::Figures::text(json.value(QLatin1String("name")), item.name);
     item.category = FieldRead::Figures::text(json.value(QLatin1String("category")), item.category);
-    item.price = FieldRead::Figures::money(json.value(QLatin1String("price")));
+    item.price = Money::ofRupees(FieldRead::Figures::knownMoney(json.value(QLatin1String("price"))));
     item.bookingsCount = FieldRead::Figures::wholeCount(json.value(QLatin1String("bookings_count")));
-    item.revenue = FieldRead::Figures::money(json.value(QLatin1String("revenue")));
+    item.revenue = Money::ofRupees(FieldRead::Figures::knownMoney(json.value(QLatin1String("revenue"))));
     return item;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -7,9 +9,9 @@ struct AnalyticsTestItem {
     qint64 rank = 0;
     QString name = QStringLiteral("Unnamed Test");
     QString category = QStringLiteral("General");
-    double price = 0.0;
+    Money price;       // not known when not given or unreadable, as the revenue
     qint64 bookingsCount = 0;
-    double revenue = 0.0;
+    Money revenue;
 
     static AnalyticsTestItem fromJson(const QJsonObject &json);
 
