@@ -21,7 +21,7 @@ TestModel test(qint64 id, double price, bool builtIn = false)
     TestModel t;
     t.id = id;
     t.name = QStringLiteral("Test %1").arg(id);
-    t.price = price;
+    t.price = Money::ofRupees(price);
     t.isBuiltIn = builtIn;
     return t;
 }
@@ -40,7 +40,7 @@ void bill(BookingProvider &b, const QList<qint64> &packageIds, const QList<std::
 TestModel unpriced(qint64 id)
 {
     TestModel t = test(id, 0);
-    t.price.reset();
+    t.price = Money::notKnown();
     return t;
 }
 

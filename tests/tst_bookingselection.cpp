@@ -11,7 +11,7 @@ TestModel test(qint64 id, double price, const QString &name = {}, const QString 
 {
     TestModel t;
     t.id = id;
-    t.price = price;
+    t.price = Money::ofRupees(price);
     t.name = name.isEmpty() ? QStringLiteral("Test %1").arg(id) : name;
     if (!sample.isEmpty())
         t.sampleTypeName = sample;
@@ -39,7 +39,7 @@ const QList<TestPackageModel> kCatalogue{profile(10, 500, {test(1, 300), test(2,
 TestModel ferritin()
 {
     TestModel t = test(6, 0, QStringLiteral("Ferritin"));
-    t.price.reset();
+    t.price = Money::notKnown();
     return t;
 }
 TestPackageModel ironStudy() { return profile(50, 900, {test(1, 300), ferritin()}); }
@@ -48,7 +48,7 @@ TestPackageModel ironStudy() { return profile(50, 900, {test(1, 300), ferritin()
 TestPackageModel vitaminPanel()
 {
     TestModel unpricedTest = test(8, 0, QStringLiteral("Vitamin B12"));
-    unpricedTest.price.reset();
+    unpricedTest.price = Money::notKnown();
     TestPackageModel p = profile(60, 0, {test(7, 250), unpricedTest});
     p.price = Money::notKnown();
     return p;

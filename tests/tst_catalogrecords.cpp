@@ -34,7 +34,7 @@ private Q_SLOTS:
         QCOMPARE(p->description.value_or("?"), QStringLiteral("Comprehensive multi-parameter health package."));
         QCOMPARE(p->departmentName.value_or("?"), QStringLiteral("Serology"));
         QCOMPARE(p->tests.size(), 2);
-        QCOMPARE(p->tests[1].price, std::optional<double>(400.0));
+        QCOMPARE(p->tests[1].price, Money::ofRupees(400.0));
         QVERIFY(p->hasOffer());
         QCOMPARE(p->displayPrice().text(), QStringLiteral("₹899.00"));
         QCOMPARE(p->originalPrice().text(), QStringLiteral("₹999.00"));
@@ -120,9 +120,9 @@ private Q_SLOTS:
     {
         TestPackageModel p;
         TestModel a;
-        a.price = 300;
+        a.price = Money::ofRupees(300);
         TestModel b;
-        b.price = 200;
+        b.price = Money::ofRupees(200);
         p.tests = {a, b};
         p.offerPrice = Money::ofRupees(450.0);
         QVERIFY(!p.originalPrice().known());
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, profile);
         QFETCH(QString, shown);
         TestModel t;
-        t.price = test;
+        t.price = Money::ofRupees(test);
         TestPackageModel p;
         p.price = Money::ofRupees(profile);
         p.tests = {t};

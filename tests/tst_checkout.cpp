@@ -17,7 +17,7 @@ TestModel test(qint64 id, double price)
     TestModel t;
     t.id = id;
     t.name = QStringLiteral("Test %1").arg(id);
-    t.price = price;
+    t.price = Money::ofRupees(price);
     return t;
 }
 

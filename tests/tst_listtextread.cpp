@@ -84,8 +84,6 @@ QStringList differences(const TestModel &a, const TestModel &b)
     differs(d, "testPackageName", a.testPackageName, b.testPackageName);
     differs(d, "flags", QList<bool>{a.isWidal, a.isTitleBold, a.isUnderline, a.isDlcFormula, a.isBuiltIn},
             QList<bool>{b.isWidal, b.isTitleBold, b.isUnderline, b.isDlcFormula, b.isBuiltIn});
-    // A price of -0 and one of 0 compare equal but do not print alike.
-    differs(d, "price sign", a.price && std::signbit(*a.price), b.price && std::signbit(*b.price));
     return d;
 }
 
@@ -1289,8 +1287,8 @@ private Q_SLOTS:
         const ListTextRead::Result<TestModel> fastTests = ListTextRead::catalogueTests(priced);
         QCOMPARE(int(fastTests.outcome), int(Outcome::Rows));
         compareRows(fastTests.rows, usualTests);
-        const std::optional<double> read = usualTests.first().price;
-        QCOMPARE(read ? QString::number(*read, 'g', 15) : QStringLiteral("-"), price);
+        const Money read = usualTests.first().price;
+        QCOMPARE(read.known() ? QString::number(read.rupees(), 'g', 15) : QStringLiteral("-"), price);
         QStringList ids;
         for (const qint64 id : usualTests.first().sampleTypeIds)
             ids << QString::number(id);

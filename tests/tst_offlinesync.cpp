@@ -13,6 +13,8 @@
 #include <atomic>
 #include <memory>
 
+Q_DECLARE_METATYPE(BookingRequest)
+
 class TestOfflineSync : public LabCase {
     Q_OBJECT
 
@@ -36,6 +38,7 @@ class TestOfflineSync : public LabCase {
         b.subtotal = Money::ofRupees(total);
         b.totalAmount = Money::ofRupees(total);
         b.discount = Money::ofRupees(50);
+        b.tax = Money::ofPaise(0);
         b.paidAmount = Money::ofRupees(paid);
         b.paymentMode = "cash";
         b.visitType = "visit_lab";
@@ -90,6 +93,46 @@ private Q_SLOTS:
             {"doctor_id", QJsonValue::Null}}));
         QCOMPARE(r.header("X-Pathology-ID"), QByteArray("4"));
         QCOMPARE(OfflineQueueStore::waiting().size(), 0);
+    }
+
+    // The body carries the tax the booking holds; with any amount not known nothing is
+    // sent, not even as 0.
+    void bookingAmountsAsHeld_data()
+    {
+        QTest::addColumn<BookingRequest>("booking");
+        QTest::addColumn<QJsonValue>("tax");   // undefined: nothing sent
+        BookingRequest taxed = booking();
+        taxed.tax = Money::ofRupees(12.5);
+        QTest::newRow("tax held") << taxed << QJsonValue(12.5);
+        BookingRequest noTax = booking();
+        noTax.tax = Money::notKnown();
+        QTest::newRow("tax not known") << noTax << QJsonValue(QJsonValue::Undefined);
+        BookingRequest noDiscount = booking();
+        noDiscount.discount = Money::notKnown();
+        QTest::newRow("discount not known") << noDiscount << QJsonValue(QJsonValue::Undefined);
+        BookingRequest noProfilePrice = booking();
+        noProfilePrice.packagePrices[*RecordId::of(8)] = Money::notKnown();
+        QTest::newRow("profile price not known") << noProfilePrice << QJsonValue(QJsonValue::Undefined);
+    }
+    void bookingAmountsAsHeld()
+    {
+        QFETCH(BookingRequest, booking);
+        QFETCH(QJsonValue, tax);
+        signIn(4);
+        server().onJson("POST", "/api/pathology/bookings", 201,
+                        QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 77}, {"booking_no", "BK-2026-0077"}}}});
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking));
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
+        if (tax.isUndefined()) {
+            QVERIFY(!result.made());
+            QCOMPARE(result.message, QStringLiteral("An amount of this booking is not known; nothing was sent."));
+            QVERIFY(sent.isEmpty());
+            QCOMPARE(OfflineQueueStore::waiting().size(), 0);
+            return;
+        }
+        QVERIFY(result.made());
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.constFirst().json().value("tax"), tax);
     }
 
     // A made booking whose answer gives no number has none: the desk is never shown one

@@ -30,7 +30,7 @@ namespace TestCatalogCsv {
 // What a failed comparison of rows prints.
 char *toString(const ImportRow &r)
 {
-    const QString price = r.price ? QString::number(*r.price) : QStringLiteral("none");
+    const QString price = r.price.known() ? r.price.plainText() : QStringLiteral("none");
     return QTest::toString(QStringList{r.department, r.testProfile, r.name, r.shortName, r.code, r.priceText, price, r.unit,
                                        r.normalRange, r.cellsRead ? QStringLiteral("read") : QStringLiteral("not read")}
                                .join(QStringLiteral(" | ")));
@@ -90,7 +90,7 @@ TestCatalogCsv::ImportRow importRow(const QString &department, const QString &pr
                                     std::optional<double> price, const QString &unit, const QString &range,
                                     bool cellsRead = true)
 {
-    return {department, profile, name, shortName, code, priceText, price, unit, range, cellsRead};
+    return {department, profile, name, shortName, code, priceText, Money::ofRupees(price), unit, range, cellsRead};
 }
 
 } // namespace
@@ -584,6 +584,12 @@ private Q_SLOTS:
             << QList<ImportRow>{importRow("Bio", "", "A", "", "", "1.2.3", std::nullopt, "", "1.2.3"),
                                 importRow("Bio", "", "B", "", "", "abc", std::nullopt, "", "abc"),
                                 importRow("Bio", "", "C", "", "", "12kg", std::nullopt, "", "12kg")};
+        // A price past what money can be is not sent as written.
+        QTest::newRow("price past any amount is refused")
+            << "Bio,,A,,,,10000000000000\nBio,,B,,,,\"\u20B9 1,000,000,000,000.01\""
+            << QList<ImportRow>{importRow("Bio", "", "A", "", "", "10000000000000", std::nullopt, "", "10000000000000"),
+                                importRow("Bio", "", "B", "", "", "\u20B9 1,000,000,000,000.01", std::nullopt, "",
+                                          "\u20B9 1,000,000,000,000.01")};
         // A quote out of place spoils its own line only; the lines after it stay rows.
         QTest::newRow("stray quote in a bare cell")
             << "Bio,,Tube 5\" long,T,,C1,50,cm\nBio,,ESR,E,,C2,90,mm/hr\nBio,,CRP,C,,C3,120,mg/L"
@@ -643,7 +649,7 @@ private Q_SLOTS:
         a.departmentName = QStringLiteral("=Bio \"Chem\"");
         a.testPackageName = QStringLiteral("-Liver, Kidney");
         a.shortName = QStringLiteral("@T1");
-        a.price = 1250.5;
+        a.price = Money::ofRupees(1250.5);
         a.unit = QStringLiteral("+mg\n/dL");
         a.normalRange = QStringLiteral("'70 - 110'");
         a.notes = QStringLiteral("two\nlines");

@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(t->id, 41);
         QCOMPARE(t->name, QStringLiteral("Haemoglobin"));
         QCOMPARE(t->shortName, QStringLiteral("HB"));
-        QCOMPARE(t->price, std::optional<double>(150.0));
+        QCOMPARE(t->price, Money::ofRupees(150.0));
         QCOMPARE(t->unit.value_or("?"), QStringLiteral("g/dL"));
         QCOMPARE(t->ageWiseRanges.size(), 2);
         QCOMPARE(t->ageWiseRanges[0].min.value_or("?"), QStringLiteral("13"));
@@ -345,7 +345,7 @@ private Q_SLOTS:
             if (f == "name") got << t->name;
             else if (f == "shortName") got << t->shortName;
             else if (f == "unit") got << t->unit.value_or("?");
-            else if (f == "price") got << (t->price ? QString::number(*t->price) : QStringLiteral("not known"));
+            else if (f == "price") got << (t->price.known() ? QString::number(t->price.rupees()) : QStringLiteral("not known"));
             else if (f == "minRange") got << t->minRange.value_or("?");
             else if (f == "maxRange") got << t->maxRange.value_or("?");
             else if (f == "rules") got << QString::number(t->ageWiseRanges.size());
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(tests[2].unit.value_or(""), QString::fromUtf8("\xC2\xB5IU/mL"));
         QCOMPARE(tests[7].name, QStringLiteral("Diabetes (HbA1c & Fasting)"));
         QCOMPARE(tests[11].shortName, QStringLiteral("COV19"));
-        QCOMPARE(tests[11].price, std::optional<double>(35.0));
+        QCOMPARE(tests[11].price, Money::ofRupees(35.0));
         QCOMPARE(tests[10].normalRange.value_or(""), QStringLiteral("< 1:80"));
     }
 };

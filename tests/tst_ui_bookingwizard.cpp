@@ -859,7 +859,7 @@ private Q_SLOTS:
         TestModel test;
         test.id = 101;
         test.name = "Complete Blood Count";
-        test.price = 300;
+        test.price = Money::ofRupees(300);
         booking.toggleTest(test);
         booking.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "9845012345");
         QVERIFY(QCoro::waitFor(booking.submitBooking()));

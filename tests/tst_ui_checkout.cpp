@@ -31,7 +31,7 @@ TestModel test(qint64 id, const QString &name, double price)
     TestModel t;
     t.id = id;
     t.name = name;
-    t.price = price;
+    t.price = Money::ofRupees(price);
     t.category = TestModel::detectCategory(name);
     return t;
 }

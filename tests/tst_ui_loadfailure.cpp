@@ -44,7 +44,7 @@ class TestUiLoadFailure : public SignedInCase {
         TestModel t;
         t.id = id;
         t.name = name;
-        t.price = 300;
+        t.price = Money::ofRupees(300);
         t.category = TestModel::detectCategory(name);
         return t;
     }

@@ -119,7 +119,7 @@ BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> 
     for (const TestModel &t : tests) {
         if (covered.contains(t.id))
             continue;
-        const Money charged = Money::ofRupees(t.price);
+        const Money charged = t.price;
         if (!charged.known())
             pricing.unpriced.append(t);
         pricing.subtotal += charged;

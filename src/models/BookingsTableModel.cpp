@@ -3,6 +3,7 @@
 #include "models/GivenText.h"
 #include "models/KeyText.h"
 #include "models/ListRoles.h"
+#include "models/MoneyText.h"
 
 #include <QHash>
 #include <QLocale>
@@ -55,9 +56,9 @@ QString BookingsTableModel::createdText(const QDateTime &createdAt)
 
 QString BookingsTableModel::money(const Money &amount, int decimals)
 {
-    if (!amount.known())
-        return kMoneyNotKnown;
-    return QStringLiteral("₹") + QString::number(amount.rupees(), 'f', decimals);
+    if (!amount.known() || decimals == 2)
+        return amount.text();
+    return QStringLiteral("₹") + MoneyText::grouped(QString::number(amount.rupees(), 'f', decimals));
 }
 
 QString BookingsTableModel::netText(const BookingModel &booking) { return money(booking.netAmount); }

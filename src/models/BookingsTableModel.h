@@ -29,7 +29,8 @@ public:
     // "05 Mar 2026, 3:07 PM", as the server wrote the time (no change of zone); "---"
     // when the booking carries no readable time.
     static QString createdText(const QDateTime &createdAt);
-    // "₹1250.00" (ungrouped, `decimals` places); "---" when not known.
+    // "₹1,250.00" as Money writes it, or grouped with `decimals` places ("₹1,250"); "---"
+    // when not known.
     static QString money(const Money &amount, int decimals = 2);
     // The booking's net total, "---" when it could not be read.
     static QString netText(const BookingModel &booking);

@@ -136,7 +136,7 @@ OutcomeWords switchWords()
 
 QString CatalogRules::profileTestPrice(const TestModel &test, const TestPackageModel &profile)
 {
-    if (const Money own = Money::ofRupees(test.price); own.isPositive())
+    if (const Money own = test.price; own.isPositive())
         return own.text();
     return profile.originalPrice().known() ? QStringLiteral("Included") : kPriceNotKnown;
 }

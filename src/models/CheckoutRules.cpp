@@ -56,7 +56,7 @@ QString rupees(double amount) { return QStringLiteral("\u20B9") + QString::numbe
 
 QString rupeesPaise(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2); }
 
-QString priceText(const std::optional<double> &price) { return price ? rupees(*price) : priceNotKnown; }
+QString priceText(const Money &price) { return price.known() ? rupees(price.rupees()) : priceNotKnown; }
 
 QString totalText(const Money &total) { return total.text(); }
 

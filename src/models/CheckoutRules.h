@@ -39,7 +39,7 @@ QString rupeesPaise(double amount);
 // A test's price as rupees() writes it, or "Price not known" when the catalogue gave none
 // that can be read.
 inline const QString priceNotKnown = QStringLiteral("Price not known");
-QString priceText(const std::optional<double> &price);
+QString priceText(const Money &price);
 // A total to the paisa, as the booking bills it ("₹1,250.50"); "---" when a price it is
 // made of is not known.
 QString totalText(const Money &total);

@@ -190,7 +190,7 @@ inline void readSubtotal(InvoiceModel &inv)
     // A test whose price is not known leaves the sum unknown: the figures give it instead.
     Money sum = Money::ofPaise(0);
     for (const TestModel &test : inv.tests)
-        sum += Money::ofRupees(test.price);
+        sum += test.price;
     if (sum.isPositive()) {
         inv.subtotal = sum;
         return;

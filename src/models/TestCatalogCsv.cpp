@@ -87,8 +87,7 @@ QString exportText(const QList<TestModel> &tests)
         }
         // A number the client formats itself; it cannot start a formula. A price not known
         // is left empty, never written as 0.
-        if (t.price)
-            out += QString::number(*t.price, 'f', 2);
+        out += t.price.plainText();
         const QString rest[] = {
             t.unit.value_or(QString()),
             t.defaultValue.value_or(QString()),
@@ -331,12 +330,12 @@ QStringList splitRecord(const QString &record)
     return cells;
 }
 
-std::optional<double> readPrice(const QString &text)
+Money readPrice(const QString &text)
 {
     QStringView t = QStringView(text).trimmed();
     // A row without a price cell is a test the laboratory prices later.
     if (t.isEmpty())
-        return 0.0;
+        return Money::ofPaise(0);
     // A currency word or sign before the number.
     for (const QStringView prefix : {QStringView(u"\u20B9"), QStringView(u"rs."), QStringView(u"rs"), QStringView(u"inr")}) {
         if (t.startsWith(prefix, Qt::CaseInsensitive)) {
@@ -356,12 +355,12 @@ std::optional<double> readPrice(const QString &text)
         else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             ++digits;
         else
-            return std::nullopt;
+            return {};
         number += c;
     }
     if (digits == 0 || dots > 1)
-        return std::nullopt;
-    return number.toDouble();
+        return {};
+    return Money::ofRupees(number.toDouble());
 }
 
 QList<ImportRow> parse(const QString &text)
@@ -402,7 +401,7 @@ QList<ImportRow> parse(const QString &text)
         row.normalRange = n >= 10 ? cell(9) : n >= 7 ? cell(6) : QString();
         row.cellsRead = cellsRead;
         if (!cellsRead)
-            row.price.reset();
+            row.price = Money();
         rows.append(std::move(row));
     });
     return rows;
@@ -413,7 +412,7 @@ QJsonObject ImportRow::toJson() const
     return QJsonObject{
         {QStringLiteral("department"), department},   {QStringLiteral("test_profile"), testProfile},
         {QStringLiteral("name"), name},               {QStringLiteral("short_name"), shortName},
-        {QStringLiteral("code"), code},               {QStringLiteral("price"), price.value_or(0)},
+        {QStringLiteral("code"), code},               {QStringLiteral("price"), price.json()},
         {QStringLiteral("unit"), unit},               {QStringLiteral("normal_range"), normalRange},
     };
 }

@@ -43,7 +43,7 @@ struct ImportRow {
     QString shortName;
     QString code;
     QString priceText;            // as written
-    std::optional<double> price;  // none: the price is missing or cannot be read
+    Money price;                  // not known: the price cannot be read
     QString unit;
     QString normalRange;
     // False when a double quote stands out of place on the line (one left open, one
@@ -51,16 +51,16 @@ struct ImportRow {
     bool cellsRead = true;
 
     // Only a valid row is sent.
-    bool valid() const { return cellsRead && price.has_value(); }
+    bool valid() const { return cellsRead && price.known(); }
     // The JSON the import route takes (only for a valid row).
     QJsonObject toJson() const;
     bool operator==(const ImportRow &) const = default;
 };
 
-// The price as written, or none when it is empty or cannot be read: blanks, thousands
-// commas and a leading rupee sign, "Rs" or "INR" are allowed around a plain decimal
-// number. A missing price is not taken as 0: the row waits until one is written.
-std::optional<double> readPrice(const QString &text);
+// The price as written, not known when it cannot be read or is past what money can be:
+// blanks, thousands commas and a leading rupee sign, "Rs" or "INR" are allowed around a
+// plain decimal number. An empty cell is 0: a test the laboratory prices later.
+Money readPrice(const QString &text);
 
 // The rows of pasted or exported text, one per line. A record with an empty first cell is
 // skipped, as is the heading row (3 cells at least, the first naming the test master and

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/RecordId.h"
 #include "models/AgeWiseRangeModel.h"
+#include "models/Money.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -13,10 +14,10 @@ struct TestModel {
     qint64 id = 0;
     QString name;
     QString shortName;
-    // Rupees; none when the catalogue gave no price that reads as an amount of money (none
+    // Not known when the catalogue gave no price that reads as an amount of money (none
     // at all, text such as "1,200.00", a price below 0 or past any amount billed). A total
     // that such a test is part of is not known either, and nothing is booked at it.
-    std::optional<double> price;
+    Money price;
     std::optional<QString> unit;
     std::optional<QString> normalRange;
     QList<AgeWiseRangeModel> ageWiseRanges;

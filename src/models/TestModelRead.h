@@ -126,7 +126,7 @@ bool read(Source &in, Named &department, Named &sampleType, Named &sampleTypeCam
     t.id = r.id({Id}).value_or(0);
     t.name = r.text({Name}).value_or(QStringLiteral("Diagnostic Test"));
     t.shortName = r.text({ShortName, Code}).value_or(QStringLiteral("TEST"));
-    t.price = RecordRead::Order::knownAmount(in, Price);
+    t.price = Money::ofRupees(RecordRead::Order::knownAmount(in, Price));
     t.unit = r.text({Unit}).value_or(QString());
     t.normalRange = r.text({NormalRange}).value_or(QString());
     if (in.kind(AgeWiseRanges) == Kind::Array) {

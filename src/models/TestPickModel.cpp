@@ -119,7 +119,7 @@ QVariant TestPickModel::data(const QModelIndex &index, int role) const
     case TestIdRole:
         return test->id;
     case PriceRole:
-        return test->price ? QVariant(*test->price) : QVariant();
+        return test->price.known() ? QVariant(test->price.rupees()) : QVariant();
     case RangeRole:
         return rangeFor(*test, m_gender, m_age);
     default:

@@ -55,7 +55,7 @@ Money BookingProvider::subtotal() const
         return *m_subtotalOverride;
     Money sum = Money::ofPaise(0);
     for (const TestModel &test : m_selectedTests)
-        sum += Money::ofRupees(test.price);
+        sum += test.price;
     return sum;
 }
 
@@ -64,7 +64,7 @@ QList<TestModel> BookingProvider::unpricedTests() const
     QList<TestModel> unpriced;
     if (!m_subtotalOverride)
         std::copy_if(m_selectedTests.cbegin(), m_selectedTests.cend(), std::back_inserter(unpriced),
-                     [](const TestModel &t) { return !t.price; });
+                     [](const TestModel &t) { return !t.price.known(); });
     return unpriced;
 }
 
@@ -220,6 +220,7 @@ BookingRequest BookingProvider::request() const
     r.subtotal = subtotal();
     r.totalAmount = billedTotal();
     r.discount = m_discount;
+    r.tax = m_tax;
     r.paidAmount = paidAmount();
     r.paymentMode = m_paymentMethod.toLower().contains(QLatin1String("cash")) ? QStringLiteral("cash")
                                                                               : QStringLiteral("card");

@@ -214,7 +214,7 @@ void ReviewOrderScreen::refresh()
         name->setText(test.name);
         category->setText(QStringLiteral("Category: ") + (test.category.value_or(QString()).isEmpty() ? QStringLiteral("General") : *test.category));
         // To the paisa, as the booking bills it.
-        const Money billed = Money::ofRupees(test.price);
+        const Money billed = test.price;
         price->setText(billed.known() ? billed.text() : CheckoutRules::priceNotKnown);
     }
 

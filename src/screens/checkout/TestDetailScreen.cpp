@@ -93,7 +93,7 @@ QWidget *TestDetailScreen::buildHeaderCard()
     texts->addWidget(AppStyle::label(sample.isEmpty() ? QStringLiteral("Lab Test \u2022 ISO Standard")
                                             : sample + QStringLiteral(" Sample \u2022 Lab Test \u2022 ISO Standard"), AppTheme::TextRole::caption, frame));
     row->addLayout(texts, 1);
-    auto *price = AppStyle::label(m_test.price ? CheckoutRules::rupeesPaise(*m_test.price) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, frame, LabelLook(18, QFont::ExtraBold));
+    auto *price = AppStyle::label(m_test.price.known() ? CheckoutRules::rupeesPaise(m_test.price.rupees()) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, frame, LabelLook(18, QFont::ExtraBold));
     price->setObjectName(QStringLiteral("detailPrice"));
     row->addWidget(price);
     return frame;
@@ -109,7 +109,7 @@ QWidget *TestDetailScreen::buildBilling()
         {QStringLiteral("Tax"), CheckoutRules::rupeesPaise(CheckoutRules::detailTax), false},
         {QStringLiteral("GST"), CheckoutRules::rupeesPaise(CheckoutRules::detailGst), false},
         {QStringLiteral("Sub Total"),
-         m_test.price ? CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(*m_test.price)) : QStringLiteral("---"), true}};
+         m_test.price.known() ? CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(m_test.price.rupees())) : QStringLiteral("---"), true}};
     for (int i = 0; i < rows.size(); ++i) {
         const auto &[name, value, strong] = rows[i];
         if (i > 0) {

@@ -106,7 +106,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 5, 0, 5);
             rowLayout->addWidget(InvoiceKit::line(inv.tests[i].name, 13, QFont::Medium, AppTheme::ink, row), 1);
-            auto *price = InvoiceKit::line(Money::ofRupees(inv.tests[i].price).text(), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
+            auto *price = InvoiceKit::line(inv.tests[i].price.text(), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
             price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rowLayout->addWidget(price);
             lines->addWidget(row);

@@ -527,7 +527,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
         if (!category.isEmpty() && category != QLatin1String("General"))
             texts->addWidget(InvoiceKit::line(category, size - 2, QFont::Normal, quietInk, line));
         row->addLayout(texts, 1);
-        auto *price = InvoiceKit::line(InvoiceRules::inr(Money::ofRupees(test.price)), size, QFont::Bold, AppTheme::ink, line);
+        auto *price = InvoiceKit::line(InvoiceRules::inr(test.price), size, QFont::Bold, AppTheme::ink, line);
         price->setFixedWidth(amountWidth);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(price);

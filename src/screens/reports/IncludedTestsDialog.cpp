@@ -99,10 +99,10 @@ void IncludedTestsDialog::refresh()
         texts->addWidget(detail);
         line->addLayout(texts, 1);
         // A test of the profile with no price of its own is paid through the profile.
-        const double own = test.price.value_or(0);
-        auto *price = AppStyle::label(own > 0 ? QStringLiteral("\u20B9") + QString::number(qint64(std::round(own)))
+        const bool own = test.price.isPositive();
+        auto *price = AppStyle::label(own ? QStringLiteral("\u20B9") + QString::number(qint64(std::round(test.price.rupees())))
                                           : QStringLiteral("Included"), AppTheme::TextRole::title, row, LabelLook(13, QFont::Bold));
-        if (own <= 0) {
+        if (!own) {
             QFont f = price->font();
             f.setItalic(true);
             price->setFont(f);

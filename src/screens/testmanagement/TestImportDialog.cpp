@@ -220,7 +220,7 @@ void TestImportDialog::refresh()
                 status = QStringLiteral("Not readable: a double quote is out of place");
             else if (row.priceText.trimmed().isEmpty())
                 status = QStringLiteral("No price");
-            else if (!row.price)
+            else if (!row.price.known())
                 status = QStringLiteral("Price not readable: \"%1\"").arg(row.priceText);
             auto *item = new QListWidgetItem(QStringLiteral("%1. %2    %3    %4").arg(i + 1).arg(row.name, row.unit, status), m_preview);
             item->setForeground(row.valid() ? AppTheme::successInk : AppTheme::danger);

@@ -231,7 +231,7 @@ QList<TestModel> ApiCatalogCalls::getFallbackTests()
         t.id = row.id;
         t.name = QString::fromUtf8(row.name);
         t.shortName = QString::fromUtf8(row.shortName);
-        t.price = row.price;
+        t.price = Money::ofRupees(row.price);
         t.unit = row.unit;
         t.normalRange = QString::fromUtf8(row.normalRange);
         t.category = TestModel::detectCategory(t.name);

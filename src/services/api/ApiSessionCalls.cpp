@@ -174,7 +174,7 @@ qint64 sessionHoursFrom(const QJsonValue &value)
 
 bool BookingRequest::allAmountsKnown() const
 {
-    return subtotal.known() && totalAmount.known() && discount.known() && paidAmount.known()
+    return subtotal.known() && totalAmount.known() && discount.known() && tax.known() && paidAmount.known()
            && std::all_of(packagePrices.cbegin(), packagePrices.cend(), [](const Money &price) { return price.known(); });
 }
 
@@ -199,7 +199,7 @@ QJsonObject BookingRequest::toPayload() const
     p.insert(QStringLiteral("total_amount"), totalAmount.json());
     p.insert(QStringLiteral("subtotal"), subtotal.json());
     p.insert(QStringLiteral("discount"), discount.json());
-    p.insert(QStringLiteral("tax"), 0.0);
+    p.insert(QStringLiteral("tax"), tax.json());
     p.insert(QStringLiteral("paid_amount"), paidAmount.json());
     p.insert(QStringLiteral("payment_mode"), paymentMode);
     p.insert(QStringLiteral("visit_type"), visitType);

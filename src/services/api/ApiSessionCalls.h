@@ -40,6 +40,8 @@ struct BookingRequest {
     Money subtotal;
     Money totalAmount;
     Money discount;
+    // The tax billed on top; the wizard's own figure, sent as it holds it.
+    Money tax;
     Money paidAmount;
     QString paymentMode;
     QString visitType;
