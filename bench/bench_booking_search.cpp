@@ -40,7 +40,7 @@ QList<TestModel> catalogue()
         t.id = i + 1;
         t.name = QString::fromLatin1(names[i % 12]) + QStringLiteral(" %1").arg(i);
         t.shortName = QStringLiteral("T%1").arg(i);
-        t.price = 100 + i % 900;
+        t.price = Money::ofPaise(qint64(100 + i % 900) * 100);
         t.departmentName = QString::fromLatin1(masters[i % 6]);
         t.sampleTypeName = QStringLiteral("Serum");
         t.normalRange = QStringLiteral("70 - 110");

@@ -170,8 +170,8 @@ QString plainExport(const QList<TestModel> &rows)
                                  t.printHeading.value_or(QString()), t.shortName};
         for (const QString &c : cells)
             stream << '"' << QString(c).replace(QLatin1Char('"'), QLatin1String("\"\"")) << "\",";
-        if (t.price)
-            stream << QString::number(*t.price, 'f', 2);
+        if (t.price.known())
+            stream << QString::number(t.price.paise() / 100.0, 'f', 2);
         const QString rest[] = {t.unit.value_or(QString()), t.defaultValue.value_or(QString()), t.normalRange.value_or(QString()),
                                 t.minRange.value_or(QString()), t.maxRange.value_or(QString()), t.testMethod.value_or(QString()),
                                 t.isWidal ? QStringLiteral("Yes") : QStringLiteral("No"), t.notes.value_or(QString()),
