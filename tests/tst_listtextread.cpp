@@ -1262,7 +1262,9 @@ private Q_SLOTS:
                                                << qint64(5000000000000) << "-" << "5000000000000";
         QTest::newRow("past the id bound") << QByteArray("9007199254740992") << "-" << "refused" << "3" << qint64(0) << "-"
                                            << "-";
-        QTest::newRow("a negative number") << QByteArray("-4") << "-" << "0" << "3" << qint64(-4) << "-" << "-4";
+        // A stored sample-type id that names no record is kept for the test editor to name.
+        QTest::newRow("a negative number") << QByteArray("-4") << "-" << "0" << "-4,3" << qint64(-4) << "-" << "-4";
+        QTest::newRow("zero") << QByteArray("0") << "0" << "0" << "0,3" << qint64(0) << "0" << "0";
         QTest::newRow("a good number") << QByteArray("250") << "250" << "250" << "250,3" << qint64(250) << "250" << "250";
         QTest::newRow("good text") << QByteArray(R"(" 250 ")") << "250" << "refused" << "250,3" << qint64(250) << "250" << "250";
     }

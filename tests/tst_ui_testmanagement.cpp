@@ -419,9 +419,16 @@ private Q_SLOTS:
         server().onJson("PUT", path, 422, QJsonObject{{"message", "The name has already been taken."}});
         auto screen = showScreen();
         QTRY_COMPARE(screen->state().sampleTypes().size(), 2);
+        // The sample types as the server stores them: the reading keeps the 0 for the form
+        // to name, and takes the first id that names a record as the primary one.
+        const std::optional<TestModel> stored =
+            TestModel::fromJson(QJsonObject{{"id", 11}, {"sample_type_ids", QJsonArray{0, 5}}});
+        QVERIFY(stored);
         TestModel esr = esrTest();
-        esr.sampleTypeIds = {0, 5};
-        esr.sampleTypeId = 5;
+        esr.sampleTypeIds = stored->sampleTypeIds;
+        esr.sampleTypeId = stored->sampleTypeId;
+        QCOMPARE(esr.sampleTypeIds, (QList<qint64>{0, 5}));
+        QCOMPARE(esr.sampleTypeId, std::optional<qint64>(5));
         TestEditorForm::openEdit(screen.get(), screen->state(), esr);
         TestEditorForm *form = nullptr;
         QTRY_VERIFY((form = screen->findChild<TestEditorForm *>()));

@@ -123,6 +123,11 @@ std::optional<qint64> idInRange(qint64 id)
     return id > 0 && id <= kIdLimit ? std::optional<qint64>(id) : std::nullopt;
 }
 
+std::optional<qint64> listedIdInRange(qint64 id)
+{
+    return id >= -kIdLimit && id <= kIdLimit ? std::optional<qint64>(id) : std::nullopt;
+}
+
 std::optional<qint64> countInRange(qint64 count)
 {
     return count >= 0 && count <= kCountLimit ? std::optional<qint64>(count) : std::nullopt;
@@ -138,6 +143,12 @@ std::optional<qint64> id(const QJsonValue &value)
 {
     const std::optional<qint64> whole = integer(value, Blanks::Any);
     return whole ? idInRange(*whole) : std::nullopt;
+}
+
+std::optional<qint64> listedId(const QJsonValue &value)
+{
+    const std::optional<qint64> whole = integer(value, Blanks::Any);
+    return whole ? listedIdInRange(*whole) : std::nullopt;
 }
 
 std::optional<qint64> count(const QJsonValue &value)

@@ -83,6 +83,8 @@ inline constexpr qint64 kCountLimit = 2147483647;
 std::optional<double> amountInRange(double amount);
 // The id when it is within 1..kIdLimit; absent otherwise.
 std::optional<qint64> idInRange(qint64 id);
+// The same range either way.
+std::optional<qint64> listedIdInRange(qint64 id);
 // The count when it is within 0..kCountLimit; absent otherwise.
 std::optional<qint64> countInRange(qint64 count);
 
@@ -92,6 +94,9 @@ std::optional<double> amount(const QJsonValue &value);
 // blanks around it), within its range.
 std::optional<qint64> id(const QJsonValue &value);
 std::optional<qint64> count(const QJsonValue &value);
+// An element of a stored list of ids, read as id() reads, but 0 and below as well: kept so
+// that a form opened on the record can name one that names no record, never dropped unseen.
+std::optional<qint64> listedId(const QJsonValue &value);
 
 // "2024-03-05", "2024-03-05 14:30", "2024-03-05T14:30:15.250Z", "20240305T1430+05:30".
 // A blank may stand for the "T". "Z" or an offset gives a time in UTC; no zone means

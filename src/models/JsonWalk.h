@@ -369,15 +369,28 @@ inline std::optional<qint64> looseInteger(const Scalar &s)
     return FieldRead::wholeOfText(qstr(s.text));
 }
 
-// FieldRead::id: FieldRead::integer with any blanks around the text, within the ids' range.
+// FieldRead::integer with any blanks around the text.
+inline std::optional<qint64> looseWhole(const Scalar &s)
+{
+    if (s.kind == Scalar::Number)
+        return FieldRead::integer(QJsonValue(s.number), FieldRead::Blanks::Any);
+    if (s.kind == Scalar::String)
+        return FieldRead::wholeOfText(qstr(s.text).trimmed());
+    return std::nullopt;
+}
+
+// FieldRead::id: looseWhole within the ids' range.
 inline std::optional<qint64> looseId(const Scalar &s)
 {
-    std::optional<qint64> whole;
-    if (s.kind == Scalar::Number)
-        whole = FieldRead::integer(QJsonValue(s.number), FieldRead::Blanks::Any);
-    else if (s.kind == Scalar::String)
-        whole = FieldRead::wholeOfText(qstr(s.text).trimmed());
+    const std::optional<qint64> whole = looseWhole(s);
     return whole ? FieldRead::idInRange(*whole) : std::nullopt;
+}
+
+// FieldRead::listedId.
+inline std::optional<qint64> looseListedId(const Scalar &s)
+{
+    const std::optional<qint64> whole = looseWhole(s);
+    return whole ? FieldRead::listedIdInRange(*whole) : std::nullopt;
 }
 
 // FieldRead::parseIsoTime, quick for the forms the server writes.

@@ -34,7 +34,7 @@ std::optional<TestModel> TestModel::fromJson(const QJsonObject &json)
         lists.rules.append(std::move(*rule));
     }
     for (const QJsonArray items = list(TestRead::SampleTypeIds); const QJsonValue &element : items)
-        if (const auto id = FieldRead::id(element))
+        if (const auto id = FieldRead::listedId(element))
             lists.ids.append(*id);
     for (const QJsonArray items = list(TestRead::SampleTypes); const QJsonValue &element : items) {
         if (!element.isObject())

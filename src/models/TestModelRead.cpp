@@ -122,7 +122,7 @@ bool readTest(od::object object, TestModel &t, bool &readable, Walk &w)
                 Scalar s;
                 if (!scalar(element, s, w))
                     return false;
-                if (const auto id = looseId(s))
+                if (const auto id = looseListedId(s))
                     lists.ids.append(*id);
                 return true;
             });

@@ -84,7 +84,8 @@ inline constexpr std::array<std::string_view, Count> kKeys{
 struct Lists {
     QList<AgeWiseRangeModel> rules;
     bool ruleTurnedAway = false;
-    // The elements of "sample_type_ids" that read as ids.
+    // The elements of "sample_type_ids" that read as whole numbers, ids or not: the test
+    // editor names those that name no record rather than dropping them unseen.
     QList<qint64> ids;
     // The sample types of "sample_types", read by TestSampleTypeRead.
     QStringList typeNames;
@@ -156,9 +157,10 @@ bool read(Source &in, Named &department, Named &sampleType, Named &sampleTypeCam
         else if (in.kind(SampleTypeCamel) == Kind::Object && !isMissing(sampleTypeCamel.kind(N)))
             t.sampleTypeNames.append(sampleTypeCamel.textForm(N));
     }
+    // The primary one, when not given, is the first listed that names a record.
     t.sampleTypeId = r.id({SampleTypeId});
-    if (!t.sampleTypeId && !t.sampleTypeIds.isEmpty())
-        t.sampleTypeId = t.sampleTypeIds.first();
+    for (qsizetype i = 0; !t.sampleTypeId && i < t.sampleTypeIds.size(); ++i)
+        t.sampleTypeId = FieldRead::idInRange(t.sampleTypeIds.at(i));
     t.sampleTypeName = nameIn({{SampleType, &sampleType}, {SampleTypeCamel, &sampleTypeCamel}});
     if (!t.sampleTypeName && !t.sampleTypeNames.isEmpty())
         t.sampleTypeName = t.sampleTypeNames.first();
