@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QAbstractButton>
 #include <QTest>
+#include <memory>
 #include <atomic>
 
 Q_DECLARE_METATYPE(MessageBar::Kind)
@@ -90,6 +91,18 @@ class TestUiDirectory : public SignedInCase {
         auto load = provider.fetchDoctors();
         [&] { QTRY_COMPARE(provider.doctors().size(), doctors.size()); }();
         auto screen = std::make_unique<DoctorsScreen>(provider);
+        screen->resize(1300, 900);
+        screen->show();
+        return screen;
+    }
+
+private:
+    // The directory over one patient as the server gives it, with an edit of it answered.
+    std::unique_ptr<PatientsDirectoryScreen> directoryOf(const QJsonObject &patient)
+    {
+        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{patient}}});
+        server().onJson("PUT", "/api/pathology/patients/41", 200, QJsonObject{{"success", true}});
+        auto screen = std::make_unique<PatientsDirectoryScreen>(StateRegistry::instance().patients());
         screen->resize(1300, 900);
         screen->show();
         return screen;
@@ -788,12 +801,9 @@ private Q_SLOTS:
                          {"phone", "9876543210"}};
         for (auto it = given.begin(); it != given.end(); ++it)
             json.insert(it.key(), it.value());
-        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{json}}});
-        server().onJson("PUT", "/api/pathology/patients/41", 200, QJsonObject{{"success", true}});
         PatientsProvider &patients = StateRegistry::instance().patients();
-        PatientsDirectoryScreen screen(patients);
-        screen.resize(1300, 900);
-        screen.show();
+        const std::unique_ptr<PatientsDirectoryScreen> shown = directoryOf(json);
+        PatientsDirectoryScreen &screen = *shown;
         QTRY_COMPARE(screen.shownRows(), 1);
         const QModelIndex row = screen.listPage()->pages()->index(0, PatientsTableModel::AgeGender);
         QCOMPARE(row.data().toString(), ageGender);
@@ -817,12 +827,9 @@ private Q_SLOTS:
     void patientNameNotGivenIsNotMadeUp()
     {
         const QJsonObject json{{"id", 41}, {"gender", "Male"}, {"phone", "9876543210"}};
-        server().onJson("GET", "/api/pathology/patients", 200, QJsonObject{{"success", true}, {"data", QJsonArray{json}}});
-        server().onJson("PUT", "/api/pathology/patients/41", 200, QJsonObject{{"success", true}});
         PatientsProvider &patients = StateRegistry::instance().patients();
-        PatientsDirectoryScreen screen(patients);
-        screen.resize(1300, 900);
-        screen.show();
+        const std::unique_ptr<PatientsDirectoryScreen> shown = directoryOf(json);
+        PatientsDirectoryScreen &screen = *shown;
         QTRY_COMPARE(screen.shownRows(), 1);
         const QAbstractItemModel *rows = screen.listPage()->pages();
         QCOMPARE(rows->index(0, PatientsTableModel::Name).data().toString(), QStringLiteral("---"));
