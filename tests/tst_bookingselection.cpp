@@ -236,7 +236,8 @@ private Q_SLOTS:
         selection.toggleTest(test(2, 1, "B"));
         selection.toggleTest(test(3, 1, "C", "Serum"));
         selection.toggleTest(test(4, 1, "D", "Urine"));
-        QCOMPARE(selection.distinctSampleTypes(), (QStringList{"Serum", "Blood", "Urine"}));
+        // A sample type the catalogue did not give is "---" ("Blood" once stood in for it).
+        QCOMPARE(selection.distinctSampleTypes(), (QStringList{"Serum", "---", "Urine"}));
     }
 
     void searchNarrowsAndWidens_data()
@@ -290,7 +291,8 @@ private Q_SLOTS:
         QCOMPARE(toggled.first().first().toLongLong(), 1);
         // The model shows the booking's choice, not the click, until the owner says so.
         QCOMPARE(model.index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-        QCOMPARE(model.index(0).data().toString(), "Haemoglobin   ₹100\nGeneral • Sample: Blood • Range: ---");
+        // Category and sample type not given: "---" ("General" and "Blood" once stood in).
+        QCOMPARE(model.index(0).data().toString(), "Haemoglobin   ₹100\n--- • Sample: --- • Range: ---");
     }
 };
 

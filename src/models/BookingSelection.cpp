@@ -1,5 +1,7 @@
 #include "models/BookingSelection.h"
 
+#include "models/GivenText.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -142,7 +144,7 @@ QStringList BookingSelection::distinctSampleTypes() const
 {
     QStringList names;
     for (const TestModel &t : tests) {
-        const QString name = t.sampleTypeName && !t.sampleTypeName->isEmpty() ? *t.sampleTypeName : QStringLiteral("Blood");
+        const QString name = GivenText::orDashes(t.sampleTypeName.value_or(QString()));
         if (!names.contains(name))
             names.append(name);
     }

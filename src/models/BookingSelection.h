@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DepartmentModel.h"
+#include "models/GivenText.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 
@@ -63,7 +64,8 @@ struct BookingSelection {
     // A profile without an id has none here; the booking refuses it by its package ids.
     QMap<RecordId, Money> chargedPrices(const QList<TestPackageModel> &catalogue) const;
 
-    // Sample type names of the selected tests, first appearance first, "Blood" for none.
+    // Sample type names of the selected tests, first appearance first, "---" for tests whose
+    // sample type the catalogue did not give (one entry for all of them).
     QStringList distinctSampleTypes() const;
     bool hasBuiltInTest() const;
 

@@ -1,5 +1,6 @@
 #include "models/CheckoutRules.h"
 
+#include "models/GivenText.h"
 #include "models/DateText.h"
 #include "models/TestModel.h"
 
@@ -82,9 +83,9 @@ QString collectionDateLabel(const QDate &date)
 
 QString testSubtitle(const TestModel &test)
 {
-    const QString category = test.category.value_or(QString()).isEmpty() ? QStringLiteral("General") : *test.category;
-    const QString sample =
-        test.sampleTypeName.value_or(QString()).isEmpty() ? QStringLiteral("Blood") : *test.sampleTypeName;
+    // What the catalogue did not say is "---", never a guess: a sample type above all.
+    const QString category = GivenText::orDashes(test.category.value_or(QString()));
+    const QString sample = GivenText::orDashes(test.sampleTypeName.value_or(QString()));
     return category + QStringLiteral(" \u2022 Sample: ") + sample;
 }
 

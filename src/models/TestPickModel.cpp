@@ -1,5 +1,6 @@
 #include "models/TestPickModel.h"
 
+#include "models/GivenText.h"
 #include "models/CheckoutRules.h"
 
 TestPickModel::TestPickModel(QObject *parent)
@@ -94,8 +95,8 @@ QString TestPickModel::rangeFor(const TestModel &test, const QString &gender, st
 
 QString TestPickModel::detailLine(const TestModel &test, const QString &gender, std::optional<qint64> ageYears)
 {
-    const QString category = test.category && !test.category->isEmpty() ? *test.category : QStringLiteral("General");
-    const QString sample = test.sampleTypeName && !test.sampleTypeName->isEmpty() ? *test.sampleTypeName : QStringLiteral("Blood");
+    const QString category = GivenText::orDashes(test.category.value_or(QString()));
+    const QString sample = GivenText::orDashes(test.sampleTypeName.value_or(QString()));
     return category + QStringLiteral(" • Sample: ") + sample + QStringLiteral(" • Range: ") + rangeFor(test, gender, ageYears);
 }
 
