@@ -84,7 +84,7 @@ QVariantMap fields(const InvoiceModel &i)
         testNames << t.name;
     QStringList payments;
     for (const auto &p : i.payments)
-        payments << QStringLiteral("%1 %2").arg(p.amount ? QString::number(*p.amount) : QStringLiteral("---"), p.paymentMode);
+        payments << QStringLiteral("%1 %2").arg(p.amount.known() ? QString::number(p.amount.rupees()) : QStringLiteral("---"), p.paymentMode);
     return {{"id", i.id},
             {"invoiceNo", i.invoiceNo},
             {"bookingNo", i.bookingNo},
@@ -616,15 +616,15 @@ private Q_SLOTS:
     {
         const auto p = InvoicePaymentModel::fromJson(parse(R"({"amount": " 250.50", "payment_mode": "Card",
             "created_at": "2026-03-14T10:05:00+05:30"})"));
-        QCOMPARE(p.amount, std::optional<double>(250.5));
+        QCOMPARE(p.amount, Money::ofRupees(250.5));
         QCOMPARE(p.paymentMode, QStringLiteral("Card"));
         QCOMPARE(p.createdAt.toUTC(), QDateTime(QDate(2026, 3, 14), QTime(4, 35), Qt::UTC));
 
         const auto bare = InvoicePaymentModel::fromJson(parse(R"({"amount": "x", "payment_mode": null})"));
-        QCOMPARE(bare.amount, std::nullopt);
+        QVERIFY(!bare.amount.known());
         // Grouped text, below 0, null, absent: not known, never a payment of 0.
         for (const char *amount : {R"({"amount": "1,000.00"})", R"({"amount": -20})", R"({"amount": null})", "{}"})
-            QVERIFY2(!InvoicePaymentModel::fromJson(parse(amount)).amount, amount);
+            QVERIFY2(!InvoicePaymentModel::fromJson(parse(amount)).amount.known(), amount);
         // A mode nobody gave is not known, never taken for cash ("Cash" once stood in).
         QCOMPARE(bare.paymentMode, QString());
         for (const char *mode : {"{}", R"({"payment_mode": [1]})", R"({"payment_mode": {"m": "cash"}})"})

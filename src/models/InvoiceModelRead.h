@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, Count> kKeys{"amount", "payment_mo
 template <typename Source>
 void read(Source &in, InvoicePaymentModel &payment)
 {
-    payment.amount = RecordRead::Order::knownAmount(in, Amount);
+    payment.amount = Money::ofRupees(RecordRead::Order::knownAmount(in, Amount));
     if (auto mode = RecordRead::Order::name(in, PaymentMode))
         payment.paymentMode = *mode;
     payment.createdAt = RecordRead::Order::dateTime(in, CreatedAt);

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -6,9 +8,9 @@
 
 // One payment recorded against an invoice.
 struct InvoicePaymentModel {
-    // None when the server sent no amount that can be read (missing, text such as
+    // Not known when the server sent no amount that can be read (missing, text such as
     // "1,000.00", below 0): the line shows "---", never 0.
-    std::optional<double> amount;
+    Money amount;
     // Empty when the server gave none: shown "---", never taken for cash.
     QString paymentMode;
     // Null when the server sent no readable date.

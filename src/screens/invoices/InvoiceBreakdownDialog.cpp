@@ -154,7 +154,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             layout->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::muted, 15, row));
             layout->addWidget(InvoiceKit::line(GivenText::orDashes(KeyText::paymentMode(payment.paymentMode)) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
                                                12.5, QFont::Medium, AppTheme::muted, row), 1);
-            auto *amount = InvoiceKit::line(Money::ofRupees(payment.amount).text(), 13, QFont::Bold, AppTheme::accentBright, row);
+            auto *amount = InvoiceKit::line(payment.amount.text(), 13, QFont::Bold, AppTheme::accentBright, row);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addWidget(amount);
             column->addWidget(row);

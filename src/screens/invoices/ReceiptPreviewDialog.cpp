@@ -577,7 +577,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
     }
     for (qsizetype i = 0; i < m_inv.payments.size(); ++i) {
         const InvoicePaymentModel &p = m_inv.payments[i];
-        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), orDashes(KeyText::paymentMode(p.paymentMode)), InvoiceRules::inr(Money::ofRupees(p.amount))},
+        QWidget *line = addRow({InvoiceRules::shortDate(p.createdAt), orDashes(KeyText::paymentMode(p.paymentMode)), InvoiceRules::inr(p.amount)},
                                {AppTheme::inkSecondary, AppTheme::ink, paidInk}, QFont::Bold, size, AppTheme::surface);
         line->setObjectName(QStringLiteral("receiptPaymentLine"));
         if (i + 1 < m_inv.payments.size())
