@@ -1,17 +1,19 @@
 // Start-up: time from starting the process to the first screen drawn, for the shipped client
 // (its instance lock, second-start server, bridge check and keychain included), for the same
-// form written in plain Qt (the sign-in screen's logo, titles, fields, box and buttons) and
-// for a bare Qt window with a label and a line edit, each plain program one of its own that
-// links Qt Widgets alone. All are started the same way, in turn, with the same first-paint
-// hook loaded into them and a data folder of their own; then the peak resident memory
-// (VmHWM) of each after the same settling time, and the client's signed in to the sample
-// laboratory. The client is judged against the same form; its ratio to the bare window is
-// printed beside it, without an aim.
+// sign-in screen drawn by a plain Qt program (bare_sign_in.cpp: the same picture, made with a
+// style sheet, Qt's shadow effect and the same typefaces; the two first frames are checked
+// against each other before anything is timed) and for a bare Qt window with a label and a
+// line edit, each plain program one of its own that links Qt alone. All are started the same
+// way, in turn, with the same first-paint hook loaded into them and a data folder of their
+// own; then the peak resident memory (VmHWM) of each after the same settling time, and the
+// client's signed in to the sample laboratory. The client is judged against the same screen;
+// its ratio to the bare window is printed beside it, without an aim.
 //   bench_startup [runs]
 #include "BenchHarness.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -30,6 +32,8 @@ const QString sampleServer = QStringLiteral(QUILLON_SAMPLE_SERVER);
 // What the client may cost over the same form in plain Qt started the same way.
 constexpr double startAim = 1.2;
 constexpr double memoryAim = 1.3;
+// How much of the two first frames may differ: a pixel's edge or a shadow's fall-off, no more.
+constexpr double pictureAim = 0.005;
 
 // The programs' home: a folder of the run's own for settings, data and cache.
 QString &home()
@@ -92,6 +96,40 @@ long peakKb(const QString &program, const QStringList &args, const QString &watc
     return at >= 0 ? words.value(at + 1).toLong() : -1;
 }
 
+// The program's first frame, kept as a picture at `path`; whether it was.
+bool firstFrame(const QString &program, const QString &path)
+{
+    QProcess process;
+    QProcessEnvironment env = environment(QStringLiteral("picture"));
+    env.insert(QStringLiteral("BENCH_PICTURE"), path);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program);
+    process.waitForFinished(30000);
+    return !QImage(path).isNull();
+}
+
+// The share of pixels of two pictures of one size whose colours differ by more than a tenth
+// in some channel; 1 when they are not of one size. Anti-aliased edges and soft shadows
+// drawn a little apart differ by less.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 1.0;
+    const QImage one = a.convertToFormat(QImage::Format_ARGB32), other = b.convertToFormat(QImage::Format_ARGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(one.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(other.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x) {
+            const int most = std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                       std::abs(qBlue(p[x]) - qBlue(q[x]))});
+            differing += most > 25;
+        }
+    }
+    return double(differing) / (double(one.width()) * one.height());
+}
+
 void ratioLine(const char *what, double client, double bare, double aim)
 {
     const double ratio = bare > 0 && client > 0 ? client / bare : 0.0;
@@ -112,6 +150,18 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("7")).toInt());
     QTemporaryDir folder;
     home() = folder.path();
+
+    // The baseline must draw what the client draws: their first frames are checked against
+    // each other before anything is timed.
+    const QString clientPicture = home() + QStringLiteral("/client.png"), formPicture = home() + QStringLiteral("/form.png");
+    const bool framed = firstFrame(client, clientPicture) && firstFrame(sameForm, formPicture);
+    const double differing = framed ? differingShare(QImage(clientPicture), QImage(formPicture)) : 1.0;
+    std::printf("first frames, client against the same form: %.2f %% of pixels differ (aim <= %.1f %%): %s\n",
+                100 * differing, 100 * pictureAim, differing <= pictureAim ? "same" : "NOT THE SAME");
+    if (differing > pictureAim) {
+        folder.setAutoRemove(false);
+        std::printf("  the two frames are kept in %s\n", qPrintable(home()));
+    }
 
     std::vector<double> bare, form, shipped;
     // Warms the file cache for all three, and makes the client's data folder.
@@ -158,5 +208,5 @@ int main(int argc, char *argv[])
     std::printf("  client, signed in:                 %8.1f MB\n", signedInKb / 1024.0);
     server.kill();
     server.waitForFinished(5000);
-    return f > 0 && c / f <= startAim && fk > 0 && ik / fk <= memoryAim ? 0 : 1;
+    return differing <= pictureAim && f > 0 && c / f <= startAim && fk > 0 && ik / fk <= memoryAim ? 0 : 1;
 }
