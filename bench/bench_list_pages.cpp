@@ -108,7 +108,7 @@ Bench::Texts plainReports(int count, int changed = 0)
                              QStringLiteral("BK-2026-%1").arg(i, 5, 10, QLatin1Char('0')),
                              QStringLiteral("Patient %1").arg(i),
                              status,
-                             i % 2 ? QStringLiteral("Paid (\u20B9---)") : QStringLiteral("Unpaid \u20B9---"),
+                             i % 2 ? QStringLiteral("Paid (\u20B9450)") : QStringLiteral("Unpaid \u20B9450"),
                              approved ? QStringLiteral("Approved") : QStringLiteral("Pending"),
                              actions.join(QLatin1String(", "))};
     }
