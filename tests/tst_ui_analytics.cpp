@@ -20,11 +20,15 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -403,6 +407,63 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requests("GET", "/api/pathology/analytics").size(), 2);
     }
 
+    // The audit lists stand at the page's foot and are made late: the first when it comes
+    // into sight, another when its tab opens. Either shows its rows then, and Tab from the
+    // view switch goes on into it, not to what the window made in the meantime.
+    void auditListMadeLateShowsAndFollowsTheSwitch_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("tests, scrolled into sight") << 0 << 2;
+        QTest::newRow("doctors, its tab opened") << 1 << 1;
+    }
+    void auditListMadeLateShowsAndFollowsTheSwitch()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, rows);
+        QJsonObject body = payload();
+        QJsonObject data = body.value("data").toObject();
+        data.insert("doctors", QJsonArray{QJsonObject{{"name", "Dr Mehta"}, {"bookings_count", 3}}});
+        body.insert("data", data);
+        server().onJson("GET", "/api/pathology/analytics", 200, body);
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *screen = new AnalyticsScreen(StateRegistry::instance().analytics(), &window);
+        column->addWidget(screen, 1);
+        window.resize(1300, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        preset(screen, "7 Days")->click();
+        QTRY_COMPARE(value(screen, "totalBookings"), "42");
+        QTest::qWait(20);
+        QVERIFY(!screen->findChild<ListPage *>(QStringLiteral("auditPage_0")));
+        // A field the window makes after the page and before the list.
+        auto *later = new QLineEdit(&window);
+        column->addWidget(later);
+        later->show();
+
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("analyticsScroll"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        if (tab > 0)
+            screen->findChild<QTabBar *>(QStringLiteral("auditTabBar"))->setCurrentIndex(tab);
+        ListPage *list = nullptr;
+        QTRY_VERIFY((list = screen->findChild<ListPage *>(QStringLiteral("auditPage_%1").arg(tab))));
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->stateView()->face(), StateView::Face::content);
+        QCOMPARE(list->table()->model()->rowCount(), rows);
+
+        QPushButton *cards = nullptr;
+        for (auto *b : screen->findChildren<QPushButton *>(QStringLiteral("auditViewButton")))
+            if (b->text() == QLatin1String("Cards"))
+                cards = b;
+        QVERIFY(cards);
+        cards->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cards->hasFocus());
+        QTest::keyClick(cards, Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus && list->isAncestorOf(focus), focus ? qPrintable(focus->objectName()) : "no focus");
+    }
+
     // The audit tables' pills ("HIGH DEMAND", a stock level) stand under their headings at
     // a desk's sizes.
     void auditPillsStandUnderTheirHeadings_data() { deskPageRows({QStringLiteral("0"), QStringLiteral("3")}); }
@@ -421,7 +482,8 @@ private Q_SLOTS:
         preset(screen.get(), "7 Days")->click();
         QTRY_COMPARE(value(screen.get(), "totalBookings"), "42");
         screen->findChild<QTabBar *>("auditTabBar")->setCurrentIndex(tab);
-        auto *list = screen->findChild<ListPage *>(QStringLiteral("auditPage_%1").arg(tab));
+        // The first tab's list may be below the fold, not made yet: it is asked for.
+        ListPage *list = screen->findChild<AnalyticsAuditTabs *>()->list(tab);
         QVERIFY(list);
         list->setViewMode(ViewMode::Table);
         QTRY_VERIFY(list->table()->isVisible());

@@ -10,6 +10,7 @@
 #include "providers/ReportDetailProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/analytics/AnalyticsAuditTabs.h"
 #include "screens/analytics/AnalyticsScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
 #include "screens/doctors/DoctorsScreen.h"
@@ -95,7 +96,10 @@ class TestUiLoadFailure : public SignedInCase {
                 if (analytics.figures().hasValue())
                     QCoro::waitFor(analytics.fetchAnalytics());
                 part = QStringLiteral("auditPage_0");
-                return std::make_unique<AnalyticsScreen>(analytics);
+                auto screen = std::make_unique<AnalyticsScreen>(analytics);
+                // The list stands at the page's foot, made when it comes into sight or is asked for.
+                screen->findChild<AnalyticsAuditTabs *>()->list(0);
+                return screen;
             };
         }
         if (page == QLatin1String("login history")) {

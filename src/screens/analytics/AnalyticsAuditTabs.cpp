@@ -5,6 +5,7 @@
 #include "models/ListRoles.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomCard.h"
+#include "widgets/TabStops.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/PlainToneDelegate.h"
@@ -103,12 +104,81 @@ AnalyticsAuditTabs::AnalyticsAuditTabs(QWidget *parent) : QWidget(parent)
         m_pages->addWidget(new QWidget(m_pages));
     }
     setFigures(Loadable<AnalyticsDataModel>());
-    makeList(0);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         list(tab);
         m_pages->setCurrentIndex(tab);
     });
     refreshFaces();
+}
+
+void AnalyticsAuditTabs::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The lists stand at the foot of a page that scrolls: the first is made when it comes
+    // into sight, which on most screens is only when the page is scrolled down to it. Until
+    // then the widgets it stands in (and the window) say when it may have moved into sight.
+    if (m_lists[size_t(currentTab())])
+        return;
+    for (QWidget *w = this; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (!m_watched.contains(w)) {
+            w->installEventFilter(this);
+            m_watched.append(w);
+        }
+    }
+    lookIfInSight();
+}
+
+bool AnalyticsAuditTabs::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        lookIfInSight();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AnalyticsAuditTabs::lookIfInSight()
+{
+    if (m_lookPosted)
+        return;
+    m_lookPosted = true;
+    // Looked at once the moves of this pass are done, and still before the pass paints:
+    // a paint waits behind every other posted event.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_lookPosted = false;
+            const int tab = currentTab();
+            if (!m_lists[size_t(tab)] && listInSight())
+                list(tab);
+            if (m_lists[size_t(tab)]) {
+                for (const QPointer<QWidget> &w : std::as_const(m_watched))
+                    if (w)
+                        w->removeEventFilter(this);
+                m_watched.clear();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool AnalyticsAuditTabs::listInSight() const
+{
+    // The list's room, cut by every widget it stands in (a scroll area's viewport shows
+    // only its part of the page).
+    if (!m_pages->isVisible())
+        return false;
+    QRect seen = m_pages->rect();
+    QPoint offset;
+    for (const QWidget *w = m_pages; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset -= w->pos();
+        seen &= QRect(offset, w->parentWidget()->size());
+    }
+    return !seen.isEmpty();
 }
 
 ListPage *AnalyticsAuditTabs::list(int tab)
@@ -123,6 +193,8 @@ ListPage *AnalyticsAuditTabs::makeList(int i)
     AnalyticsAuditModel *model = m_models[size_t(i)];
     auto *list = new ListPage(m_pages);
     list->setObjectName(QStringLiteral("auditPage_%1").arg(i));
+    // Laid out once, at the room it stands in.
+    list->setGeometry(m_pages->contentsRect());
     QWidget *standIn = m_pages->widget(i);
     const bool current = m_pages->currentIndex() == i;
     m_pages->insertWidget(i, list);
@@ -139,9 +211,11 @@ ListPage *AnalyticsAuditTabs::makeList(int i)
     list->setEmptyText(model->emptyText());
     list->setLoader(m_reload, [] {});
     list->setState(m_figures);
-    list->setCards(&AnalyticsAuditTabs::makeCard, &AnalyticsAuditTabs::fillCard);
-    list->cards()->setObjectName(QStringLiteral("auditCards_%1").arg(i));
-    list->cards()->setAccessibleName(m_tabs->tabText(i));
+    // The cards are made when first shown or asked for.
+    list->setCards(&AnalyticsAuditTabs::makeCard, &AnalyticsAuditTabs::fillCard, [i, name = m_tabs->tabText(i)](CardListView *cards) {
+        cards->setObjectName(QStringLiteral("auditCards_%1").arg(i));
+        cards->setAccessibleName(name);
+    });
 
     RecordTableView *table = list->table();
     table->setObjectName(QStringLiteral("auditTable_%1").arg(i));
@@ -158,6 +232,13 @@ ListPage *AnalyticsAuditTabs::makeList(int i)
     if (m_chosenMode)
         list->chooseViewMode(*m_chosenMode);
     connect(list, &ListPage::viewModeChanged, this, [this] { refreshFaces(); });
+    // Made after the rest of the window, the list would come last for Tab: it follows the
+    // view switch, as if made with it.
+    QWidget *previous = m_cardsButton;
+    for (QWidget *stop : tabStopsWithin(list)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
     return list;
 }
 

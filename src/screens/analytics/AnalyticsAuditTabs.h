@@ -2,6 +2,7 @@
 #include "models/AnalyticsDataModel.h"
 #include "providers/Loadable.h"
 #include "widgets/list/ViewMode.h"
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -16,8 +17,10 @@ class QTabBar;
 
 // The analytics page's four audit lists (tests, doctors, staff, stock), one ListPage each
 // under the tabs, each as a table or as cards. The view follows the window (a table from
-// 850 wide) until the user picks one, which then holds for every tab. A tab's list is made
-// when the tab is first shown (or asked for); its model holds the rows from the start.
+// 850 wide) until the user picks one, which then holds for every tab. The lists stand at the
+// foot of the page: the first tab's list is made when it first comes into sight, another's
+// when its tab first opens, any when asked for (list()); the models hold the rows from the
+// start.
 // Each list shows the page's load of the figures as every list shows its load: a failed
 // reload keeps a tab's rows under the failure bar, and a tab left empty by it fails.
 class AnalyticsAuditTabs : public QWidget {
@@ -43,10 +46,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshFaces();
     ListPage *makeList(int tab);
+    void lookIfInSight();
+    bool listInSight() const;
     static QWidget *makeCard(QWidget *parent);
     static void fillCard(QWidget *card, const QModelIndex &row);
 
@@ -59,4 +66,6 @@ private:
     Loadable<AnalyticsDataModel> m_figures;
     std::optional<ViewMode> m_chosenMode;
     std::function<void()> m_reload;
+    QList<QPointer<QWidget>> m_watched;
+    bool m_lookPosted = false;
 };

@@ -64,19 +64,24 @@ AnalyticsScreen::AnalyticsScreen(AnalyticsProvider &analytics, QWidget *parent) 
     blocks->addWidget(buildHeader());
     blocks->addWidget(buildFilterBar());
 
-    auto *content = new QWidget();
-    auto *contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(0, 0, 0, 0);
-    contentColumn->setSpacing(14);
-    m_state = new StateView(content, m_column);
+    m_state = new StateView(nullptr, m_column);
     m_state->setObjectName(QStringLiteral("analyticsState"));
     // Figures kept through a failed load say which period they are for, so they never pass
     // for the period on screen.
     m_state->setKeptFailureText([this](const QString &error) {
         return AnalyticsRules::staleText(m_analytics.period(), m_analytics.figuresPeriod(), error);
     });
-    contentColumn->addWidget(buildCards());
-    contentColumn->addWidget(buildCharts());
+    // The face goes up while the content is still empty, and the content is made in its
+    // place: it then appears with the page, polished and laid out when the page shows,
+    // rather than when the face changes while the page is still being built.
+    m_state->setState(m_analytics.shownFigures());
+    auto *content = new QWidget(m_state);
+    m_state->setContent(content);
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(14);
+    contentColumn->addWidget(buildCards(content));
+    contentColumn->addWidget(buildCharts(content));
     auto *auditCard = new QFrame(content);
     auditCard->setObjectName(QStringLiteral("analyticsPanel"));
     auto *auditLayout = new QVBoxLayout(auditCard);
@@ -158,7 +163,7 @@ QWidget *AnalyticsScreen::buildFilterBar()
     return bar;
 }
 
-QWidget *AnalyticsScreen::buildCards()
+QWidget *AnalyticsScreen::buildCards(QWidget *parent)
 {
     struct Card {
         const char *key, *label, *badge, *icon;
@@ -172,7 +177,7 @@ QWidget *AnalyticsScreen::buildCards()
         {"netProfit", "NET PROFIT / LOSS", "", "payments", AppTheme::success},
         {"pendingPayments", "PENDING DUE BALANCES", "Uncollected", "hourglass_empty", AppTheme::warningBright},
     };
-    m_cards = new FigureStrip(m_column);
+    m_cards = new FigureStrip(parent);
     m_cards->setObjectName(QStringLiteral("analyticsCards"));
     m_cards->setTextSizes(11, 20);
     m_cards->setColumnRule([](int width) { return AnalyticsRules::cardColumns(std::min(width, analyticsMaxWidth)); });
@@ -189,9 +194,10 @@ QWidget *AnalyticsScreen::buildCards()
     return m_cards;
 }
 
-QFrame *AnalyticsScreen::chartCard(const QString &objectName, const QString &title, const QString &note, QWidget *chart)
+QFrame *AnalyticsScreen::chartCard(QWidget *parent, const QString &objectName, const QString &title, const QString &note,
+                                   const std::function<QWidget *(QWidget *card)> &makeChart)
 {
-    auto *card = new QFrame();
+    auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("analyticsPanel"));
     card->setProperty("chart", objectName);
     auto *column = new QVBoxLayout(card);
@@ -207,7 +213,7 @@ QFrame *AnalyticsScreen::chartCard(const QString &objectName, const QString &tit
         head->addWidget(badge);
     }
     column->addLayout(head);
-    chart->setParent(card);
+    QWidget *chart = makeChart(card);
     // A chart that can grow fills its card when the card beside it is taller.
     if (chart->sizePolicy().verticalPolicy() == QSizePolicy::Fixed) {
         column->addWidget(chart);
@@ -218,22 +224,18 @@ QFrame *AnalyticsScreen::chartCard(const QString &objectName, const QString &tit
     return card;
 }
 
-QWidget *AnalyticsScreen::buildCharts()
+QWidget *AnalyticsScreen::buildCharts(QWidget *parent)
 {
-    auto *block = new QWidget(m_column);
+    auto *block = new QWidget(parent);
     m_chartGrid = new QGridLayout(block);
     m_chartGrid->setContentsMargins(0, 0, 0, 0);
     m_chartGrid->setSpacing(14);
-    m_revenueChart = new RevenueTrendChart();
-    m_topTestsChart = new TopTestsChart();
-    m_velocityChart = new VelocityChart();
-    m_revenueCard = chartCard(QStringLiteral("revenue"), QStringLiteral("Monthly Revenue Trend (12 Months)"), QStringLiteral("Live Stream"),
-                              m_revenueChart);
-    m_topTestsCard = chartCard(QStringLiteral("topTests"), QStringLiteral("Top 5 Test Volume Share"), QString(), m_topTestsChart);
-    auto *velocity = chartCard(QStringLiteral("velocity"), QStringLiteral("Daily Patient Booking Velocity (14 Days)"),
-                               QStringLiteral("Peak demand velocity"), m_velocityChart);
-    for (QFrame *card : {m_revenueCard, m_topTestsCard, velocity})
-        card->setParent(block);
+    m_revenueCard = chartCard(block, QStringLiteral("revenue"), QStringLiteral("Monthly Revenue Trend (12 Months)"),
+                              QStringLiteral("Live Stream"), [this](QWidget *card) { return m_revenueChart = new RevenueTrendChart(card); });
+    m_topTestsCard = chartCard(block, QStringLiteral("topTests"), QStringLiteral("Top 5 Test Volume Share"), QString(),
+                               [this](QWidget *card) { return m_topTestsChart = new TopTestsChart(card); });
+    auto *velocity = chartCard(block, QStringLiteral("velocity"), QStringLiteral("Daily Patient Booking Velocity (14 Days)"),
+                               QStringLiteral("Peak demand velocity"), [this](QWidget *card) { return m_velocityChart = new VelocityChart(card); });
     m_chartGrid->addWidget(velocity, 2, 0, 1, 5);
     return block;
 }

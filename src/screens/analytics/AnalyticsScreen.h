@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 class AnalyticsAuditTabs;
 class AnalyticsProvider;
@@ -38,9 +39,10 @@ protected:
 private:
     QWidget *buildHeader();
     QWidget *buildFilterBar();
-    QWidget *buildCards();
-    QWidget *buildCharts();
-    QFrame *chartCard(const QString &objectName, const QString &title, const QString &note, QWidget *chart);
+    QWidget *buildCards(QWidget *parent);
+    QWidget *buildCharts(QWidget *parent);
+    static QFrame *chartCard(QWidget *parent, const QString &objectName, const QString &title, const QString &note,
+                             const std::function<QWidget *(QWidget *card)> &makeChart);
     void refresh();
     void arrange();
 
