@@ -113,22 +113,6 @@ QString PathologyDashboardScreen::_formatNumber(qint64 number)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
-QString PathologyDashboardScreen::_formatNumber(double number)
-{
-    if (!std::isfinite(number))
-        return QStringLiteral("0");
-    if (number == std::trunc(number) && std::fabs(number) < 9.2e18)
-        return _formatNumber(static_cast<qint64>(number));
-    const QString fixed = QString::number(number, 'f', 2);
-    const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
-    const QString whole = fixed.left(dot);
-    const bool negative = whole.startsWith(QLatin1Char('-'));
-    QString digits = negative ? whole.mid(1) : whole;
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return (negative ? QStringLiteral("-") : QString()) + digits + fixed.mid(dot);
-}
-
 ViewMode PathologyDashboardScreen::viewMode() const { return m_recent->viewMode(); }
 
 void PathologyDashboardScreen::setViewMode(ViewMode mode) { m_recent->setViewMode(mode); }
@@ -222,10 +206,9 @@ void PathologyDashboardScreen::refresh()
     // Figures that were not loaded for this period are not shown as zeros.
     const bool loaded = m_dashboard.figuresLoaded();
     auto shown = [loaded](const QString &text) { return loaded ? text : QStringLiteral("---"); };
-    const Money revenue = m_dashboard.totalRevenue();
     const QStringList values{shown(_formatNumber(m_dashboard.totalPatients())),
                              shown(_formatNumber(m_dashboard.testsConducted())),
-                             shown(revenue.known() ? QStringLiteral("\u20B9") + _formatNumber(revenue.rupees()) : kMoneyNotKnown),
+                             shown(m_dashboard.totalRevenue().text()),
                              shown(_formatNumber(m_dashboard.totalBookings())),
                              shown(_formatNumber(m_dashboard.completedBookings())),
                              shown(_formatNumber(m_dashboard.pendingReports()))};

@@ -38,9 +38,7 @@ public:
     ViewMode viewMode() const;
     void setViewMode(ViewMode mode);
 
-    // Whole numbers without decimals, other numbers with exactly two; groups of three
-    // digits separated by ",".
-    static QString _formatNumber(double number);
+    // A count in groups of three digits separated by ",". Money is written by Money.
     static QString _formatNumber(qint64 number);
 
     // Arrangements by the width the block has.
