@@ -292,7 +292,7 @@ private Q_SLOTS:
         // The model shows the booking's choice, not the click, until the owner says so.
         QCOMPARE(model.index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         // Category and sample type not given: "---" ("General" and "Blood" once stood in).
-        QCOMPARE(model.index(0).data().toString(), "Haemoglobin   ₹100.00\n--- • Sample: --- • Range: ---");
+        QCOMPARE(model.index(0).data().toString(), "Haemoglobin   ₹100\n--- • Sample: --- • Range: ---");
     }
 };
 

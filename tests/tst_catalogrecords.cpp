@@ -253,7 +253,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("profile");
         QTest::addColumn<QString>("price");   // as the profile order lists it
         QTest::addColumn<QString>("offer");   // its plain text, empty when not known
-        QTest::newRow("price and offer") << QByteArray(R"({"price":"1200.5","offer_price":999})") << "₹1,200.50" << "999.00";
+        QTest::newRow("price and offer") << QByteArray(R"({"price":"1200.5","offer_price":999})") << "₹1200.50" << "999.00";
         QTest::newRow("offer 0 kept") << QByteArray(R"({"price":500,"offer_price":0})") << "₹500.00" << "0.00";
         QTest::newRow("negative price") << QByteArray(R"({"price":-250})") << "Price not known" << "";
         QTest::newRow("negative offer") << QByteArray(R"({"price":500,"offer_price":"-50"})") << "₹500.00" << "";

@@ -308,8 +308,8 @@ private Q_SLOTS:
             row.insert("price", price);
             return row;
         };
-        QTest::newRow("own price, to the paisa") << with(350.5) << "\u20B9350.50";
-        QTest::newRow("own price, grouped") << with("1250") << "\u20B91,250.00";
+        QTest::newRow("own price, whole rupees, half up") << with(350.5) << "\u20B9351";
+        QTest::newRow("own price, not grouped") << with("1250") << "\u20B91250";
         QTest::newRow("0: paid through the profile") << with(0) << "Included";
         QTest::newRow("price missing") << base << "---";
         QTest::newRow("price null") << with(QJsonValue::Null) << "---";

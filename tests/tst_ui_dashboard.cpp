@@ -98,10 +98,10 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("data");
         QTest::addColumn<QString>("patients");
         QTest::addColumn<QString>("revenue");
-        // The revenue is written as every page writes money: to the paisa, grouped.
-        QTest::newRow("whole") << QJsonObject{{"total_patients", 999}, {"total_revenue", 0.0}} << "999" << "\u20B90.00";
+        // Whole rupees while the revenue has no paise, else to the paisa; grouped.
+        QTest::newRow("whole") << QJsonObject{{"total_patients", 999}, {"total_revenue", 0.0}} << "999" << "\u20B90";
         QTest::newRow("fraction") << QJsonObject{{"total_patients", 0}, {"total_revenue", 152000.5}} << "0" << "\u20B9152,000.50";
-        QTest::newRow("thousands") << QJsonObject{{"total_patients", 1234567}, {"total_revenue", "1,234.0"}} << "1,234,567" << "\u20B91,234.00";
+        QTest::newRow("thousands") << QJsonObject{{"total_patients", 1234567}, {"total_revenue", "1,234.0"}} << "1,234,567" << "\u20B91,234";
         QTest::newRow("paise rounded") << QJsonObject{{"total_patients", 1000}, {"total_revenue", 12345.678}} << "1,000" << "\u20B912,345.68";
         // A revenue that is missing or cannot be read is not known, never ₹0.
         QTest::newRow("revenue missing") << QJsonObject{{"total_patients", 3}} << "3" << "---";

@@ -666,7 +666,7 @@ private Q_SLOTS:
         QStringList prices;
         for (QLabel *label : dialog.findChildren<QLabel *>("includedTestPrice"))
             prices << label->text();
-        QCOMPARE(prices, (QStringList{"\u20B91,250.50", "Included", "---"}));
+        QCOMPARE(prices, (QStringList{"\u20B91251", "Included", "---"}));
     }
 };
 

@@ -56,8 +56,7 @@ QString barLabel(const Money &amount)
             figure.chop(2);
         return QStringLiteral("\u20B9") + figure + QLatin1String(unit.mark);
     }
-    // Whole rupees, halves up, counted in paise so that no double rounds them.
-    return QStringLiteral("\u20B9") + QString::number((amount.paise() + 50) / 100);
+    return amount.wholeText(Money::Grouping::none);
 }
 
 QString marginText(double percent)

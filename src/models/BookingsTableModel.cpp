@@ -55,11 +55,15 @@ QString BookingsTableModel::createdText(const QDateTime &createdAt)
 
 QString BookingsTableModel::netText(const BookingModel &booking) { return booking.netAmount.text(); }
 
-QString BookingsTableModel::dueText(const BookingModel &booking)
+QString BookingsTableModel::dueText(const BookingModel &booking, DueFigure figure)
 {
     if (!booking.dueAmount.known())
         return QStringLiteral("Payment not known");
-    return booking.dueAmount.isPositive() ? QStringLiteral("Due: ") + booking.dueAmount.text() : QStringLiteral("✓ Paid");
+    if (!booking.dueAmount.isPositive())
+        return QStringLiteral("✓ Paid");
+    const Money &due = booking.dueAmount;
+    return QStringLiteral("Due: ")
+        + (figure == DueFigure::wholeRupees ? due.wholeText(Money::Grouping::thousands) : due.text());
 }
 
 Tone BookingsTableModel::dueTone(const BookingModel &booking)
@@ -177,7 +181,7 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         case Patient:
             return b.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone") : b.patientPhone;
         case Billing:
-            return dueText(b);
+            return dueText(b, DueFigure::wholeRupees);
         default:
             return {};
         }

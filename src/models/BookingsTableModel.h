@@ -31,9 +31,11 @@ public:
     static QString createdText(const QDateTime &createdAt);
     // The booking's net total, "---" when it could not be read.
     static QString netText(const BookingModel &booking);
-    // What is owed: "Due: ₹750.00", "✓ Paid" only when nothing is known to be owed,
-    // "Payment not known" when the due could not be read.
-    static QString dueText(const BookingModel &booking);
+    // What is owed: "Due: ₹750.00" ("Due: ₹750" in whole rupees, as the table's narrow
+    // column writes it: under a rupee still reads as a due), "✓ Paid" only when nothing is
+    // known to be owed, "Payment not known" when the due could not be read.
+    enum class DueFigure { paise, wholeRupees };
+    static QString dueText(const BookingModel &booking, DueFigure figure = DueFigure::paise);
     // The colour of what is owed: owed, settled, or warning when the due is not known.
     static Tone dueTone(const BookingModel &booking);
     // The avatar's letter: the name's first letter upper-cased, "P" without a name.

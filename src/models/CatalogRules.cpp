@@ -96,7 +96,7 @@ int testsWithSpecimen(const QList<TestModel> &tests)
     return count;
 }
 
-QString priceText(const Money &price) { return price.known() ? price.text() : kPriceNotKnown; }
+QString priceText(const Money &price) { return price.known() ? price.text(Money::Grouping::none) : kPriceNotKnown; }
 
 OutcomeWords deleteWords(const QString &name, const QString &done)
 {

@@ -42,7 +42,7 @@ OutcomeWords switchWords();
 
 // What a price the catalogue did not give reads.
 inline const QString kPriceNotKnown = QStringLiteral("Price not known");
-// A price as Money writes it ("₹1,250.00"), or kPriceNotKnown.
+// A profile's price to the paisa, not grouped ("₹1250.00"), or kPriceNotKnown.
 QString priceText(const Money &price);
 
 // What a test of a profile's list says of its price: its own when it has one above 0, to

@@ -53,7 +53,7 @@ const QList<CategoryTile> &categoryTiles()
     return tiles;
 }
 
-QString priceText(const Money &price) { return price.known() ? price.text() : priceNotKnown; }
+QString priceText(const Money &price) { return price.known() ? price.wholeText(Money::Grouping::none) : priceNotKnown; }
 
 QString totalText(const Money &total) { return total.text(); }
 

@@ -33,8 +33,8 @@ struct CategoryTile {
 };
 const QList<CategoryTile> &categoryTiles();
 
-// A test's price as Money writes it ("₹1,250.50"), or "Price not known" when the catalogue
-// gave none that can be read.
+// A test's price as its list row writes it, in whole rupees ("₹1251" for 1,250.50), or
+// "Price not known" when the catalogue gave none that can be read.
 inline const QString priceNotKnown = QStringLiteral("Price not known");
 QString priceText(const Money &price);
 // A total to the paisa, as the booking bills it ("₹1,250.50"); "---" when a price it is

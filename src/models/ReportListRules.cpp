@@ -209,7 +209,10 @@ bool testMatches(const TestModel &test, const QString &search)
         || (test.category && lower(*test.category).contains(query));
 }
 
-QString includedTestPrice(const TestModel &test) { return test.price.isZero() ? kIncludedTest : test.price.text(); }
+QString includedTestPrice(const TestModel &test)
+{
+    return test.price.isZero() ? kIncludedTest : test.price.wholeText(Money::Grouping::none);
+}
 
 InvoiceTarget invoiceTarget(const ReportModel &report)
 {

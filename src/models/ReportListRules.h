@@ -65,7 +65,7 @@ struct TestGroup {
 QList<TestGroup> testGroups(const QList<TestModel> &tests);
 // The included-tests dialog's search: name, short name or category, in lower case.
 bool testMatches(const TestModel &test, const QString &search);
-// What the included-tests dialog says of a test's price: its own as Money writes it, or
+// What the included-tests dialog says of a test's price: its own in whole rupees ("₹351"), or
 // "Included" (paid through its profile) when it is 0; "---" when it is not known, which
 // says nothing of how the test is paid.
 inline const QString kIncludedTest = QStringLiteral("Included");

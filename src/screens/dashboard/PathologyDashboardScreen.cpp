@@ -113,6 +113,12 @@ QString PathologyDashboardScreen::_formatNumber(qint64 number)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
+QString PathologyDashboardScreen::revenueText(const Money &revenue)
+{
+    const bool paise = !revenue.known() || revenue.paise() % 100 != 0;
+    return paise ? revenue.text() : revenue.wholeText(Money::Grouping::thousands);
+}
+
 ViewMode PathologyDashboardScreen::viewMode() const { return m_recent->viewMode(); }
 
 void PathologyDashboardScreen::setViewMode(ViewMode mode) { m_recent->setViewMode(mode); }
@@ -208,7 +214,7 @@ void PathologyDashboardScreen::refresh()
     auto shown = [loaded](const QString &text) { return loaded ? text : QStringLiteral("---"); };
     const QStringList values{shown(_formatNumber(m_dashboard.totalPatients())),
                              shown(_formatNumber(m_dashboard.testsConducted())),
-                             shown(m_dashboard.totalRevenue().text()),
+                             shown(revenueText(m_dashboard.totalRevenue())),
                              shown(_formatNumber(m_dashboard.totalBookings())),
                              shown(_formatNumber(m_dashboard.completedBookings())),
                              shown(_formatNumber(m_dashboard.pendingReports()))};

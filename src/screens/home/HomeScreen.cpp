@@ -32,7 +32,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -237,14 +236,7 @@ void HomeScreen::reload()
     Q_UNUSED(task);
 }
 
-QString HomeScreen::priceText(const Money &price)
-{
-    if (!price.known())
-        return kMoneyNotKnown;
-    // Halves up, counted in paise so that no double rounds them.
-    const qint64 paise = price.paise();
-    return (paise < 0 ? QStringLiteral("\u2212\u20B9") : QStringLiteral("\u20B9")) + QString::number((std::llabs(paise) + 50) / 100);
-}
+QString HomeScreen::priceText(const Money &price) { return price.wholeText(Money::Grouping::none); }
 
 QString HomeScreen::testsIncludedText(qsizetype count) { return QString::number(count) + QStringLiteral(" Tests Included"); }
 
