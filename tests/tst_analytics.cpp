@@ -587,13 +587,6 @@ private Q_SLOTS:
         QTest::newRow("half") << "money" << 0.5 << "\u20B90.50";
         QTest::newRow("negative") << "money" << -9876543.21 << "\u2212\u20B99,876,543.21";
         QTest::newRow("negative loss") << "money" << -1500.0 << "\u2212\u20B91,500.00";
-        QTest::newRow("crore") << "compact" << 25000000.0 << "2.5Cr";
-        QTest::newRow("lakh") << "compact" << 150000.0 << "1.5L";
-        QTest::newRow("one lakh") << "compact" << 100000.0 << "1.0L";
-        QTest::newRow("thousands") << "compact" << 12345.0 << "12.3k";
-        QTest::newRow("unit before rounding") << "compact" << 99999.0 << "100.0k";
-        QTest::newRow("fifty thousand") << "compact" << 50000.0 << "50.0k";
-        QTest::newRow("under a thousand") << "compact" << 999.0 << "999";
         QTest::newRow("bar lakh") << "bar" << 120000.0 << "\u20B91.2L";
         QTest::newRow("bar thousands whole") << "bar" << 45000.0 << "\u20B945K";
         QTest::newRow("bar thousands rounded") << "bar" << 12345.0 << "\u20B912K";
@@ -602,6 +595,9 @@ private Q_SLOTS:
         QTest::newRow("bar one lakh") << "bar" << 100000.0 << "\u20B91L";
         QTest::newRow("bar crore") << "bar" << 25000000.0 << "\u20B92.5Cr";
         QTest::newRow("bar under a thousand") << "bar" << 640.0 << "\u20B9640";
+        QTest::newRow("bar half a rupee up") << "bar" << 640.5 << "\u20B9641";
+        QTest::newRow("bar nothing earned") << "bar" << 0.0 << "-";
+        QTest::newRow("bar not known") << "bar" << qQNaN() << "---";
         QTest::newRow("margin whole") << "margin" << 12.0 << "12.0";
         QTest::newRow("margin half") << "margin" << 12.5 << "12.5";
         QTest::newRow("margin not rounded") << "margin" << 33.333 << "33.333";
@@ -614,10 +610,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         if (form == "money")
             QCOMPARE(Money::ofSignedRupees(value).text(), text);
-        else if (form == "compact")
-            QCOMPARE(AnalyticsRules::formatCompact(value), text);
         else if (form == "bar")
-            QCOMPARE(AnalyticsRules::barLabel(value), text);
+            QCOMPARE(AnalyticsRules::barLabel(Money::ofRupees(value)), text);
         else
             QCOMPARE(AnalyticsRules::marginText(value), text);
     }

@@ -187,6 +187,20 @@ private Q_SLOTS:
         QTest::newRow("thousands grouped")
             << large << QStringList{"BK-10", "05 Mar 2026, 3:07 PM", "Patient 10", "9876500000", "Dr. Mehta", "₹1,250,000.50",
                                     "Due: ₹12,500", "Partial", "In Process"};
+        // The table's due is in whole rupees, halves away from zero; under a rupee owed
+        // is still a due, never "Paid".
+        QJsonObject paise = booking(11, "partial", "in_process");
+        paise["due_amount"] = 0.4;
+        paise["created_at"] = "2026-03-05T15:07:00";
+        QTest::newRow("due under a rupee")
+            << paise << QStringList{"BK-11", "05 Mar 2026, 3:07 PM", "Patient 11", "9876500000", "Dr. Mehta", "₹1,000.00",
+                                    "Due: ₹0", "Partial", "In Process"};
+        QJsonObject half = booking(12, "partial", "in_process");
+        half["due_amount"] = 12.5;
+        half["created_at"] = "2026-03-05T15:07:00";
+        QTest::newRow("half a rupee up")
+            << half << QStringList{"BK-12", "05 Mar 2026, 3:07 PM", "Patient 12", "9876500000", "Dr. Mehta", "₹1,000.00",
+                                   "Due: ₹13", "Partial", "In Process"};
         QJsonObject bare{{"id", 8}, {"booking_no", "BK-8"}, {"patient_name", ""}, {"doctor_name", ""}, {"net_amount", 50.5},
                          {"payment_status", "paid"}, {"report_status", "approved"}};
         // A patient name given empty is not known: "---" (the cell once stayed blank).

@@ -92,28 +92,6 @@ private Q_SLOTS:
         QCOMPARE(shown(p->displayPrice()), display);
     }
 
-    void packageWholePrice_data()
-    {
-        QTest::addColumn<std::optional<double>>("price");
-        QTest::addColumn<std::optional<qint64>>("whole");
-        QTest::newRow("half up") << std::optional<double>(1250.5) << std::optional<qint64>(1251);
-        QTest::newRow("below half") << std::optional<double>(499.4) << std::optional<qint64>(499);
-        QTest::newRow("free") << std::optional<double>(0.0) << std::optional<qint64>(0);
-        QTest::newRow("the largest amount") << std::optional<double>(1e12) << std::optional<qint64>(1000000000000);
-        QTest::newRow("just past the largest amount") << std::optional<double>(1e12 + 1) << std::optional<qint64>();
-        QTest::newRow("beyond any amount billed") << std::optional<double>(1e300) << std::optional<qint64>();
-        QTest::newRow("not finite") << std::optional<double>(std::numeric_limits<double>::infinity()) << std::optional<qint64>();
-        QTest::newRow("not known") << std::optional<double>() << std::optional<qint64>();
-    }
-    void packageWholePrice()
-    {
-        QFETCH(std::optional<double>, price);
-        QFETCH(std::optional<qint64>, whole);
-        TestPackageModel p;
-        p.price = Money::ofRupees(price);
-        QCOMPARE(p.wholePrice(), whole);
-    }
-
     // A profile built on the client with no price of its own: its tests' prices make none,
     // and an offer cannot be judged against a price not known.
     void packageOfferAgainstTestSum()

@@ -80,8 +80,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("whole age") << CheckoutRules::ageText(12) << "12";
         QTest::newRow("half age") << CheckoutRules::ageText(0.5) << "0.5";
-        QTest::newRow("detail sub total") << CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(100)) << "\u20B9104.00";
-        QTest::newRow("rupees without paise") << CheckoutRules::rupees(1234.6) << "\u20B91235";
+        QTest::newRow("detail sub total") << CheckoutRules::detailSubTotal(Money::ofRupees(100)).text() << "\u20B9104.00";
+        QTest::newRow("detail sub total of a price not known") << CheckoutRules::detailSubTotal(Money()).text() << "---";
+        QTest::newRow("rupees without paise") << CheckoutRules::priceText(Money::ofRupees(1234.6)) << "\u20B91235";
+        QTest::newRow("half a rupee up") << CheckoutRules::priceText(Money::ofRupees(12.5)) << "\u20B913";
+        QTest::newRow("price not known") << CheckoutRules::priceText(Money()) << "Price not known";
         QTest::newRow("date label") << CheckoutRules::collectionDateLabel(QDate(2027, 1, 5)) << "05 Jan 2027";
         QTest::newRow("last date") << CheckoutRules::lastCollectionDate(QDate(2027, 1, 5)).toString(Qt::ISODate) << "2027-02-04";
     }

@@ -442,27 +442,43 @@ private Q_SLOTS:
     }
 
     // Every view writes an amount one way, grouped, to the paisa as it is held, even at
-    // the money limit; the receipt keeps its "INR" form.
+    // the money limit; the receipt keeps its "INR" form. The views that write the bare
+    // figure, or whole rupees (halves away from zero, either way), write it from the
+    // same paise.
     void moneyTexts_data()
     {
         QTest::addColumn<qint64>("paise");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("receipt");
-        QTest::newRow("grouped") << qint64(123450) << "\u20B91,234.50" << "1234.50" << "INR 1234.50";
-        QTest::newRow("a paisa") << qint64(1) << "\u20B90.01" << "0.01" << "INR 0.01";
-        QTest::newRow("zero") << qint64(0) << "\u20B90.00" << "0.00" << "INR 0.00";
-        QTest::newRow("a difference below 0") << qint64(-2000) << "\u2212\u20B920.00" << "-20.00" << "INR -20.00";
+        QTest::addColumn<QString>("bare");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("wholeGrouped");
+        QTest::newRow("grouped") << qint64(123450) << "\u20B91,234.50" << "1234.50" << "INR 1234.50" << "\u20B91234.50"
+                                 << "\u20B91235" << "\u20B91,235";
+        QTest::newRow("a paisa") << qint64(1) << "\u20B90.01" << "0.01" << "INR 0.01" << "\u20B90.01" << "\u20B90"
+                                 << "\u20B90";
+        QTest::newRow("below half a rupee") << qint64(1249) << "\u20B912.49" << "12.49" << "INR 12.49" << "\u20B912.49"
+                                            << "\u20B912" << "\u20B912";
+        QTest::newRow("zero") << qint64(0) << "\u20B90.00" << "0.00" << "INR 0.00" << "\u20B90.00" << "\u20B90" << "\u20B90";
+        QTest::newRow("a difference below 0") << qint64(-2050) << "\u2212\u20B920.50" << "-20.50" << "INR -20.50"
+                                              << "\u2212\u20B920.50" << "\u2212\u20B921" << "\u2212\u20B921";
         QTest::newRow("crores to the paisa") << qint64(99999999999) << "\u20B9999,999,999.99" << "999999999.99"
-                                             << "INR 999999999.99";
+                                             << "INR 999999999.99" << "\u20B9999999999.99" << "\u20B91000000000"
+                                             << "\u20B91,000,000,000";
         QTest::newRow("the money limit") << qint64(100000000000000) << "\u20B91,000,000,000,000.00" << "1000000000000.00"
-                                         << "INR 1000000000000.00";
+                                         << "INR 1000000000000.00" << "\u20B91000000000000.00" << "\u20B91000000000000"
+                                         << "\u20B91,000,000,000,000";
     }
     void moneyTexts()
     {
         QFETCH(qint64, paise);
         const Money amount = Money::ofPaise(paise);
         QTEST(amount.text(), "text");
+        QTEST(amount.text(Money::Grouping::none), "bare");
+        QTEST(amount.wholeText(Money::Grouping::none), "whole");
+        QTEST(amount.wholeText(Money::Grouping::thousands), "wholeGrouped");
+        QCOMPARE(Money().wholeText(Money::Grouping::none), QStringLiteral("---"));
         QTEST(amount.plainText(), "plain");
         QTEST(InvoiceRules::inr(amount), "receipt");
         QCOMPARE(Money().text(), QStringLiteral("---"));

@@ -295,6 +295,35 @@ private Q_SLOTS:
         QVERIFY(testMatches(test("Thyroid Stimulating Hormone", std::nullopt, std::nullopt, QStringLiteral("TSH")), "tsh"));
         QVERIFY(!testMatches(test("Glucose"), " glu"));
     }
+
+    // A price the server did not give, or gave unreadable, is not known: it says nothing of
+    // how the test is paid, so it never reads "Included".
+    void includedTestPrices_data()
+    {
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<QString>("price");
+        const QJsonObject base{{"id", 5}, {"name", "Haemoglobin"}};
+        auto with = [&base](const QJsonValue &price) {
+            QJsonObject row = base;
+            row.insert("price", price);
+            return row;
+        };
+        QTest::newRow("own price, whole rupees, half up") << with(350.5) << "\u20B9351";
+        QTest::newRow("own price, not grouped") << with("1250") << "\u20B91250";
+        QTest::newRow("0: paid through the profile") << with(0) << "Included";
+        QTest::newRow("price missing") << base << "---";
+        QTest::newRow("price null") << with(QJsonValue::Null) << "---";
+        QTest::newRow("price unreadable") << with("n/a") << "---";
+        QTest::newRow("price below 0") << with(-20) << "---";
+    }
+    void includedTestPrices()
+    {
+        QFETCH(QJsonObject, row);
+        QFETCH(QString, price);
+        const std::optional<TestModel> t = TestModel::fromJson(row);
+        QVERIFY(t);
+        QCOMPARE(includedTestPrice(*t), price);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportRules)

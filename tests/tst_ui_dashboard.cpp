@@ -98,9 +98,11 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("data");
         QTest::addColumn<QString>("patients");
         QTest::addColumn<QString>("revenue");
+        // Whole rupees while the revenue has no paise, else to the paisa; grouped.
         QTest::newRow("whole") << QJsonObject{{"total_patients", 999}, {"total_revenue", 0.0}} << "999" << "\u20B90";
         QTest::newRow("fraction") << QJsonObject{{"total_patients", 0}, {"total_revenue", 152000.5}} << "0" << "\u20B9152,000.50";
         QTest::newRow("thousands") << QJsonObject{{"total_patients", 1234567}, {"total_revenue", "1,234.0"}} << "1,234,567" << "\u20B91,234";
+        QTest::newRow("paise rounded") << QJsonObject{{"total_patients", 1000}, {"total_revenue", 12345.678}} << "1,000" << "\u20B912,345.68";
         // A revenue that is missing or cannot be read is not known, never ₹0.
         QTest::newRow("revenue missing") << QJsonObject{{"total_patients", 3}} << "3" << "---";
         QTest::newRow("revenue unreadable") << QJsonObject{{"total_patients", 3}, {"total_revenue", "n/a"}} << "3" << "---";
@@ -122,17 +124,16 @@ private Q_SLOTS:
 
     void formatNumber_data()
     {
-        QTest::addColumn<double>("number");
+        QTest::addColumn<qint64>("number");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << 0.0 << "0";
-        QTest::newRow("1000") << 1000.0 << "1,000";
-        QTest::newRow("1234.5") << 1234.5 << "1,234.50";
-        QTest::newRow("12345.678") << 12345.678 << "12,345.68";
-        QTest::newRow("negative") << -1234567.0 << "-1,234,567";
+        QTest::newRow("zero") << qint64(0) << "0";
+        QTest::newRow("999") << qint64(999) << "999";
+        QTest::newRow("1000") << qint64(1000) << "1,000";
+        QTest::newRow("negative") << qint64(-1234567) << "-1,234,567";
     }
     void formatNumber()
     {
-        QFETCH(double, number);
+        QFETCH(qint64, number);
         QFETCH(QString, text);
         QCOMPARE(PathologyDashboardScreen::_formatNumber(number), text);
     }

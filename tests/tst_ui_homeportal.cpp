@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -322,6 +323,27 @@ private Q_SLOTS:
         QVERIFY(specialistCards(home).isEmpty());
         QVERIFY(home->findChild<QWidget *>("specialistsViewAll")->isVisibleTo(home));
         QVERIFY(saysNothing(home, "specialistsState"));
+    }
+
+    // A profile's list price in whole rupees, counted from its paise.
+    void priceText_data()
+    {
+        QTest::addColumn<std::optional<double>>("price");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("half up") << std::optional<double>(1250.5) << "\u20B91251";
+        QTest::newRow("below half") << std::optional<double>(499.4) << "\u20B9499";
+        QTest::newRow("free") << std::optional<double>(0.0) << "\u20B90";
+        QTest::newRow("the largest amount") << std::optional<double>(1e12) << "\u20B91000000000000";
+        QTest::newRow("just past the largest amount") << std::optional<double>(1e12 + 1) << "---";
+        QTest::newRow("beyond any amount billed") << std::optional<double>(1e300) << "---";
+        QTest::newRow("not finite") << std::optional<double>(std::numeric_limits<double>::infinity()) << "---";
+        QTest::newRow("not known") << std::optional<double>() << "---";
+    }
+    void priceText()
+    {
+        QFETCH(std::optional<double>, price);
+        QFETCH(QString, text);
+        QCOMPARE(HomeScreen::priceText(Money::ofRupees(price)), text);
     }
 
     void panelCardTexts_data()

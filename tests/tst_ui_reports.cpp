@@ -2,6 +2,7 @@
 #include "models/ReportsTableModel.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
+#include "screens/reports/IncludedTestsDialog.h"
 #include "screens/reports/ReportOutputActions.h"
 #include "screens/reports/ReportsListScreen.h"
 #include "screens/reports/ResultEntrySheet.h"
@@ -650,6 +651,22 @@ private Q_SLOTS:
         QCoro::waitFor(ReportOutputActions::handleInvoiceWhatsApp(screen.get(), *ReportModel::fromJson(listed)));
         QVERIFY(ModalOverlay::openOver(screen.get()).isEmpty());
         QTRY_VERIFY(messages.contains(QStringLiteral("No invoice has been issued for this booking yet, so none can be sent.")));
+    }
+
+    // A test whose price the server did not give once read "Included", as though its
+    // profile paid for it.
+    void includedTestsShowTheirPrices()
+    {
+        QList<TestModel> tests;
+        for (const QJsonObject &row : {QJsonObject{{"id", 1}, {"name", "Haemoglobin"}, {"price", 1250.5}},
+                                       QJsonObject{{"id", 2}, {"name", "WBC"}, {"price", 0}},
+                                       QJsonObject{{"id", 3}, {"name", "Platelets"}}})
+            tests << *TestModel::fromJson(row);
+        IncludedTestsDialog dialog(tests);
+        QStringList prices;
+        for (QLabel *label : dialog.findChildren<QLabel *>("includedTestPrice"))
+            prices << label->text();
+        QCOMPARE(prices, (QStringList{"\u20B91251", "Included", "---"}));
     }
 };
 

@@ -34,19 +34,13 @@ QString reportFiguresNote(const QString &reportPeriod, const QString &figuresPer
     return QStringLiteral("The figures above are for %1: those for the report period have not been loaded.").arg(figuresPeriod);
 }
 
-QString formatCompact(double value)
+QString barLabel(const Money &amount)
 {
-    if (value >= 10'000'000)
-        return QString::number(value / 10'000'000, 'f', 1) + QStringLiteral("Cr");
-    if (value >= 100'000)
-        return QString::number(value / 100'000, 'f', 1) + QStringLiteral("L");
-    if (value >= 1'000)
-        return QString::number(value / 1'000, 'f', 1) + QStringLiteral("k");
-    return QString::number(value, 'f', 0);
-}
-
-QString barLabel(double value)
-{
+    if (!amount.known())
+        return kMoneyNotKnown;
+    if (!amount.isPositive())
+        return QStringLiteral("-");
+    const double value = amount.rupees();
     struct Unit {
         double size;
         const char *mark;
@@ -62,7 +56,7 @@ QString barLabel(double value)
             figure.chop(2);
         return QStringLiteral("\u20B9") + figure + QLatin1String(unit.mark);
     }
-    return QStringLiteral("\u20B9") + QString::number(value, 'f', 0);
+    return amount.wholeText(Money::Grouping::none);
 }
 
 QString marginText(double percent)

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/Money.h"
+
 #include <QString>
 
 struct AnalyticsStockItem;
@@ -8,13 +10,11 @@ struct AnalyticsTestItem;
 // they are tested without a window.
 namespace AnalyticsRules {
 
-// Lakh and crore units for chart labels, the unit chosen before rounding:
-// 25,000,000 -> "2.5Cr", 150,000 -> "1.5L", 99,999 -> "100.0k", 999 -> "999".
-QString formatCompact(double value);
 // The figure over a revenue bar, short enough for a narrow bar: "₹" and at most two
 // significant figures where the unit allows, no ".0": 120,000 -> "₹1.2L", 45,000 -> "₹45K",
-// 9,050 -> "₹9.1K", 25,000,000 -> "₹2.5Cr", 640 -> "₹640".
-QString barLabel(double value);
+// 9,050 -> "₹9.1K", 25,000,000 -> "₹2.5Cr", 640.50 -> "₹641". "-" for nothing earned, "---"
+// when the amount is not known; the bar's tooltip carries the amount to the paisa.
+QString barLabel(const Money &amount);
 // The profit margin in its shortest exact form with at least one decimal: "12.0", "12.5".
 QString marginText(double percent);
 

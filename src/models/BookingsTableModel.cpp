@@ -3,7 +3,6 @@
 #include "models/GivenText.h"
 #include "models/KeyText.h"
 #include "models/ListRoles.h"
-#include "models/MoneyText.h"
 
 #include <QHash>
 #include <QLocale>
@@ -54,20 +53,17 @@ QString BookingsTableModel::createdText(const QDateTime &createdAt)
         .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-QString BookingsTableModel::money(const Money &amount, int decimals)
-{
-    if (!amount.known() || decimals == 2)
-        return amount.text();
-    return QStringLiteral("₹") + MoneyText::grouped(QString::number(amount.rupees(), 'f', decimals));
-}
+QString BookingsTableModel::netText(const BookingModel &booking) { return booking.netAmount.text(); }
 
-QString BookingsTableModel::netText(const BookingModel &booking) { return money(booking.netAmount); }
-
-QString BookingsTableModel::dueText(const BookingModel &booking, int decimals)
+QString BookingsTableModel::dueText(const BookingModel &booking, DueFigure figure)
 {
     if (!booking.dueAmount.known())
         return QStringLiteral("Payment not known");
-    return booking.dueAmount.isPositive() ? QStringLiteral("Due: ") + money(booking.dueAmount, decimals) : QStringLiteral("✓ Paid");
+    if (!booking.dueAmount.isPositive())
+        return QStringLiteral("✓ Paid");
+    const Money &due = booking.dueAmount;
+    return QStringLiteral("Due: ")
+        + (figure == DueFigure::wholeRupees ? due.wholeText(Money::Grouping::thousands) : due.text());
 }
 
 Tone BookingsTableModel::dueTone(const BookingModel &booking)
@@ -185,7 +181,7 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         case Patient:
             return b.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone") : b.patientPhone;
         case Billing:
-            return dueText(b, 0);
+            return dueText(b, DueFigure::wholeRupees);
         default:
             return {};
         }

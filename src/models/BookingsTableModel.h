@@ -29,14 +29,13 @@ public:
     // "05 Mar 2026, 3:07 PM", as the server wrote the time (no change of zone); "---"
     // when the booking carries no readable time.
     static QString createdText(const QDateTime &createdAt);
-    // "₹1,250.00" as Money writes it, or grouped with `decimals` places ("₹1,250"); "---"
-    // when not known.
-    static QString money(const Money &amount, int decimals = 2);
     // The booking's net total, "---" when it could not be read.
     static QString netText(const BookingModel &booking);
-    // What is owed: "Due: ₹750.00" (amount with `decimals`), "✓ Paid" only when nothing is
+    // What is owed: "Due: ₹750.00" ("Due: ₹750" in whole rupees, as the table's narrow
+    // column writes it: under a rupee still reads as a due), "✓ Paid" only when nothing is
     // known to be owed, "Payment not known" when the due could not be read.
-    static QString dueText(const BookingModel &booking, int decimals = 2);
+    enum class DueFigure { paise, wholeRupees };
+    static QString dueText(const BookingModel &booking, DueFigure figure = DueFigure::paise);
     // The colour of what is owed: owed, settled, or warning when the due is not known.
     static Tone dueTone(const BookingModel &booking);
     // The avatar's letter: the name's first letter upper-cased, "P" without a name.

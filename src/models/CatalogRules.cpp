@@ -2,8 +2,6 @@
 
 #include "models/WriteOutcome.h"
 
-#include <cmath>
-
 namespace CatalogRules {
 
 namespace {
@@ -98,27 +96,7 @@ int testsWithSpecimen(const QList<TestModel> &tests)
     return count;
 }
 
-QString rupees(double amount)
-{
-    // Whole paise, written without the locale machinery: the lists format thousands of these.
-    if (!std::isfinite(amount) || std::fabs(amount) > 1e15)
-        return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2);
-    const qint64 paise = std::llround(amount * 100.0);
-    const qint64 whole = std::llabs(paise) / 100;
-    const int fraction = int(std::llabs(paise) % 100);
-    QString text;
-    text.reserve(16);
-    text += QChar(0x20B9);
-    if (paise < 0)
-        text += QLatin1Char('-');
-    text += QString::number(whole);
-    text += QLatin1Char('.');
-    text += QLatin1Char(char('0' + fraction / 10));
-    text += QLatin1Char(char('0' + fraction % 10));
-    return text;
-}
-
-QString priceText(const Money &price) { return price.known() ? rupees(price.rupees()) : kPriceNotKnown; }
+QString priceText(const Money &price) { return price.known() ? price.text(Money::Grouping::none) : kPriceNotKnown; }
 
 OutcomeWords deleteWords(const QString &name, const QString &done)
 {

@@ -40,11 +40,9 @@ OutcomeWords deleteWords(const QString &name, const QString &done);
 // the reload brings the stored state.
 OutcomeWords switchWords();
 
-// "₹1250.00".
-QString rupees(double amount);
 // What a price the catalogue did not give reads.
 inline const QString kPriceNotKnown = QStringLiteral("Price not known");
-// A price as rupees() writes it, or kPriceNotKnown.
+// A profile's price to the paisa, not grouped ("₹1250.00"), or kPriceNotKnown.
 QString priceText(const Money &price);
 
 // What a test of a profile's list says of its price: its own when it has one above 0, to

@@ -53,17 +53,13 @@ const QList<CategoryTile> &categoryTiles()
     return tiles;
 }
 
-QString rupees(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 0); }
-
-QString rupeesPaise(double amount) { return QStringLiteral("\u20B9") + QString::number(amount, 'f', 2); }
-
-QString priceText(const Money &price) { return price.known() ? rupees(price.rupees()) : priceNotKnown; }
+QString priceText(const Money &price) { return price.known() ? price.wholeText(Money::Grouping::none) : priceNotKnown; }
 
 QString totalText(const Money &total) { return total.text(); }
 
 QString homeVisitFeeText(const Money &fee) { return QStringLiteral("Home visit fee ") + fee.text(); }
 
-double detailSubTotal(double price) { return price + detailTax + detailGst; }
+Money detailSubTotal(const Money &price) { return price + detailTax + detailGst; }
 
 QString ageText(double age)
 {

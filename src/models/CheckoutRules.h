@@ -33,11 +33,8 @@ struct CategoryTile {
 };
 const QList<CategoryTile> &categoryTiles();
 
-// "₹" and the amount without decimals; "₹" and two decimals.
-QString rupees(double amount);
-QString rupeesPaise(double amount);
-// A test's price as rupees() writes it, or "Price not known" when the catalogue gave none
-// that can be read.
+// A test's price as its list row writes it, in whole rupees ("₹1251" for 1,250.50), or
+// "Price not known" when the catalogue gave none that can be read.
 inline const QString priceNotKnown = QStringLiteral("Price not known");
 QString priceText(const Money &price);
 // A total to the paisa, as the booking bills it ("₹1,250.50"); "---" when a price it is
@@ -48,9 +45,10 @@ QString homeVisitFeeText(const Money &fee);
 
 // The charges the detail page shows beside a test's price, and the sum with them. They
 // are shown only: the booking carries no tax.
-inline constexpr double detailTax = 1.50;
-inline constexpr double detailGst = 2.50;
-double detailSubTotal(double price);
+inline const Money detailTax = Money::ofPaise(150);
+inline const Money detailGst = Money::ofPaise(250);
+// Not known when the price is not.
+Money detailSubTotal(const Money &price);
 
 // An age bound: whole numbers without decimals, others with one ("0.5", "12").
 QString ageText(double age);

@@ -101,11 +101,23 @@ Money Money::times(qint64 n) const
     return ofPaise(m_paise * n);
 }
 
-QString Money::text() const
+QString Money::text(Grouping grouping) const
 {
     if (!m_known)
         return kMoneyNotKnown;
-    return (m_paise < 0 ? QStringLiteral("\u2212\u20B9") : QStringLiteral("\u20B9")) + MoneyText::grouped(unsignedText(m_paise));
+    const QString figure = unsignedText(m_paise);
+    return (m_paise < 0 ? QStringLiteral("\u2212\u20B9") : QStringLiteral("\u20B9"))
+        + (grouping == Grouping::thousands ? MoneyText::grouped(figure) : figure);
+}
+
+QString Money::wholeText(Grouping grouping) const
+{
+    if (!m_known)
+        return kMoneyNotKnown;
+    // Rounded in paise, so that no double turns a half into less.
+    const QString figure = QString::number((std::llabs(m_paise) + 50) / 100);
+    return (m_paise < 0 ? QStringLiteral("\u2212\u20B9") : QStringLiteral("\u20B9"))
+        + (grouping == Grouping::thousands ? MoneyText::grouped(figure) : figure);
 }
 
 QString Money::plainText() const

@@ -76,8 +76,15 @@ public:
         return m_known && other.m_known && m_paise >= other.m_paise;
     }
 
-    // "₹1,234.50", "−₹100.00"; "---" when not known.
-    QString text() const;
+    // How a shown amount writes its rupees: grouped by thousands ("1,234"), as pages
+    // mostly write money, or as the bare figure ("1234") where a page writes it so.
+    enum class Grouping { thousands, none };
+    // "₹1,234.50", "−₹100.00" ("₹1234.50" without grouping); "---" when not known.
+    QString text(Grouping grouping = Grouping::thousands) const;
+    // Whole rupees, halves away from zero, for the pills, rows and totals that drop the
+    // paise: "₹1,235" for 1,234.50 ("₹1235" without grouping), "−₹100"; "---" when not
+    // known.
+    QString wholeText(Grouping grouping) const;
     // "1234.50"; empty when not known (what an amount field holds).
     QString plainText() const;
     // Rupees with at most two decimals, as a request body carries them. Only for

@@ -209,6 +209,11 @@ bool testMatches(const TestModel &test, const QString &search)
         || (test.category && lower(*test.category).contains(query));
 }
 
+QString includedTestPrice(const TestModel &test)
+{
+    return test.price.isZero() ? kIncludedTest : test.price.wholeText(Money::Grouping::none);
+}
+
 InvoiceTarget invoiceTarget(const ReportModel &report)
 {
     if (!report.booking)

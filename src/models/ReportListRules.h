@@ -65,6 +65,11 @@ struct TestGroup {
 QList<TestGroup> testGroups(const QList<TestModel> &tests);
 // The included-tests dialog's search: name, short name or category, in lower case.
 bool testMatches(const TestModel &test, const QString &search);
+// What the included-tests dialog says of a test's price: its own in whole rupees ("₹351"), or
+// "Included" (paid through its profile) when it is 0; "---" when it is not known, which
+// says nothing of how the test is paid.
+inline const QString kIncludedTest = QStringLiteral("Included");
+QString includedTestPrice(const TestModel &test);
 
 // What a report's outputs ask the server for and how they name it.
 struct InvoiceTarget {

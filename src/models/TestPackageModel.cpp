@@ -62,10 +62,4 @@ Money TestPackageModel::originalPrice() const { return price; }
 
 bool TestPackageModel::hasOffer() const { return offerPrice.isPositive() && offerPrice.below(price); }
 
-std::optional<qint64> TestPackageModel::wholePrice() const
-{
-    // Halves away from zero, as qRound64 rounds rupees.
-    return price.known() ? std::optional<qint64>((price.paise() + 50) / 100) : std::nullopt;
-}
-
 Money TestPackageModel::displayPrice() const { return hasOffer() ? offerPrice : price; }

@@ -37,8 +37,6 @@ struct TestPackageModel {
     bool hasOffer() const;
     // The offer when there is one, else the standard price.
     Money displayPrice() const;
-    // The standard price rounded to whole rupees; none when it is not known.
-    std::optional<qint64> wholePrice() const;
 
     // The id a write names this record by; none for a record the server sent without a
     // usable one.

@@ -179,7 +179,7 @@ void RevenueTrendChart::paintEvent(QPaintEvent *)
         QPainterPath path;
         path.addRoundedRect(bar, 4, 4);
         painter.fillPath(path, fill);
-        figures << (!given.known() ? kMoneyNotKnown : amount > 0 ? AnalyticsRules::barLabel(amount) : QStringLiteral("-"));
+        figures << AnalyticsRules::barLabel(given);
         figureBoxes << QRectF(i * columns.step, bar.top() - labelBand, columns.step, labelBand);
     }
     drawWholeFigures(painter, figureBoxes, figures, QList<QColor>(figures.size(), AppTheme::inkSecondary));

@@ -41,7 +41,7 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     auto *net = new QLabel(QStringLiteral("Net Total: ") + BookingsTableModel::netText(m_booking), summary);
     net->setObjectName(QStringLiteral("paymentNet"));
     AppStyle::setTextRole(net, AppTheme::TextRole::paragraph, 13, QFont::DemiBold);
-    auto *due = new QLabel(QStringLiteral("Current Due: ") + BookingsTableModel::money(m_booking.dueAmount), summary);
+    auto *due = new QLabel(QStringLiteral("Current Due: ") + m_booking.dueAmount.text(), summary);
     due->setObjectName(QStringLiteral("paymentDue"));
     AppStyle::setTextRole(due, AppTheme::TextRole::danger, 13, QFont::Bold);
     amounts->addWidget(net);
@@ -210,7 +210,7 @@ QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange 
 
 QString BookingPaymentSheet::clearingText(const Money &cleared, const QString &bookingNo)
 {
-    const QString what = cleared.known() ? QStringLiteral("the %1 recorded as paid").arg(BookingsTableModel::money(cleared))
+    const QString what = cleared.known() ? QStringLiteral("the %1 recorded as paid").arg(cleared.text())
                                  : QStringLiteral("every payment recorded");
     return QStringLiteral("Saving \"Unpaid / Pending\" sets the amount paid to ₹0.00 and clears %1 for %2. Clear it?")
         .arg(what, bookingNo);

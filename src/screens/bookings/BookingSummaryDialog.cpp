@@ -108,7 +108,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     if (!booking.dueAmount.known())
         billingColumn->addWidget(AppStyle::label(BookingsTableModel::dueText(booking), AppTheme::TextRole::caption, billing, LabelLook(12.5, QFont::Bold).wrapping().named(QStringLiteral("summaryDue"))));
     else if (booking.dueAmount.isPositive())
-        billingColumn->addWidget(AppStyle::label(QStringLiteral("Due: ") + BookingsTableModel::money(booking.dueAmount), AppTheme::TextRole::danger, billing, LabelLook(12.5, QFont::Bold).wrapping().named(QStringLiteral("summaryDue"))));
+        billingColumn->addWidget(AppStyle::label(QStringLiteral("Due: ") + booking.dueAmount.text(), AppTheme::TextRole::danger, billing, LabelLook(12.5, QFont::Bold).wrapping().named(QStringLiteral("summaryDue"))));
     pair->addWidget(billing, 1);
     column->addLayout(pair);
 

@@ -114,7 +114,7 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
         }
         QString detail = CatalogRules::priceText(p.price);
         if (p.offerPrice.isPositive())
-            detail += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(p.offerPrice.rupees());
+            detail += QStringLiteral("  \u2022  Offer: ") + p.offerPrice.text(Money::Grouping::none);
         rows << ReorderModel::Row{*profileId, p.name, detail};
     }
     CatalogDeskProvider *desk = &m_desk;

@@ -48,7 +48,7 @@ ProfileTestsDialog::ProfileTestsDialog(TestPackageModel profile, std::function<v
     auto *foot = new QHBoxLayout();
     QString price = QStringLiteral("Package price: ") + CatalogRules::priceText(m_profile.originalPrice());
     if (m_profile.hasOffer())
-        price += QStringLiteral("  \u2022  Offer: ") + CatalogRules::rupees(m_profile.offerPrice.rupees());
+        price += QStringLiteral("  \u2022  Offer: ") + m_profile.offerPrice.text(Money::Grouping::none);
     auto *priceLabel = new QLabel(price, this);
     priceLabel->setObjectName(QStringLiteral("profilePriceLine"));
     AppStyle::setTextRole(priceLabel, AppTheme::TextRole::body, 13, QFont::DemiBold);

@@ -219,7 +219,7 @@ void ProfilesView::refresh()
         row.id = p.id;
         row.name = p.name;
         row.cells = {p.name, CountText::of(p.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests")), p.departmentName.value_or(general),
-                     CatalogRules::priceText(p.originalPrice()), offer ? CatalogRules::rupees(p.offerPrice.rupees()) : kNoOffer};
+                     CatalogRules::priceText(p.originalPrice()), offer ? p.offerPrice.text(Money::Grouping::none) : kNoOffer};
         row.details = {p.description.value_or(QString())};
         rows.append(std::move(row));
     }

@@ -93,7 +93,7 @@ QWidget *TestDetailScreen::buildHeaderCard()
     texts->addWidget(AppStyle::label(sample.isEmpty() ? QStringLiteral("Lab Test \u2022 ISO Standard")
                                             : sample + QStringLiteral(" Sample \u2022 Lab Test \u2022 ISO Standard"), AppTheme::TextRole::caption, frame));
     row->addLayout(texts, 1);
-    auto *price = AppStyle::label(m_test.price.known() ? CheckoutRules::rupeesPaise(m_test.price.rupees()) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, frame, LabelLook(18, QFont::ExtraBold));
+    auto *price = AppStyle::label(m_test.price.known() ? m_test.price.text(Money::Grouping::none) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, frame, LabelLook(18, QFont::ExtraBold));
     price->setObjectName(QStringLiteral("detailPrice"));
     row->addWidget(price);
     return frame;
@@ -106,10 +106,9 @@ QWidget *TestDetailScreen::buildBilling()
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
     const QList<std::tuple<QString, QString, bool>> rows{
-        {QStringLiteral("Tax"), CheckoutRules::rupeesPaise(CheckoutRules::detailTax), false},
-        {QStringLiteral("GST"), CheckoutRules::rupeesPaise(CheckoutRules::detailGst), false},
-        {QStringLiteral("Sub Total"),
-         m_test.price.known() ? CheckoutRules::rupeesPaise(CheckoutRules::detailSubTotal(m_test.price.rupees())) : QStringLiteral("---"), true}};
+        {QStringLiteral("Tax"), CheckoutRules::detailTax.text(Money::Grouping::none), false},
+        {QStringLiteral("GST"), CheckoutRules::detailGst.text(Money::Grouping::none), false},
+        {QStringLiteral("Sub Total"), CheckoutRules::detailSubTotal(m_test.price).text(Money::Grouping::none), true}};
     for (int i = 0; i < rows.size(); ++i) {
         const auto &[name, value, strong] = rows[i];
         if (i > 0) {

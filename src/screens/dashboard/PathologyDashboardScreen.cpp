@@ -113,20 +113,10 @@ QString PathologyDashboardScreen::_formatNumber(qint64 number)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
-QString PathologyDashboardScreen::_formatNumber(double number)
+QString PathologyDashboardScreen::revenueText(const Money &revenue)
 {
-    if (!std::isfinite(number))
-        return QStringLiteral("0");
-    if (number == std::trunc(number) && std::fabs(number) < 9.2e18)
-        return _formatNumber(static_cast<qint64>(number));
-    const QString fixed = QString::number(number, 'f', 2);
-    const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
-    const QString whole = fixed.left(dot);
-    const bool negative = whole.startsWith(QLatin1Char('-'));
-    QString digits = negative ? whole.mid(1) : whole;
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return (negative ? QStringLiteral("-") : QString()) + digits + fixed.mid(dot);
+    const bool paise = !revenue.known() || revenue.paise() % 100 != 0;
+    return paise ? revenue.text() : revenue.wholeText(Money::Grouping::thousands);
 }
 
 ViewMode PathologyDashboardScreen::viewMode() const { return m_recent->viewMode(); }
@@ -222,10 +212,9 @@ void PathologyDashboardScreen::refresh()
     // Figures that were not loaded for this period are not shown as zeros.
     const bool loaded = m_dashboard.figuresLoaded();
     auto shown = [loaded](const QString &text) { return loaded ? text : QStringLiteral("---"); };
-    const Money revenue = m_dashboard.totalRevenue();
     const QStringList values{shown(_formatNumber(m_dashboard.totalPatients())),
                              shown(_formatNumber(m_dashboard.testsConducted())),
-                             shown(revenue.known() ? QStringLiteral("\u20B9") + _formatNumber(revenue.rupees()) : kMoneyNotKnown),
+                             shown(revenueText(m_dashboard.totalRevenue())),
                              shown(_formatNumber(m_dashboard.totalBookings())),
                              shown(_formatNumber(m_dashboard.completedBookings())),
                              shown(_formatNumber(m_dashboard.pendingReports()))};

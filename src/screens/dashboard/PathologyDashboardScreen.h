@@ -1,4 +1,5 @@
 #pragma once
+#include "models/Money.h"
 #include "widgets/list/ViewMode.h"
 #include "frame/Page.h"
 
@@ -38,10 +39,11 @@ public:
     ViewMode viewMode() const;
     void setViewMode(ViewMode mode);
 
-    // Whole numbers without decimals, other numbers with exactly two; groups of three
-    // digits separated by ",".
-    static QString _formatNumber(double number);
+    // A count in groups of three digits separated by ",". Money is written by Money.
     static QString _formatNumber(qint64 number);
+    // The revenue box: whole rupees while there are no paise ("₹1,234"), else to the paisa
+    // ("₹1,234.50"), grouped; "---" when not known.
+    static QString revenueText(const Money &revenue);
 
     // Arrangements by the width the block has.
     static int shortcutColumns(int width) { return width >= 550 ? 4 : 2; }

@@ -236,7 +236,7 @@ void HomeScreen::reload()
     Q_UNUSED(task);
 }
 
-QString HomeScreen::priceText(qint64 rupees) { return QStringLiteral("\u20B9") + QString::number(rupees); }
+QString HomeScreen::priceText(const Money &price) { return price.wholeText(Money::Grouping::none); }
 
 QString HomeScreen::testsIncludedText(qsizetype count) { return QString::number(count) + QStringLiteral(" Tests Included"); }
 
@@ -521,8 +521,7 @@ QWidget *HomeScreen::panelCard(const TestPackageModel &package, int position)
     count->setFont(AppTheme::font(12.5, QFont::Medium));
     count->setColor(AppTheme::muted);
     line->addWidget(count, 1);
-    const std::optional<qint64> whole = package.wholePrice();
-    auto *price = AppStyle::label(whole ? priceText(*whole) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, content, LabelLook(16, QFont::ExtraBold));
+    auto *price = AppStyle::label(package.price.known() ? priceText(package.price) : CheckoutRules::priceNotKnown, AppTheme::TextRole::accent, content, LabelLook(16, QFont::ExtraBold));
     price->setObjectName(QStringLiteral("panelPrice"));
     line->addWidget(price);
     column->addLayout(line);

@@ -53,8 +53,8 @@ public:
     // Loads the catalogue again (also F5 and the retry buttons).
     void reload();
 
-    // "₹" and the whole rupees.
-    static QString priceText(qint64 rupees);
+    // "₹" and the whole rupees, halves up ("₹1251" for 1250.50); "---" when not known.
+    static QString priceText(const Money &price);
     static QString testsIncludedText(qsizetype count);
     // Where the laboratory is, as far as the server says: its address, then its city and
     // state ("12 MG Road • Pune, Maharashtra"); empty when it says nothing.

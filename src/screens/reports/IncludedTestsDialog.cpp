@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -98,11 +97,10 @@ void IncludedTestsDialog::refresh()
         detail->setWordWrap(true);
         texts->addWidget(detail);
         line->addLayout(texts, 1);
-        // A test of the profile with no price of its own is paid through the profile.
-        const bool own = test.price.isPositive();
-        auto *price = AppStyle::label(own ? QStringLiteral("\u20B9") + QString::number(qint64(std::round(test.price.rupees())))
-                                          : QStringLiteral("Included"), AppTheme::TextRole::title, row, LabelLook(13, QFont::Bold));
-        if (!own) {
+        const QString priceText = ReportListRules::includedTestPrice(test);
+        auto *price = AppStyle::label(priceText, AppTheme::TextRole::title, row, LabelLook(13, QFont::Bold));
+        price->setObjectName(QStringLiteral("includedTestPrice"));
+        if (priceText == ReportListRules::kIncludedTest) {
             QFont f = price->font();
             f.setItalic(true);
             price->setFont(f);
