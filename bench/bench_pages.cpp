@@ -160,6 +160,14 @@ double clickToPainted(QuillonApp &root, const Destination &to)
         return -1;
     }
     PaintWatch &watch = paintWatch();
+    // Under callgrind each visit is counted on its own, as Bench::timed counts its work.
+    if (RUNNING_ON_VALGRIND)
+        CALLGRIND_ZERO_STATS;
+    const auto counted = [](double ms) {
+        if (RUNNING_ON_VALGRIND)
+            CALLGRIND_DUMP_STATS_AT("visit");
+        return ms;
+    };
     QElapsedTimer timer;
     timer.start();
     entry->click();
@@ -169,15 +177,15 @@ double clickToPainted(QuillonApp &root, const Destination &to)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const double now = timer.nsecsElapsed() / 1e6;
         if (watch.rowsPainted)
-            return now;
+            return counted(now);
         if (std::exchange(watch.painted, false))
             lastPaintedMs = now;
         else if (lastPaintedMs >= 0 && now - lastPaintedMs > kQuietMs)
-            return lastPaintedMs;
+            return counted(lastPaintedMs);
         QThread::usleep(100);
     }
     std::printf("%s painted nothing in 20 s\n", to.name);
-    return lastPaintedMs;
+    return counted(lastPaintedMs);
 }
 
 } // namespace

@@ -545,6 +545,27 @@ private Q_SLOTS:
         QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
     }
 
+    // Only a record's payment goes out as one: a ledger entry handed to the payment call is
+    // refused and sends nothing, never a doctor's payout under the entry's id.
+    void aLedgerEntryIsNoPayment_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::newRow("income") << int(Route::income);
+        QTest::newRow("expense") << int(Route::expense);
+    }
+    void aLedgerEntryIsNoPayment()
+    {
+        QFETCH(int, route);
+        server().onJson("POST", "/api/pathology/doctors/5/payout", 200, QJsonObject{{"success", true}});
+        server().onJson("POST", "/api/doctors/5/payout", 200, QJsonObject{{"success", true}});
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route(route), 5, Unconfirmed::Subject::ofLedger(Route(route)),
+                                                               QJsonObject{{"amount", 220}}, rs(220), "cash", QString(), seen(0.0, 0.0));
+        QVERIFY(Unconfirmed::beginSending(sent));
+        QVERIFY(payAndSettle(sent).refused());
+        QVERIFY(server().requests("POST", "/api/pathology/doctors/5/payout").isEmpty());
+        QVERIFY(server().requests("POST", "/api/doctors/5/payout").isEmpty());
+    }
+
     // A payment of a booking not confirmed on one route is named on every other route of
     // the booking, and the same money there goes as the first request, to its first route,
     // with its first key: the server answers it once.

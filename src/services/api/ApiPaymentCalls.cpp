@@ -26,6 +26,11 @@ QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Rout
     }
     case Route::payout:
         break;
+    case Route::income:
+    case Route::expense:
+        // A ledger entry is saved by its own call; sent here it would reach the payout route
+        // and pay a doctor.
+        co_return WriteOutcome::refusedWith(QStringLiteral("A ledger entry is not a payment of a record: nothing was sent."));
     }
     const HttpReply first = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors/%1/payout").arg(id)), body, key);
     // After a server error or a lost answer the first route may already have paid, so
