@@ -311,6 +311,13 @@ private Q_SLOTS:
         QVERIFY(noId);
         QCOMPARE(noId->profiles, (QList<MasterProfile>{{std::nullopt, "Loose", Money(), Money::ofRupees(450.0)}}));
 
+        // A profile the server sent without a name is not called "Profile": its name is not known.
+        const auto nameless = DepartmentModel::fromJson(object(R"({"profiles": [{"id": 3}, {"id": 4, "name": null}]})"));
+        QVERIFY(nameless);
+        QCOMPARE(nameless->profiles.size(), 2);
+        QCOMPARE(nameless->profiles[0].name, QString());
+        QCOMPARE(nameless->profiles[1].name, QString());
+
         const auto counted = DepartmentModel::fromJson(object(R"({"tests_count": 17, "profiles_count": 3, "tests": [{}]})"));
         QVERIFY(counted);
         QCOMPARE(counted->testsCount, 17);

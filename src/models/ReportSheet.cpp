@@ -276,7 +276,7 @@ ReportResultItem resultItem(const QJsonObject &item)
     const std::optional<QJsonObject> row = item;
     ReportResultItem out;
     ResultRow &r = out.row;
-    r.name = sheetText(test, {"name"}).value_or(QStringLiteral("Parameter"));
+    r.name = sheetText(test, {"name"}).value_or(QString());
     const QJsonValue bold = test->value(QLatin1String("is_title_bold"));
     r.nameBold = bold == QJsonValue(true) || (bold.isDouble() && bold.toDouble() == 1);
     r.result = sheetText(row, {"result_value"}).value_or(QStringLiteral("Pending"));

@@ -628,7 +628,7 @@ QString HomeScreen::placeLine(const std::optional<QString> &address, const std::
 void HomeScreen::refreshAccount()
 {
     const std::optional<UserModel> &user = m_auth.user();
-    m_greetingName->setText(user ? user->name : NavigationShell::placeholderUserName());
+    m_greetingName->setText(NavigationShell::userName(m_auth));
 
     const QString bloodGroup = user ? user->bloodGroup.value_or(QString()).trimmed() : QString();
     if (!bloodGroup.isEmpty())
