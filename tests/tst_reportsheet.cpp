@@ -299,7 +299,9 @@ private Q_SLOTS:
         QTest::newRow("no tagline") << QJsonObject() << none << "tagline" << "";
         QTest::newRow("business name first") << QJsonObject() << obj(R"({"name": "City Lab", "business_name": "City Labs Pvt"})")
                                              << "labName" << "CITY LABS PVT";
-        QTest::newRow("no booking number") << QJsonObject() << none << "bookingNo" << "BK-41";
+        // No booking number is made from the booking's id ("BK-41" once).
+        QTest::newRow("no booking number") << QJsonObject() << none << "bookingNo" << "---";
+        QTest::newRow("booking number null") << obj(R"({"booking": {"id": 41, "booking_no": null}})") << none << "bookingNo" << "---";
         QTest::newRow("technician from branding") << QJsonObject() << obj(R"({"technician_name": "R. Patil"})")
                                                   << "technician" << "R. Patil";
         QTest::newRow("helpdesk line") << QJsonObject() << obj(R"({"phone": "020-555"})") << "phoneLine" << "Helpdesk: 020-555";

@@ -149,6 +149,33 @@ class TestUiReportDetail : public SignedInCase {
     }
 
 private Q_SLOTS:
+    // A report whose booking number nobody gave is named by none: its documents' file names
+    // go without one, never with a "BK-" made from the report's or booking's id.
+    void documentsWithoutABookingNumber_data()
+    {
+        QTest::addColumn<bool>("withBooking");
+        QTest::newRow("no booking") << false;
+        QTest::newRow("booking without a number") << true;
+    }
+    void documentsWithoutABookingNumber()
+    {
+        QFETCH(bool, withBooking);
+        ReportModel report = listed(withBooking);
+        if (report.booking)
+            report.booking->bookingNo.clear();
+        const auto subject = ReportDetailOutputs::Subject::of(report, nullptr);
+        QCOMPARE(subject.reportNumber(), QString());
+        QCOMPARE(subject.invoiceNumber(), QString());
+        using ReportDetailOutputs::Kind;
+        QCOMPARE(ReportDetailOutputs::document(subject, Kind::report, "with_header_footer", "a4").fileName,
+                 QStringLiteral("Report_a4_with_header_footer.pdf"));
+        QCOMPARE(ReportDetailOutputs::document(subject, Kind::invoice, "with_header_footer", "a4").fileName,
+                 QStringLiteral("Invoice_a4_with_header_footer.pdf"));
+        const auto named = ReportDetailOutputs::Subject::of(listed(true), nullptr);
+        QCOMPARE(ReportDetailOutputs::document(named, Kind::report, "with_header_footer", "a4").fileName,
+                 QStringLiteral("Report_BK-1042_a4_with_header_footer.pdf"));
+    }
+
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
 
@@ -505,7 +532,7 @@ private Q_SLOTS:
                                               << "Invoice_BK-1042_a5_with_header_footer.pdf";
         QTest::newRow("no booking: the report id") << false << qint64(0)
                                                    << ApiService::invoicePdfRoutes(*RecordId::of(7), "x", true, "a5").first().path()
-                                                   << "Invoice_BK-41_a5_with_header_footer.pdf";
+                                                   << "Invoice_a5_with_header_footer.pdf";   // no number made up
     }
     void theInvoiceIsAskedForByTheRightId()
     {

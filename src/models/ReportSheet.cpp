@@ -2,6 +2,7 @@
 
 #include "models/DateText.h"
 #include "models/FieldRead.h"
+#include "models/GivenText.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -161,11 +162,9 @@ std::optional<ReportDetailModel> detailOf(const std::optional<QJsonObject> &repo
 
 QString bookingNumberOf(const ReportDetailModel *detail, const ReportModel &listed)
 {
-    if (detail && detail->bookingNo)
+    if (detail && detail->bookingNo && !detail->bookingNo->trimmed().isEmpty())
         return *detail->bookingNo;
-    if (listed.booking)
-        return listed.booking->bookingNo;
-    return QStringLiteral("BK-") + QString::number(listed.bookingId);
+    return GivenText::orDashes(listed.booking ? listed.booking->bookingNo : QString());
 }
 
 QString bookingNumber(const std::optional<QJsonObject> &report, const ReportModel &listed)
