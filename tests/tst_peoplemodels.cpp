@@ -49,25 +49,38 @@ private Q_SLOTS:
         // No name is made up ("Staff Member" once stood in for one).
         QCOMPARE(staff->name, QString());
         QCOMPARE(staff->email, QString());
-        QCOMPARE(staff->role, QStringLiteral("pathology_staff"));
+        // No role is made up ("pathology_staff" once stood in for one).
+        QCOMPARE(staff->role, QString());
         QCOMPARE(staff->status, QStringLiteral("active"));
         QVERIFY(staff->isActive());
         QVERIFY(!staff->phone && !staff->pathologyId && !staff->createdAt);
         QVERIFY(staff->permissions.isEmpty());
 
         // Null is as good as missing, and a number is taken in its text form.
-        const auto nulls = StaffModel::fromJson(parse(R"({"name": null, "status": null, "email": 42})"));
+        const auto nulls = StaffModel::fromJson(parse(R"({"name": null, "status": null, "email": 42, "role": null})"));
         QVERIFY(nulls);
         QCOMPARE(nulls->name, QString());
+        QCOMPARE(nulls->role, QString());
         // The edit form opened from such an account holds no name and asks for one: no
         // made-up name is saved.
         for (const StaffModel &account : {*staff, *nulls}) {
             const StaffDraft edit = StaffDraft::forEdit(account);
             QCOMPARE(edit.name, QString());
             QVERIFY(edit.fieldErrors().contains(StaffDraft::Field::name));
+            QVERIFY(!edit.toBody().contains("role"));
         }
         QCOMPARE(nulls->status, QStringLiteral("active"));
         QCOMPARE(nulls->email, QStringLiteral("42"));
+    }
+
+    // A new account is made with the role its form shows, and with none that no one chose.
+    void staffRoleSentOnlyAsShown()
+    {
+        StaffDraft add = StaffDraft::forNew();
+        QCOMPARE(add.role, QStringLiteral("pathology_staff"));
+        QCOMPARE(add.toBody().value("role"), QJsonValue("pathology_staff"));
+        add.role.clear();
+        QVERIFY(!add.toBody().contains("role"));
     }
 
     void staffIntegers_data()

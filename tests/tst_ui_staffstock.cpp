@@ -154,6 +154,8 @@ private Q_SLOTS:
                 // A new account grants nothing until someone ticks it.
                 for (QCheckBox *box : add->permissionBoxes())
                     QVERIFY(!box->isChecked());
+                // The role the account is made with is said on the form.
+                QCOMPARE(add->findChild<QLabel *>("staffRole")->text(), QStringLiteral("Role: Pathology Staff"));
                 add->field(StaffDraft::Field::name)->setText("Asha Rao");
                 add->field(StaffDraft::Field::email)->setText("asha@lab.in");
                 add->field(StaffDraft::Field::password)->setText("secret12");

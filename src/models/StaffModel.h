@@ -14,7 +14,7 @@ struct StaffModel {
     QString name;
     QString email;
     std::optional<QString> phone;
-    QString role = QStringLiteral("pathology_staff");
+    QString role;   // empty when the server gave none: no role is made up for an account
     QString status = QStringLiteral("active");   // "active" or "deactivated"
     std::optional<qint64> pathologyId;
     QList<PermissionModel> permissions;
