@@ -949,26 +949,33 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("figures");  // subtotal, net payable, paid, due
         QTest::addColumn<QString>("catalog");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("count");   // the profile's tests_count
         QTest::newRow("a profile price past the money limit")
             << QByteArray(R"("current_price": 1e308, "catalog_price": 1e308)") << QByteArray("0") << QByteArray("100")
             << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: --- • 4 parameters"
-            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("a negative profile price")
             << QByteArray(R"("current_price": -5, "catalog_price": 1000)") << QByteArray("0") << QByteArray("100")
             << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("a negative paid amount")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("-5")
             << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("no paid amount given")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("null")
             << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("a discount past the money limit")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("1e308") << QByteArray("100")
             << QStringList{"₹1,050.00", "---", "₹100.00", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
+        // A count of tests nobody gave is not known, never a made-up 1.
+        QTest::newRow("no count of tests")
+            << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("null")
+            << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • --- parameters"
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})")
+            << QByteArray("null");
     }
     void theEditorShowsNoFigureItCouldNotRead()
     {
@@ -978,8 +985,9 @@ private Q_SLOTS:
         QFETCH(QStringList, figures);
         QFETCH(QString, catalog);
         QFETCH(QByteArray, body);
+        QFETCH(QByteArray, count);
         const QByteArray details = R"({"success": true, "data": {"packages": [{"id": 202, "name": "Lipid Profile", )" + profile
-            + R"(, "tests_count": 4}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": )" + discount
+            + R"(, "tests_count": )" + count + R"(}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": )" + discount
             + R"(, "tax": 0, "paid_amount": )" + paid + R"(, "payments": [{"amount": -5, "payment_mode": "Cash"}]}})";
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
         server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
