@@ -304,6 +304,8 @@ private Q_SLOTS:
         QTest::newRow("booking number null") << obj(R"({"booking": {"id": 41, "booking_no": null}})") << none << "bookingNo" << "---";
         QTest::newRow("technician from branding") << QJsonObject() << obj(R"({"technician_name": "R. Patil"})")
                                                   << "technician" << "R. Patil";
+        // A technician nobody named is not known: never the role's title in the name's place.
+        QTest::newRow("no technician") << QJsonObject() << none << "technician" << "---";
         QTest::newRow("helpdesk line") << QJsonObject() << obj(R"({"phone": "020-555"})") << "phoneLine" << "Helpdesk: 020-555";
     }
     void theLetterheadInventsNothing()

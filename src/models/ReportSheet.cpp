@@ -242,7 +242,9 @@ Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &list
     else if (listed.technicianName)
         l.technician = *listed.technicianName;
     else
-        l.technician = brand(&ReportBranding::technicianName).value_or(QStringLiteral("Lab Technician / Incharge"));
+        // A technician nobody named is not known: the caption under the line says the role,
+        // the name is never the role's title.
+        l.technician = brand(&ReportBranding::technicianName).value_or(GivenText::kNotGiven);
 
     std::optional<QString> signature = brand(&ReportBranding::technicianSignature);
     if (!signature)
