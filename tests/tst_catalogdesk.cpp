@@ -563,10 +563,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("tone");
         QTest::addColumn<QString>("container");
 
-        QTest::newRow("serum and blood") << "Serum from Blood" << int(CatalogRules::SampleTone::Blood) << "EDTA K2/K3 Tube (Lavender Top)";
-        QTest::newRow("urine and serum") << "Urine Serum" << int(CatalogRules::SampleTone::Urine) << "SST Gel Tube (Gold Top)";
-        QTest::newRow("capitals") << "WHOLE BLOOD" << int(CatalogRules::SampleTone::Blood) << "EDTA K2/K3 Tube (Lavender Top)";
-        QTest::newRow("other") << "Synovial Fluid" << int(CatalogRules::SampleTone::Other) << "Sterile Collection Swab / Container";
+        // A container nobody named is not known: no tube is guessed from the name (an EDTA
+        // tube for blood, a gel tube for serum once).
+        QTest::newRow("serum and blood") << "Serum from Blood" << int(CatalogRules::SampleTone::Blood) << "---";
+        QTest::newRow("urine and serum") << "Urine Serum" << int(CatalogRules::SampleTone::Urine) << "---";
+        QTest::newRow("capitals") << "WHOLE BLOOD" << int(CatalogRules::SampleTone::Blood) << "---";
+        QTest::newRow("other") << "Synovial Fluid" << int(CatalogRules::SampleTone::Other) << "---";
     }
     void sampleTypeRules()
     {
@@ -576,6 +578,8 @@ private Q_SLOTS:
         const SampleTypeModel type{1, name, std::nullopt, std::nullopt};
         QCOMPARE(int(CatalogRules::sampleTone(type)), tone);
         QCOMPARE(CatalogRules::containerText(type), container);
+        QCOMPARE(CatalogRules::containerText(SampleTypeModel{1, name, QStringLiteral(" "), std::nullopt}), container);
+        QCOMPARE(CatalogRules::containerText(SampleTypeModel{1, name, QStringLiteral("Red top"), std::nullopt}), "Red top");
     }
 
     // What a delete and a formula's switch say of each outcome.

@@ -1,5 +1,6 @@
 #include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
+#include "models/SampleTypeDraft.h"
 #include "models/SampleTypeModel.h"
 #include "models/CatalogRules.h"
 #include "models/TestPackageModel.h"
@@ -339,7 +340,9 @@ private Q_SLOTS:
                                                 << "Sterile Urine Container" << "Sterile Urine Container";
         QTest::newRow("empty description") << QByteArray(R"({"description":"","container":"Red top","notes":"Clot"})") << "Red top" << "Clot";
         QTest::newRow("container type") << QByteArray(R"({"container_type":"EDTA vial"})") << "EDTA vial" << "";
-        QTest::newRow("nothing") << QByteArray(R"({"id":2,"name":"Serum"})") << "Standard Specimen Container" << "";
+        // No container is made up ("Standard Specimen Container" once), and the edit form
+        // starts without one.
+        QTest::newRow("nothing") << QByteArray(R"({"id":2,"name":"Serum"})") << "?" << "";
         QTest::newRow("description as number") << QByteArray(R"({"description":5})") << "5" << "5";
     }
     void sampleTypeContainer()
@@ -351,6 +354,8 @@ private Q_SLOTS:
         QVERIFY(s);
         QCOMPARE(s->container.value_or("?"), container);
         QCOMPARE(s->notes.value_or("?"), notes);
+        if (!s->container)
+            QCOMPARE(SampleTypeDraft::forEdit(*s).guide, QString());
     }
 
     void calculationFromServer()
