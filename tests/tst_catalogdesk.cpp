@@ -194,6 +194,23 @@ private Q_SLOTS:
         QCOMPARE(draft->id, std::optional<qint64>(5));
     }
 
+    // A calculation the server sent without a name is edited without one: the form asks for
+    // a name rather than saving a made-up "Calculation".
+    void aNamelessCalculationIsAskedForAName()
+    {
+        const auto calculation = CalculationModel::fromJson(
+            QJsonObject{{"id", 5}, {"target_test_id", 9}, {"formula_expression", "[4] + 1"}});
+        QVERIFY(calculation);
+        QCOMPARE(calculation->name, QString());
+        QString refusal;
+        std::optional<CalculationDraft> draft = CalculationDraft::forEdit(*calculation, someTests(), &refusal);
+        QVERIFY(draft);
+        QCOMPARE(draft->problem(), std::optional<QString>(CalculationDraft::kIncomplete));
+        draft->name = QStringLiteral("Globulin");
+        QCOMPARE(draft->problem(), std::nullopt);
+        QCOMPARE(draft->toBody().value("name"), QJsonValue("Globulin"));
+    }
+
     // The simulator's value of a formula over inputs 4 → 10, 7 → 2.5, 8 → 0.
     void simulator_data()
     {

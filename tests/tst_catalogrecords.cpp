@@ -378,7 +378,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("name");
         QTest::newRow("object without name, then the flat key") << QByteArray(R"({"target_test":{"id":5},"target_test_name":"Glucose PP"})") << "Glucose PP";
-        QTest::newRow("neither") << QByteArray(R"({"target_test":{"id":5}})") << "Target Test";
+        // A target nobody named is not known ("Target Test" once), nor is a calculation's name.
+        QTest::newRow("neither") << QByteArray(R"({"target_test":{"id":5}})") << "?";
         QTest::newRow("target as text is absent") << QByteArray(R"({"target_test":"Urea","target_test_name":"BUN"})") << "BUN";
     }
     void calculationTargetName()
@@ -388,7 +389,7 @@ private Q_SLOTS:
         const auto c = CalculationModel::fromJson(object(json));
         QVERIFY(c);
         QCOMPARE(c->targetTestName.value_or("?"), name);
-        QCOMPARE(c->name, QStringLiteral("Calculation"));
+        QCOMPARE(c->name, QString());
     }
 
     void calculationActive_data()
