@@ -32,7 +32,8 @@ private Q_SLOTS:
         QCOMPARE(p->name, QStringLiteral("Fever Profile"));
         QCOMPARE(p->price.rupeesIfKnown(), std::optional<double>(999.0));
         QCOMPARE(p->offerPrice.rupeesIfKnown(), std::optional<double>(899));
-        QCOMPARE(p->description.value_or("?"), QStringLiteral("Comprehensive multi-parameter health package."));
+        // A description nobody wrote is none, never a made-up line about the package.
+        QVERIFY(!p->description);
         QCOMPARE(p->departmentName.value_or("?"), QStringLiteral("Serology"));
         QCOMPARE(p->tests.size(), 2);
         QCOMPARE(p->tests[1].price, Money::ofRupees(400.0));

@@ -36,7 +36,8 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     p.price = p.ownPrice.known() ? p.ownPrice : priceOf(r.value("calculated_price"));
     p.offerPrice = Money::read(r.value("offer_price"));
 
-    p.description = r.text({"description"}).value_or(QStringLiteral("Comprehensive multi-parameter health package."));
+    // None when the server gave none: no description is written for the laboratory.
+    p.description = r.text({"description"});
 
     const QJsonValue department = r.value("department");
     if (department.isObject())
