@@ -389,6 +389,20 @@ private Q_SLOTS:
         QCOMPARE(draft.toBody().value("offer_price"), sentOffer);
     }
 
+    // A profile the server sent without a name is not called "Checkup Package": its name is
+    // not known, and the edit form asks for one rather than saving a made-up one.
+    void aNamelessProfileIsAskedForAName()
+    {
+        const auto profile = TestPackageModel::fromJson(QJsonObject{{"id", 5}, {"price", 500}, {"name", QJsonValue::Null}});
+        QVERIFY(profile);
+        QCOMPARE(profile->name, QString());
+        ProfileDraft draft = ProfileDraft::forEdit(*profile, {});
+        QCOMPARE(draft.problem(), std::optional<QString>(ProfileDraft::kNoName));
+        draft.name = QStringLiteral("Liver");
+        QVERIFY(!draft.problem());
+        QCOMPARE(draft.toBody().value("name"), QJsonValue("Liver"));
+    }
+
     // A master or test without an id never reaches the profile's body: no department_id
     // of 0, and no test_ids list that would drop the test without one (the name alone
     // is sent).

@@ -17,7 +17,8 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     FieldRead::Exact r(json);
     TestPackageModel p;
     p.id = r.integer({"id"}).value_or(0);
-    p.name = r.text({"name"}).value_or(QStringLiteral("Checkup Package"));
+    // Empty when the server gave none: shown "---", and an edit asks for one.
+    p.name = r.text({"name"}).value_or(QString());
 
     if (const auto tests = r.array("tests")) {
         for (const QJsonValue &element : *tests) {
