@@ -51,7 +51,7 @@ void read(Source &in, StaffModel &staff)
     staff.email = RecordRead::Lenient::text(in, Email, QString());
     staff.phone = RecordRead::Lenient::optionalText(in, Phone);
     staff.role = RecordRead::Lenient::text(in, Role, QString());
-    staff.status = RecordRead::Lenient::text(in, Status, staff.status);
+    staff.status = RecordRead::Lenient::text(in, Status, QString());
     staff.pathologyId = RecordRead::Lenient::optionalInteger(in, PathologyId);
     staff.createdAt = RecordRead::Lenient::optionalText(in, CreatedAt);
 }
