@@ -194,6 +194,23 @@ private Q_SLOTS:
         QCOMPARE(draft->id, std::optional<qint64>(5));
     }
 
+    // A calculation the server sent without a name is edited without one: the form asks for
+    // a name rather than saving a made-up "Calculation".
+    void aNamelessCalculationIsAskedForAName()
+    {
+        const auto calculation = CalculationModel::fromJson(
+            QJsonObject{{"id", 5}, {"target_test_id", 9}, {"formula_expression", "[4] + 1"}});
+        QVERIFY(calculation);
+        QCOMPARE(calculation->name, QString());
+        QString refusal;
+        std::optional<CalculationDraft> draft = CalculationDraft::forEdit(*calculation, someTests(), &refusal);
+        QVERIFY(draft);
+        QCOMPARE(draft->problem(), std::optional<QString>(CalculationDraft::kIncomplete));
+        draft->name = QStringLiteral("Globulin");
+        QCOMPARE(draft->problem(), std::nullopt);
+        QCOMPARE(draft->toBody().value("name"), QJsonValue("Globulin"));
+    }
+
     // The simulator's value of a formula over inputs 4 → 10, 7 → 2.5, 8 → 0.
     void simulator_data()
     {
@@ -370,6 +387,20 @@ private Q_SLOTS:
         QVERIFY(!draft.problem());
         QCOMPARE(draft.toBody().value("price"), sent);
         QCOMPARE(draft.toBody().value("offer_price"), sentOffer);
+    }
+
+    // A profile the server sent without a name is not called "Checkup Package": its name is
+    // not known, and the edit form asks for one rather than saving a made-up one.
+    void aNamelessProfileIsAskedForAName()
+    {
+        const auto profile = TestPackageModel::fromJson(QJsonObject{{"id", 5}, {"price", 500}, {"name", QJsonValue::Null}});
+        QVERIFY(profile);
+        QCOMPARE(profile->name, QString());
+        ProfileDraft draft = ProfileDraft::forEdit(*profile, {});
+        QCOMPARE(draft.problem(), std::optional<QString>(ProfileDraft::kNoName));
+        draft.name = QStringLiteral("Liver");
+        QVERIFY(!draft.problem());
+        QCOMPARE(draft.toBody().value("name"), QJsonValue("Liver"));
     }
 
     // A master or test without an id never reaches the profile's body: no department_id
@@ -563,10 +594,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("tone");
         QTest::addColumn<QString>("container");
 
-        QTest::newRow("serum and blood") << "Serum from Blood" << int(CatalogRules::SampleTone::Blood) << "EDTA K2/K3 Tube (Lavender Top)";
-        QTest::newRow("urine and serum") << "Urine Serum" << int(CatalogRules::SampleTone::Urine) << "SST Gel Tube (Gold Top)";
-        QTest::newRow("capitals") << "WHOLE BLOOD" << int(CatalogRules::SampleTone::Blood) << "EDTA K2/K3 Tube (Lavender Top)";
-        QTest::newRow("other") << "Synovial Fluid" << int(CatalogRules::SampleTone::Other) << "Sterile Collection Swab / Container";
+        // A container nobody named is not known: no tube is guessed from the name (an EDTA
+        // tube for blood, a gel tube for serum once).
+        QTest::newRow("serum and blood") << "Serum from Blood" << int(CatalogRules::SampleTone::Blood) << "---";
+        QTest::newRow("urine and serum") << "Urine Serum" << int(CatalogRules::SampleTone::Urine) << "---";
+        QTest::newRow("capitals") << "WHOLE BLOOD" << int(CatalogRules::SampleTone::Blood) << "---";
+        QTest::newRow("other") << "Synovial Fluid" << int(CatalogRules::SampleTone::Other) << "---";
     }
     void sampleTypeRules()
     {
@@ -576,6 +609,8 @@ private Q_SLOTS:
         const SampleTypeModel type{1, name, std::nullopt, std::nullopt};
         QCOMPARE(int(CatalogRules::sampleTone(type)), tone);
         QCOMPARE(CatalogRules::containerText(type), container);
+        QCOMPARE(CatalogRules::containerText(SampleTypeModel{1, name, QStringLiteral(" "), std::nullopt}), container);
+        QCOMPARE(CatalogRules::containerText(SampleTypeModel{1, name, QStringLiteral("Red top"), std::nullopt}), "Red top");
     }
 
     // What a delete and a formula's switch say of each outcome.

@@ -1,5 +1,6 @@
 #include "models/CalculationModel.h"
 #include "models/DepartmentModel.h"
+#include "models/SampleTypeDraft.h"
 #include "models/SampleTypeModel.h"
 #include "models/CatalogRules.h"
 #include "models/TestPackageModel.h"
@@ -31,7 +32,8 @@ private Q_SLOTS:
         QCOMPARE(p->name, QStringLiteral("Fever Profile"));
         QCOMPARE(p->price.rupeesIfKnown(), std::optional<double>(999.0));
         QCOMPARE(p->offerPrice.rupeesIfKnown(), std::optional<double>(899));
-        QCOMPARE(p->description.value_or("?"), QStringLiteral("Comprehensive multi-parameter health package."));
+        // A description nobody wrote is none, never a made-up line about the package.
+        QVERIFY(!p->description);
         QCOMPARE(p->departmentName.value_or("?"), QStringLiteral("Serology"));
         QCOMPARE(p->tests.size(), 2);
         QCOMPARE(p->tests[1].price, Money::ofRupees(400.0));
@@ -289,6 +291,13 @@ private Q_SLOTS:
         QVERIFY(noId);
         QCOMPARE(noId->profiles, (QList<MasterProfile>{{std::nullopt, "Loose", Money(), Money::ofRupees(450.0)}}));
 
+        // A profile the server sent without a name is not called "Profile": its name is not known.
+        const auto nameless = DepartmentModel::fromJson(object(R"({"profiles": [{"id": 3}, {"id": 4, "name": null}]})"));
+        QVERIFY(nameless);
+        QCOMPARE(nameless->profiles.size(), 2);
+        QCOMPARE(nameless->profiles[0].name, QString());
+        QCOMPARE(nameless->profiles[1].name, QString());
+
         const auto counted = DepartmentModel::fromJson(object(R"({"tests_count": 17, "profiles_count": 3, "tests": [{}]})"));
         QVERIFY(counted);
         QCOMPARE(counted->testsCount, 17);
@@ -310,7 +319,9 @@ private Q_SLOTS:
                                                 << "Sterile Urine Container" << "Sterile Urine Container";
         QTest::newRow("empty description") << QByteArray(R"({"description":"","container":"Red top","notes":"Clot"})") << "Red top" << "Clot";
         QTest::newRow("container type") << QByteArray(R"({"container_type":"EDTA vial"})") << "EDTA vial" << "";
-        QTest::newRow("nothing") << QByteArray(R"({"id":2,"name":"Serum"})") << "Standard Specimen Container" << "";
+        // No container is made up ("Standard Specimen Container" once), and the edit form
+        // starts without one.
+        QTest::newRow("nothing") << QByteArray(R"({"id":2,"name":"Serum"})") << "?" << "";
         QTest::newRow("description as number") << QByteArray(R"({"description":5})") << "5" << "5";
     }
     void sampleTypeContainer()
@@ -322,6 +333,8 @@ private Q_SLOTS:
         QVERIFY(s);
         QCOMPARE(s->container.value_or("?"), container);
         QCOMPARE(s->notes.value_or("?"), notes);
+        if (!s->container)
+            QCOMPARE(SampleTypeDraft::forEdit(*s).guide, QString());
     }
 
     void calculationFromServer()
@@ -344,7 +357,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("name");
         QTest::newRow("object without name, then the flat key") << QByteArray(R"({"target_test":{"id":5},"target_test_name":"Glucose PP"})") << "Glucose PP";
-        QTest::newRow("neither") << QByteArray(R"({"target_test":{"id":5}})") << "Target Test";
+        // A target nobody named is not known ("Target Test" once), nor is a calculation's name.
+        QTest::newRow("neither") << QByteArray(R"({"target_test":{"id":5}})") << "?";
         QTest::newRow("target as text is absent") << QByteArray(R"({"target_test":"Urea","target_test_name":"BUN"})") << "BUN";
     }
     void calculationTargetName()
@@ -354,7 +368,7 @@ private Q_SLOTS:
         const auto c = CalculationModel::fromJson(object(json));
         QVERIFY(c);
         QCOMPARE(c->targetTestName.value_or("?"), name);
-        QCOMPARE(c->name, QStringLiteral("Calculation"));
+        QCOMPARE(c->name, QString());
     }
 
     void calculationActive_data()

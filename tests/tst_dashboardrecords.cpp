@@ -72,17 +72,20 @@ private Q_SLOTS:
             << "Serum: S1" << "BK-5" << "1 min ago";
         QTest::newRow("booking barcode when no sample has one")
             << QJsonObject{{"id", 6}, {"barcode", "LAB778"}, {"samples", QJsonArray{QJsonObject{{"barcode", ""}}}}, {created, ago(2)}}
-            << "Sample: LAB778" << "BK-6" << "2 mins ago";
-        QTest::newRow("BC- and the id") << QJsonObject{{"id", 17}, {created, ago(59)}} << "Sample: BC-17" << "BK-17" << "59 mins ago";
-        QTest::newRow("BC-000 without id") << QJsonObject{{created, ago(60)}} << "Sample: BC-000" << "BK-" << "1h ago";
-        QTest::newRow("23h59") << QJsonObject{{"id", 1}, {created, ago(24 * 60 - 1)}} << "Sample: BC-1" << "BK-1" << "23h ago";
-        QTest::newRow("24h") << QJsonObject{{"id", 1}, {created, ago(24 * 60)}} << "Sample: BC-1" << "BK-1" << "1d ago";
-        QTest::newRow("29 days") << QJsonObject{{"id", 1}, {created, ago(29 * 24 * 60)}} << "Sample: BC-1" << "BK-1" << "29d ago";
-        QTest::newRow("30 days: the date") << QJsonObject{{"id", 1}, {created, "2025-02-08 14:00:00"}} << "Sample: BC-1" << "BK-1" << "8/2/2025";
-        QTest::newRow("future") << QJsonObject{{"id", 1}, {created, ago(-30)}} << "Sample: BC-1" << "BK-1" << "1 min ago";
+            << "Sample: LAB778" << "" << "2 mins ago";
+        // No barcode or booking number is made up from the id ("BC-17", "BK-17" once).
+        QTest::newRow("no barcode or number") << QJsonObject{{"id", 17}, {created, ago(59)}} << "" << "" << "59 mins ago";
+        QTest::newRow("nor an id") << QJsonObject{{created, ago(60)}} << "" << "" << "1h ago";
+        QTest::newRow("null barcode and number")
+            << QJsonObject{{"id", 1}, {"barcode", QJsonValue::Null}, {"booking_no", QJsonValue::Null}, {created, ago(24 * 60 - 1)}}
+            << "" << "" << "23h ago";
+        QTest::newRow("24h") << QJsonObject{{"id", 1}, {"booking_no", "BK-1"}, {created, ago(24 * 60)}} << "" << "BK-1" << "1d ago";
+        QTest::newRow("29 days") << QJsonObject{{"id", 1}, {created, ago(29 * 24 * 60)}} << "" << "" << "29d ago";
+        QTest::newRow("30 days: the date") << QJsonObject{{"id", 1}, {created, "2025-02-08 14:00:00"}} << "" << "" << "8/2/2025";
+        QTest::newRow("future") << QJsonObject{{"id", 1}, {created, ago(-30)}} << "" << "" << "1 min ago";
         // Without a time nobody said when it was booked: not "Recent".
-        QTest::newRow("no time") << QJsonObject{{"id", 1}} << "Sample: BC-1" << "BK-1" << "---";
-        QTest::newRow("not a date") << QJsonObject{{"id", 1}, {created, "yesterday"}} << "Sample: BC-1" << "BK-1" << "yesterday";
+        QTest::newRow("no time") << QJsonObject{{"id", 1}} << "" << "" << "---";
+        QTest::newRow("not a date") << QJsonObject{{"id", 1}, {created, "yesterday"}} << "" << "" << "yesterday";
     }
     void entryFromServerBooking()
     {
@@ -95,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(entry->barcode, barcodeText);
         QCOMPARE(entry->bookingNo, bookingNo);
         QCOMPARE(entry->timeText, time);
-        QVERIFY(!entry->samples.isEmpty());
+        QCOMPARE(entry->samples.isEmpty(), barcodeText.isEmpty());
         QCOMPARE(entry->paymentStatus, "unpaid");
         QCOMPARE(entry->reportStatus, "pending");
         // No name or gender was sent: none is made up ("Patient", "Other" once stood in).

@@ -165,6 +165,29 @@ private Q_SLOTS:
         QVERIFY(without.contains("receipt.\n\n💳"));
     }
 
+    // A patient whose name is not known is greeted without one: never "Dear **," nor a
+    // stand-in such as "---".
+    void greetingWithoutAName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("empty") << "" << "Hello,";
+        QTest::newRow("blank") << "  " << "Hello,";
+        QTest::newRow("the page's dashes") << "---" << "Hello,";
+        QTest::newRow("known, with blanks around") << " Asha Rao " << "Dear *Asha Rao*,";
+    }
+    void greetingWithoutAName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, greeting);
+        for (const QString &text : {Rules::reportTemplate(name, "BK-1", "L", "u", "v"), Rules::invoiceTemplate(name, "INV-1", "L", "u")}) {
+            const QStringList lines = text.split('\n');
+            QCOMPARE(lines.value(5), greeting);
+            QVERIFY(!text.contains("**"));
+            QVERIFY(!text.contains("---"));
+        }
+    }
+
     void encodesAsOneAddressComponent_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,7 +1,10 @@
 #include "models/DoctorModel.h"
 #include "models/PermissionModel.h"
 #include "models/StaffDraft.h"
+#include "models/ListRoles.h"
 #include "models/StaffModel.h"
+#include "models/StaffRules.h"
+#include "models/StaffTableModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,25 +52,39 @@ private Q_SLOTS:
         // No name is made up ("Staff Member" once stood in for one).
         QCOMPARE(staff->name, QString());
         QCOMPARE(staff->email, QString());
-        QCOMPARE(staff->role, QStringLiteral("pathology_staff"));
-        QCOMPARE(staff->status, QStringLiteral("active"));
-        QVERIFY(staff->isActive());
+        // No role is made up ("pathology_staff" once stood in for one).
+        QCOMPARE(staff->role, QString());
+        // No status is made up ("active" once stood in for one).
+        QCOMPARE(staff->status, QString());
+        QVERIFY(!staff->statusKnown());
         QVERIFY(!staff->phone && !staff->pathologyId && !staff->createdAt);
         QVERIFY(staff->permissions.isEmpty());
 
         // Null is as good as missing, and a number is taken in its text form.
-        const auto nulls = StaffModel::fromJson(parse(R"({"name": null, "status": null, "email": 42})"));
+        const auto nulls = StaffModel::fromJson(parse(R"({"name": null, "status": null, "email": 42, "role": null})"));
         QVERIFY(nulls);
         QCOMPARE(nulls->name, QString());
+        QCOMPARE(nulls->role, QString());
         // The edit form opened from such an account holds no name and asks for one: no
         // made-up name is saved.
         for (const StaffModel &account : {*staff, *nulls}) {
             const StaffDraft edit = StaffDraft::forEdit(account);
             QCOMPARE(edit.name, QString());
             QVERIFY(edit.fieldErrors().contains(StaffDraft::Field::name));
+            QVERIFY(!edit.toBody().contains("role"));
         }
-        QCOMPARE(nulls->status, QStringLiteral("active"));
+        QCOMPARE(nulls->status, QString());
         QCOMPARE(nulls->email, QStringLiteral("42"));
+    }
+
+    // A new account is made with the role its form shows, and with none that no one chose.
+    void staffRoleSentOnlyAsShown()
+    {
+        StaffDraft add = StaffDraft::forNew();
+        QCOMPARE(add.role, QStringLiteral("pathology_staff"));
+        QCOMPARE(add.toBody().value("role"), QJsonValue("pathology_staff"));
+        add.role.clear();
+        QVERIFY(!add.toBody().contains("role"));
     }
 
     void staffIntegers_data()
@@ -147,7 +164,7 @@ private Q_SLOTS:
         QTest::newRow("inactive") << QJsonValue("inactive") << false;
         QTest::newRow("padded") << QJsonValue(" active") << false;
         QTest::newRow("empty") << QJsonValue("") << false;
-        QTest::newRow("null reads as the default") << QJsonValue(QJsonValue::Null) << true;
+        QTest::newRow("null is not known") << QJsonValue(QJsonValue::Null) << false;
     }
     void staffStatus()
     {
@@ -156,6 +173,42 @@ private Q_SLOTS:
         const auto staff = StaffModel::fromJson({{"status", status}});
         QVERIFY(staff);
         QCOMPARE(staff->isActive(), active);
+    }
+
+    // An account whose status the server did not give reads "---", is counted and filtered
+    // as neither active nor deactivated, and offers no switch.
+    void staffStatusNotGiven_data()
+    {
+        QTest::addColumn<QJsonValue>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "---" << int(Tone::neutral) << QStringList();
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "---" << int(Tone::neutral) << QStringList();
+        QTest::newRow("active") << QJsonValue("active") << "Active" << int(Tone::success) << QStringList{"active"};
+        QTest::newRow("deactivated") << QJsonValue("deactivated") << "Deactivated" << int(Tone::danger)
+                                     << QStringList{"deactivated"};
+    }
+    void staffStatusNotGiven()
+    {
+        QFETCH(QJsonValue, status);
+        QFETCH(QString, shown);
+        QFETCH(int, tone);
+        QFETCH(QStringList, chips);
+        QJsonObject json{{"id", 3}, {"name", "Ravi"}};
+        if (!status.isUndefined())
+            json.insert("status", status);
+        const auto staff = StaffModel::fromJson(json);
+        QVERIFY(staff);
+        StaffTableModel model;
+        model.setRows({*staff});
+        QCOMPARE(model.index(0, StaffTableModel::Status).data().toString(), shown);
+        QCOMPARE(int(model.index(0, StaffTableModel::Status).data(ListRoles::PillTone).value<Tone>()), tone);
+        QCOMPARE(model.index(0, 0).data(ListRoles::ChipKeys).toStringList(), chips);
+        const StaffRules::Counts counts = StaffRules::counts({*staff});
+        QCOMPARE(counts.active + counts.deactivated, chips.size());
+        QCOMPARE(StaffRules::filtered({*staff}, QString(), "deactivated").size(), chips == QStringList{"deactivated"} ? 1 : 0);
+        QCOMPARE(staff->statusKnown(), !chips.isEmpty());
     }
 
     void staffCopyWith()

@@ -120,9 +120,24 @@ private Q_SLOTS:
         RecentBookingsTableModel model;
         model.setRows({b});
         const QModelIndex cell = model.index(0, RecentBookingsTableModel::Barcodes);
-        QCOMPARE(cell.data().toString(), "-");
+        QCOMPARE(cell.data().toString(), "---");
         QVERIFY(cell.data(ListRoles::Chips).toStringList().isEmpty());
         QCOMPARE(model.index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), "Booking BK-5, Patient 5");
+    }
+
+    // A booking the server sent without a number or a barcode shows "---" for each, never a
+    // "BK-" or "BC-" made from its id; it has no sample to track.
+    void bookingWithoutNumberOrBarcode()
+    {
+        const auto b = RecentBookingModel::fromJson(QJsonObject{{"id", 12}}, QDateTime::currentDateTimeUtc());
+        QVERIFY(b);
+        RecentBookingsTableModel model;
+        model.setRows({*b});
+        QCOMPARE(model.index(0, RecentBookingsTableModel::BookingNo).data().toString(), "---");
+        QCOMPARE(model.index(0, RecentBookingsTableModel::Barcodes).data().toString(), "---");
+        QVERIFY(model.index(0, RecentBookingsTableModel::Barcodes).data(ListRoles::Chips).toStringList().isEmpty());
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), "Booking ---, ---");
+        QVERIFY(b->samples.isEmpty());
     }
 
     void pills_data()

@@ -575,15 +575,22 @@ private Q_SLOTS:
         QTest::newRow("booking's patient wins over the invoice's")
             << parse(R"({"patient": {"name": "Old"}, "booking": {"patient": {"name": "New"}}})") << true
             << QVariantMap{{"patientName", "New"}};
-        QTest::newRow("numbers made from ids")
-            << parse(R"({"id": 12, "booking_id": 40})") << true
-            << QVariantMap{{"invoiceNo", "INV-12"}, {"bookingNo", "BK-40"}};
-        QTest::newRow("booking number from the invoice id when no booking id")
-            << parse(R"({"id": 12})") << true << QVariantMap{{"invoiceNo", "INV-12"}, {"bookingNo", "BK-12"}};
+        // Numbers the server did not give are not known: none is made from an id ("INV-12",
+        // "BK-40" once).
+        QTest::newRow("no numbers, only ids")
+            << parse(R"({"id": 12, "booking_id": 40})") << true << QVariantMap{{"invoiceNo", ""}, {"bookingNo", ""}};
+        QTest::newRow("no numbers, only the invoice id")
+            << parse(R"({"id": 12})") << true << QVariantMap{{"invoiceNo", ""}, {"bookingNo", ""}};
+        QTest::newRow("numbers null, booking without one")
+            << parse(R"({"id": 12, "invoice_no": null, "booking": {"id": 40, "booking_no": null}})") << true
+            << QVariantMap{{"invoiceNo", ""}, {"bookingNo", ""}};
+        QTest::newRow("numbers given")
+            << parse(R"({"id": 12, "invoice_no": "INV-2026-9", "booking": {"id": 40, "booking_no": "BK-2026-7"}})") << true
+            << QVariantMap{{"invoiceNo", "INV-2026-9"}, {"bookingNo", "BK-2026-7"}};
         // A patient and doctor nobody named are empty, not known ("Patient" and "Self / Walk-in"
         // once stood in for them).
         QTest::newRow("no id at all") << QJsonObject() << true
-                                      << QVariantMap{{"id", 0}, {"invoiceNo", "INV-0"}, {"bookingNo", "BK-0"},
+                                      << QVariantMap{{"id", 0}, {"invoiceNo", ""}, {"bookingNo", ""},
                                                      {"patientName", ""}, {"doctorName", ""}};
         QTest::newRow("patient and doctor names null")
             << parse(R"({"id": 4, "booking": {"patient": {"name": null}, "doctor": {"name": null}}})") << true

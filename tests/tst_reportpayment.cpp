@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
         const auto &d = std::get<ReportPaymentDetails>(details);
         QCOMPARE(d.packages.size(), 1);
-        QCOMPARE(d.packages[0].testsCount, 4);
+        QCOMPARE(d.packages[0].testsCount, std::optional<qint64>(4));
         QCOMPARE(d.packages[0].currentPrice.rupeesIfKnown(), std::optional<double>(900.0));
         // A name and a payment's mode nobody gave are empty, not known ("Test" and "Cash" once
         // stood in for them).
@@ -211,27 +211,27 @@ private Q_SLOTS:
         QCOMPARE(d.payments.value(0).paymentMode, QString());
     }
 
-    // The count of a package's tests is shown only: one that is no count of anything reads
-    // as the default 1, as one that is no number does.
+    // The count of a package's tests is shown only: one that is missing, no number or no
+    // count of anything is not known, never a made-up 1.
     void packageTestsCount_data()
     {
         QTest::addColumn<QJsonValue>("count");
-        QTest::addColumn<qint64>("shown");
-        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << qint64(1);
-        QTest::newRow("whole") << QJsonValue(12) << qint64(12);
-        QTest::newRow("zero") << QJsonValue(0) << qint64(0);
-        QTest::newRow("largest") << QJsonValue(2147483647.0) << qint64(2147483647);
-        QTest::newRow("text") << QJsonValue("12") << qint64(1);
-        QTest::newRow("past 2^31 - 1") << QJsonValue(2147483648.0) << qint64(1);
-        QTest::newRow("negative") << QJsonValue(-4) << qint64(1);
-        QTest::newRow("9.3e18") << QJsonValue(9.3e18) << qint64(1);
-        QTest::newRow("-9.3e18") << QJsonValue(-9.3e18) << qint64(1);
-        QTest::newRow("1e308") << QJsonValue(1e308) << qint64(1);
+        QTest::addColumn<QJsonValue>("shown");
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QJsonValue();
+        QTest::newRow("whole") << QJsonValue(12) << QJsonValue(12);
+        QTest::newRow("zero") << QJsonValue(0) << QJsonValue(0);
+        QTest::newRow("largest") << QJsonValue(2147483647.0) << QJsonValue(2147483647);
+        QTest::newRow("text") << QJsonValue("12") << QJsonValue();
+        QTest::newRow("past 2^31 - 1") << QJsonValue(2147483648.0) << QJsonValue();
+        QTest::newRow("negative") << QJsonValue(-4) << QJsonValue();
+        QTest::newRow("9.3e18") << QJsonValue(9.3e18) << QJsonValue();
+        QTest::newRow("-9.3e18") << QJsonValue(-9.3e18) << QJsonValue();
+        QTest::newRow("1e308") << QJsonValue(1e308) << QJsonValue();
     }
     void packageTestsCount()
     {
         QFETCH(QJsonValue, count);
-        QFETCH(qint64, shown);
+        QFETCH(QJsonValue, shown);
         QJsonObject package{{"id", 3}, {"name", "Lipid"}};
         if (!count.isUndefined())
             package.insert("tests_count", count);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
         const auto &d = std::get<ReportPaymentDetails>(details);
         QCOMPARE(d.packages.size(), 1);
-        QCOMPARE(d.packages[0].testsCount, shown);
+        QCOMPARE(d.packages[0].testsCount ? QJsonValue(*d.packages[0].testsCount) : QJsonValue(), shown);
     }
 
     // A figure below 0 or past the money limit is no amount anyone billed: 0 and not known,

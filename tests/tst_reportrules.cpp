@@ -9,7 +9,6 @@
 #include <QTest>
 
 using namespace ReportListRules;
-Q_DECLARE_METATYPE(ReportListRules::LabelUse)
 
 namespace {
 
@@ -74,32 +73,45 @@ private Q_SLOTS:
         QCOMPARE(ReportListRules::invoiceTarget(read(json)), (InvoiceTarget{id, isReportId}));
     }
 
-    void labelsWithoutBooking_data()
+    // A booking number the server did not give is not known: the desk reads "---", a message
+    // gets none (its number line is left out) and a file name goes without one; none is
+    // made up from the report's or the booking's id ("BK-91", "BK-57", "91" once).
+    void numbersAndFileNames_data()
     {
-        QTest::addColumn<LabelUse>("use");
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("label");
-        QTest::newRow("report WhatsApp title") << LabelUse::reportWhatsAppTitle << "91";
-        QTest::newRow("print sheet title") << LabelUse::printSheetTitle << "BK-91";
-        QTest::newRow("invoice WhatsApp") << LabelUse::invoiceWhatsApp << "BK-91";
-        QTest::newRow("saved report") << LabelUse::reportSaveFile << "BK-91";
-        QTest::newRow("printed report") << LabelUse::reportPrintFile << "BK-57";
-        QTest::newRow("invoice file") << LabelUse::invoiceFile << "BK-57";
+        QTest::addColumn<QString>("reportFile");
+        QTest::addColumn<QString>("invoiceFile");
+        QTest::newRow("no booking") << noBooking << "" << "---" << "Report_with_header_footer.pdf"
+                                    << "Invoice_with_header_footer.pdf";
+        QTest::newRow("booking without a number") << withBooking({{"id", 57}}) << "" << "---"
+                                                  << "Report_with_header_footer.pdf" << "Invoice_with_header_footer.pdf";
+        QTest::newRow("number null") << withBooking({{"id", 57}, {"booking_no", QJsonValue::Null}}) << "" << "---"
+                                     << "Report_with_header_footer.pdf" << "Invoice_with_header_footer.pdf";
+        QTest::newRow("number blank") << withBooking({{"id", 57}, {"booking_no", "  "}}) << "" << "---"
+                                      << "Report_with_header_footer.pdf" << "Invoice_with_header_footer.pdf";
+        QTest::newRow("number given") << withBooking({{"id", 1}, {"booking_no", "BK-2026-7"}}) << "BK-2026-7" << "BK-2026-7"
+                                      << "Report_BK-2026-7_with_header_footer.pdf" << "Invoice_BK-2026-7_with_header_footer.pdf";
     }
-    void labelsWithoutBooking()
+    void numbersAndFileNames()
     {
-        QFETCH(LabelUse, use);
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, number);
         QFETCH(QString, label);
-        QCOMPARE(outputLabel(read(noBooking), use), label);
-        QCOMPARE(outputLabel(read(withBooking({{"id", 1}, {"booking_no", "BK-2026-7"}})), use), QStringLiteral("BK-2026-7"));
+        QFETCH(QString, reportFile);
+        QFETCH(QString, invoiceFile);
+        const ReportModel report = read(json);
+        QCOMPARE(bookingNumber(report), number);
+        QCOMPARE(bookingLabel(report), label);
+        QCOMPARE(reportFileName(report, "with_header_footer"), reportFile);
+        QCOMPARE(invoiceFileName(report, "with_header_footer"), invoiceFile);
     }
 
     void fileNames()
     {
-        const ReportModel bare = read(noBooking);
-        QCOMPARE(reportFileName(bare, "with_header_footer", false), QStringLiteral("Report_BK-91_with_header_footer.pdf"));
-        QCOMPARE(reportFileName(bare, "without_header_footer", true), QStringLiteral("Report_BK-57_without_header_footer.pdf"));
-        QCOMPARE(invoiceFileName(bare, "with_header_footer"), QStringLiteral("Invoice_BK-57_with_header_footer.pdf"));
         const ReportModel booked = read(withBooking({{"id", 3}, {"booking_no", "BK-3"}}));
+        QCOMPARE(reportFileName(booked, "without_header_footer"), QStringLiteral("Report_BK-3_without_header_footer.pdf"));
         QCOMPARE(invoiceFileName(booked, "without_header_footer"), QStringLiteral("Invoice_BK-3_without_header_footer.pdf"));
     }
 

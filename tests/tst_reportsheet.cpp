@@ -152,7 +152,7 @@ private Q_SLOTS:
             << QStringList{"Hb", "", "-", "-", "normal"} << false;
         QTest::newRow("numbers as text, a nameless test")
             << obj(R"({"test": {"is_title_bold": true}, "result_value": 7.5, "flag": "low"})")
-            << QStringList{"Parameter", "7.5", "-", "-", "low"} << true;
+            << QStringList{"", "7.5", "-", "-", "low"} << true;
     }
     void aResultRowReadsItsColumns()
     {
@@ -187,6 +187,22 @@ private Q_SLOTS:
         QCOMPARE(model.kindOf(3), ReportResultsTableModel::RowKind::groupHeading);
         QVERIFY(!model.index(4, 0).data(ReportResultsTableModel::StripedRole).toBool());
         QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), "NORMAL RANGE");
+    }
+
+    // A result whose test has no name shows "---" on the sheet, never "Parameter".
+    void aNamelessResultShowsNotKnown()
+    {
+        ReportResultsTableModel model;
+        model.setGroups(ReportSheet::groupResults(arr(R"([{"test": {"unit": "g/dL"}, "result_value": "7.5"}])"), QJsonArray()));
+        int found = 0;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row, 1).data().toString() == "7.5") {
+                QCOMPARE(model.index(row, 0).data().toString(), "---");
+                QCOMPARE(model.index(row, 0).data(Qt::AccessibleTextRole).toString(), "---");
+                ++found;
+            }
+        }
+        QCOMPARE(found, 1);
     }
 
     void billingReadsTheInvoiceElseTheBooking_data()
@@ -283,9 +299,13 @@ private Q_SLOTS:
         QTest::newRow("no tagline") << QJsonObject() << none << "tagline" << "";
         QTest::newRow("business name first") << QJsonObject() << obj(R"({"name": "City Lab", "business_name": "City Labs Pvt"})")
                                              << "labName" << "CITY LABS PVT";
-        QTest::newRow("no booking number") << QJsonObject() << none << "bookingNo" << "BK-41";
+        // No booking number is made from the booking's id ("BK-41" once).
+        QTest::newRow("no booking number") << QJsonObject() << none << "bookingNo" << "---";
+        QTest::newRow("booking number null") << obj(R"({"booking": {"id": 41, "booking_no": null}})") << none << "bookingNo" << "---";
         QTest::newRow("technician from branding") << QJsonObject() << obj(R"({"technician_name": "R. Patil"})")
                                                   << "technician" << "R. Patil";
+        // A technician nobody named is not known: never the role's title in the name's place.
+        QTest::newRow("no technician") << QJsonObject() << none << "technician" << "---";
         QTest::newRow("helpdesk line") << QJsonObject() << obj(R"({"phone": "020-555"})") << "phoneLine" << "Helpdesk: 020-555";
     }
     void theLetterheadInventsNothing()

@@ -73,6 +73,26 @@ private Q_SLOTS:
         QVERIFY(!model->offlineCopy);
     }
 
+    // A booked test the server sent without a name is not called "Parameter": its name is
+    // not known.
+    void aTestsNameNotGiven_data()
+    {
+        QTest::addColumn<QJsonObject>("test");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << QJsonObject{{"id", 1}} << "";
+        QTest::newRow("null") << QJsonObject{{"id", 1}, {"name", QJsonValue::Null}} << "";
+        QTest::newRow("given") << QJsonObject{{"id", 1}, {"name", "Hb"}} << "Hb";
+    }
+    void aTestsNameNotGiven()
+    {
+        QFETCH(QJsonObject, test);
+        QFETCH(QString, name);
+        const auto model = ResultEntryModel::fromDetail(detail({test}, {}), std::nullopt, std::nullopt);
+        QVERIFY(model);
+        QCOMPARE(model->rows.size(), 1);
+        QCOMPARE(model->rows.first().name, name);
+    }
+
     // A booked test whose id is no id a record has (past 2^53 - 1, not positive, with a
     // fraction) is no row, as one without an id; an id written as text still is.
     void bookedTestIds_data()

@@ -169,11 +169,11 @@ private Q_SLOTS:
         const WriteOutcome in = QCoro::waitFor(
             ApiService::addMovement(idOf(1), true, {{"quantity", 10}, {"reason", "Monthly order"}, {"unit_price", 395.0}}));
         QVERIFY(in.done());
-        QCOMPARE(stockItem(1).currentStock, 24);
+        QCOMPARE(stockItem(1).currentStock, std::optional<qint64>(24));
         QCOMPARE(stockItem(1).unitCost, Money::ofRupees(395));
         const qint64 movementId = stockNow().movements.first().id;
         QVERIFY(QCoro::waitFor(ApiService::removeMovement(idOf(movementId))).done());
-        QCOMPARE(stockItem(1).currentStock, 14);
+        QCOMPARE(stockItem(1).currentStock, std::optional<qint64>(14));
 
         const QJsonObject item{{"name", "Lancets"}, {"category", "Consumables"}, {"unit", "Box"}, {"reorder_level", 5},
                                {"current_stock", 12}, {"vendor", QJsonValue::Null}};
@@ -183,13 +183,13 @@ private Q_SLOTS:
             if (listed.name == QStringLiteral("Lancets"))
                 id = listed.id;
         QVERIFY(id > 0);
-        QCOMPARE(stockItem(id).currentStock, 12);
+        QCOMPARE(stockItem(id).currentStock, std::optional<qint64>(12));
         QCOMPARE(QCoro::waitFor(ApiService::addItem({{"name", "No unit"}, {"category", "X"}})).message,
                  QStringLiteral("The unit field is required."));
         QVERIFY(QCoro::waitFor(ApiService::changeItem(idOf(id), {{"name", "Lancets 28G"}, {"category", "Consumables"},
                                                                   {"unit", "Box"}, {"reorder_level", 6}, {"vendor", "Pune Medical Supplies"}})).done());
         QCOMPARE(stockItem(id).vendor.value_or(""), QStringLiteral("Pune Medical Supplies"));
-        QCOMPARE(stockItem(id).currentStock, 12);
+        QCOMPARE(stockItem(id).currentStock, std::optional<qint64>(12));
         QVERIFY(QCoro::waitFor(ApiService::addMovement(idOf(id), false, {{"quantity", 12}, {"reason", "Used"}})).done());
         QCOMPARE(stockNow().loadedLowStockCount, 3);
         QVERIFY(QCoro::waitFor(ApiService::removeItem(idOf(id))).done());

@@ -280,8 +280,10 @@ private Q_SLOTS:
         QTest::newRow("add: the starting values") << true << "10" << "50" << ""
             << QJsonObject{{"name", "Kit"}, {"category", "Reagents"}, {"unit", "Kits"}, {"reorder_level", 10},
                            {"current_stock", 50}, {"vendor", QJsonValue::Null}};
-        QTest::newRow("add: unreadable figures fall back") << true << "12.5" << "" << ""
-            << QJsonObject{{"name", "Kit"}, {"category", "Reagents"}, {"unit", "Kits"}, {"reorder_level", 10},
+        // A level that does not read is asked for, never sent as a made-up 10.
+        QTest::newRow("add: an unreadable level is asked for") << true << "12.5" << "" << StockItemDraft::kRequired << QJsonObject();
+        QTest::newRow("add: no opening stock") << true << "12" << "" << ""
+            << QJsonObject{{"name", "Kit"}, {"category", "Reagents"}, {"unit", "Kits"}, {"reorder_level", 12},
                            {"current_stock", 0}, {"vendor", QJsonValue::Null}};
         QTest::newRow("add: opening stock below 0") << true << "10" << "-3" << "The opening stock cannot be below 0." << QJsonObject();
         QTest::newRow("add: reorder level below 0") << true << "-1" << "5" << "The reorder alert level cannot be below 0." << QJsonObject();

@@ -5,7 +5,9 @@
 #include "models/StockItemDraft.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
+#include "models/StockMovementDraft.h"
 #include "models/StockRules.h"
+#include "models/StockTableModel.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -20,31 +22,105 @@ QJsonValue orNone(const std::optional<QString> &v) { return v ? QJsonValue(*v) :
 class TestStockFinanceModels : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A stock count or reorder level that is missing or no whole number is not known: never
+    // 0 or 10 (which would call the item low, or not), and written back as null.
     void stockItemIntegers_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<qint64>("stock");
-        QTest::addColumn<qint64>("reorder");
-        QTest::newRow("numbers") << QByteArray(R"({"current_stock": 40, "reorder_level": 5})") << qint64(40) << qint64(5);
-        QTest::newRow("texts") << QByteArray(R"({"current_stock": "25", "reorder_level": " 12 "})") << qint64(25) << qint64(12);
-        QTest::newRow("real fraction") << QByteArray(R"({"current_stock": 12.5, "reorder_level": 2.5})") << qint64(0) << qint64(10);
-        QTest::newRow("decimal text") << QByteArray(R"({"current_stock": "12.00", "reorder_level": "5.0"})") << qint64(0) << qint64(10);
+        QTest::addColumn<QJsonValue>("stock");
+        QTest::addColumn<QJsonValue>("reorder");
+        const QJsonValue none;
+        QTest::newRow("numbers") << QByteArray(R"({"current_stock": 40, "reorder_level": 5})") << QJsonValue(40) << QJsonValue(5);
+        QTest::newRow("texts") << QByteArray(R"({"current_stock": "25", "reorder_level": " 12 "})") << QJsonValue(25) << QJsonValue(12);
+        QTest::newRow("real fraction") << QByteArray(R"({"current_stock": 12.5, "reorder_level": 2.5})") << none << none;
+        QTest::newRow("decimal text") << QByteArray(R"({"current_stock": "12.00", "reorder_level": "5.0"})") << none << none;
         // Decoded JSON keeps no difference between 3.0 and 3.
-        QTest::newRow("whole value with fraction") << QByteArray(R"({"current_stock": 3.0})") << qint64(3) << qint64(10);
-        QTest::newRow("missing") << QByteArray("{}") << qint64(0) << qint64(10);
-        QTest::newRow("not numbers") << QByteArray(R"({"current_stock": "lots", "reorder_level": "n/a"})") << qint64(0) << qint64(10);
-        QTest::newRow("null and boolean") << QByteArray(R"({"current_stock": null, "reorder_level": true})") << qint64(0) << qint64(10);
-        QTest::newRow("negative") << QByteArray(R"({"current_stock": -4, "reorder_level": "-1"})") << qint64(-4) << qint64(-1);
-        QTest::newRow("zero reorder level kept") << QByteArray(R"({"reorder_level": 0})") << qint64(0) << qint64(0);
+        QTest::newRow("whole value with fraction") << QByteArray(R"({"current_stock": 3.0})") << QJsonValue(3) << none;
+        QTest::newRow("missing") << QByteArray("{}") << none << none;
+        QTest::newRow("not numbers") << QByteArray(R"({"current_stock": "lots", "reorder_level": "n/a"})") << none << none;
+        QTest::newRow("null and boolean") << QByteArray(R"({"current_stock": null, "reorder_level": true})") << none << none;
+        QTest::newRow("negative") << QByteArray(R"({"current_stock": -4, "reorder_level": "-1"})") << QJsonValue(-4) << QJsonValue(-1);
+        QTest::newRow("zero reorder level kept") << QByteArray(R"({"reorder_level": 0})") << none << QJsonValue(0);
     }
     void stockItemIntegers()
     {
         QFETCH(QByteArray, json);
-        QFETCH(qint64, stock);
-        QFETCH(qint64, reorder);
+        QFETCH(QJsonValue, stock);
+        QFETCH(QJsonValue, reorder);
         const StockItemModel item = StockItemModel::fromJson(parse(json));
-        QCOMPARE(item.currentStock, stock);
-        QCOMPARE(item.reorderLevel, reorder);
+        QCOMPARE(item.currentStock ? QJsonValue(*item.currentStock) : QJsonValue(), stock);
+        QCOMPARE(item.reorderLevel ? QJsonValue(*item.reorderLevel) : QJsonValue(), reorder);
+        const QJsonObject back = item.toJson();
+        QCOMPARE(back.value("current_stock"), stock.isUndefined() ? QJsonValue(QJsonValue::Null) : stock);
+        QCOMPARE(back.value("reorder_level"), reorder.isUndefined() ? QJsonValue(QJsonValue::Null) : reorder);
+    }
+
+    // An item whose stock or reorder level is not known is not counted low, nor shown as in
+    // stock; its level reads "---". The edit form asks for a level rather than sending a
+    // made-up 10, and a level the desk types goes as typed.
+    void stockLevelNotGiven_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("low");
+        QTest::addColumn<QString>("stockText");
+        QTest::addColumn<QString>("levelText");
+        QTest::addColumn<int>("tone");
+        QTest::newRow("both known, low") << QByteArray(R"({"id": 1, "name": "Kit", "current_stock": 4, "reorder_level": 5})") << true << "4"
+                                         << "5" << int(Tone::danger);
+        QTest::newRow("both known, in stock") << QByteArray(R"({"id": 1, "name": "Kit", "current_stock": 40, "reorder_level": 5})") << false
+                                              << "40" << "5" << int(Tone::success);
+        QTest::newRow("no level") << QByteArray(R"({"id": 1, "name": "Kit", "current_stock": 4})") << false << "4" << "---" << int(Tone::neutral);
+        QTest::newRow("level null") << QByteArray(R"({"id": 1, "name": "Kit", "current_stock": 40, "reorder_level": null})") << false << "40"
+                                    << "---" << int(Tone::neutral);
+        QTest::newRow("no stock") << QByteArray(R"({"id": 1, "name": "Kit", "reorder_level": 5})") << false << "---" << "5" << int(Tone::neutral);
+    }
+    void stockLevelNotGiven()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, low);
+        QFETCH(QString, stockText);
+        QFETCH(QString, levelText);
+        QFETCH(int, tone);
+        const StockItemModel item = StockItemModel::fromJson(parse(json));
+        QCOMPARE(StockRules::isLow(item), low);
+        QCOMPARE(StockRules::countLow({item}), low ? 1 : 0);
+        QCOMPARE(StockRules::visible({item}, QString(), "low_stock").size(), low ? 1 : 0);
+        StockTableModel model;
+        model.setRows({item});
+        QCOMPARE(model.index(0, StockTableModel::CurrentStock).data().toString(), stockText);
+        QCOMPARE(model.index(0, StockTableModel::ReorderLevel).data().toString(), levelText);
+        QCOMPARE(int(model.index(0, StockTableModel::CurrentStock).data(ListRoles::PillTone).value<Tone>()), tone);
+
+        StockItemDraft edit = StockItemDraft::forEdit(item);
+        edit.category = QStringLiteral("Reagents");
+        edit.unit = QStringLiteral("Kits");
+        if (!item.reorderLevel) {
+            QCOMPARE(edit.reorderLevel, QString());
+            QCOMPARE(edit.problem(), StockItemDraft::kRequired);
+            QVERIFY(!edit.toBody().contains("reorder_level"));
+            edit.reorderLevel = QStringLiteral("7");
+        }
+        QCOMPARE(edit.problem(), QString());
+        QCOMPARE(edit.toBody().value("reorder_level"), QJsonValue(item.reorderLevel ? *item.reorderLevel : 7));
+
+        // A stock out of an item whose stock is not known is bounded by nothing made up.
+        StockMovementDraft out = StockMovementDraft::forItem(item, StockMovementDraft::Direction::out);
+        out.quantity = QStringLiteral("30");
+        QCOMPARE(out.problem().isEmpty(), !item.currentStock || *item.currentStock >= 30);
+    }
+
+    // A new item's level cleared by the desk is asked for, never sent as 10.
+    void aNewItemsClearedLevelIsAskedFor()
+    {
+        StockItemDraft add = StockItemDraft::forNew();
+        add.name = QStringLiteral("Kit");
+        add.category = QStringLiteral("Reagents");
+        add.unit = QStringLiteral("Kits");
+        QCOMPARE(add.problem(), QString());
+        QCOMPARE(add.toBody().value("reorder_level"), QJsonValue(10));   // the visible "10" the form starts with
+        add.reorderLevel = QStringLiteral(" ");
+        QCOMPARE(add.problem(), StockItemDraft::kRequired);
+        QVERIFY(!add.toBody().contains("reorder_level"));
     }
 
     void stockItemUnitCost_data()
@@ -79,8 +155,8 @@ private Q_SLOTS:
     void stockTextsNotGivenAreNotSentBack_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("absent") << QByteArray(R"({"id": 3, "name": "Kit"})");
-        QTest::newRow("null") << QByteArray(R"({"id": 3, "name": "Kit", "category": null, "unit": null})");
+        QTest::newRow("absent") << QByteArray(R"({"id": 3, "name": "Kit", "reorder_level": 5})");
+        QTest::newRow("null") << QByteArray(R"({"id": 3, "name": "Kit", "category": null, "unit": null, "reorder_level": 5})");
     }
     void stockTextsNotGivenAreNotSentBack()
     {
@@ -101,7 +177,7 @@ private Q_SLOTS:
         const StockItemModel empty = StockItemModel::fromJson({});
         // A category and unit not given are empty, not known ("General" and "Units" once stood in).
         QCOMPARE(empty.toJson(), (QJsonObject{{"id", 0}, {"name", ""}, {"category", ""}, {"unit", ""},
-                                              {"current_stock", 0}, {"reorder_level", 10},
+                                              {"current_stock", QJsonValue::Null}, {"reorder_level", QJsonValue::Null},
                                               {"vendor", QJsonValue::Null}, {"unit_cost", QJsonValue::Null}}));
 
         const StockItemModel item = StockItemModel::fromJson(parse(R"({"id": "31", "name": "EDTA vials 3 ml",

@@ -923,6 +923,9 @@ private Q_SLOTS:
         QVERIFY(!dashboard.recentBookings().isEmpty());
         QCOMPARE(dashboard.recentBookings().first().bookingNo, "BK-77");
         QCOMPARE(dashboard.recentBookings().first().patientName, "Meera Iyer");
+        // The answer named no barcode: none is made up from the time ("BC-…" once).
+        QCOMPARE(dashboard.recentBookings().first().barcode, QString());
+        QVERIFY(dashboard.recentBookings().first().samples.isEmpty());
         QCOMPARE(stack.top()->findChild<QLabel *>("successSampleType")->text(), "Home Sample Collection");
         // The amount paid follows the net: the home visit chosen on the billing step counts.
         QCOMPARE(stack.top()->findChild<QLabel *>("successPaid")->text(), "₹360.00");

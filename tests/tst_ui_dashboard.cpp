@@ -584,6 +584,9 @@ private Q_SLOTS:
             dashboard->findChild<QAbstractButton *>("cardsViewButton")->click();
             QWidget *card = nullptr;
             QTRY_VERIFY((card = dashboard->findChild<QWidget *>("recentCard_1")));
+            // A booking without a barcode has no sample to track: none is made up from its id.
+            auto *untracked = dashboard->findChild<QWidget *>("recentCard_0")->findChild<QPushButton *>("rowAction_track");
+            QVERIFY(untracked && !untracked->isEnabled());
             auto *track = card->findChild<QPushButton *>("rowAction_track");
             QVERIFY(track && track->isVisible());
             QCOMPARE(track->accessibleName(), QStringLiteral("Track Sample"));

@@ -12,6 +12,7 @@
 #include "screens/bookings/BookingPaymentSheet.h"
 #include "screens/invoices/InvoiceBreakdownDialog.h"
 #include "screens/invoices/InvoiceCard.h"
+#include "screens/invoices/InvoiceOutputs.h"
 #include "screens/invoices/InvoicesScreen.h"
 #include "screens/invoices/ReceiptPreviewDialog.h"
 #include "screens/invoices/RecordPaymentSheet.h"
@@ -945,6 +946,32 @@ private Q_SLOTS:
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptPhone")->accessibleName(), QStringLiteral("Mobile No.: 9876543210"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: INV-2"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->accessibleName(), QStringLiteral("Status: UNPAID"));
+    }
+
+    // An invoice the server sent without its numbers shows "---" for them on its card and its
+    // receipt, never an "INV-" or "BK-" made from an id; its file name goes without one.
+    void anInvoiceWithoutNumbers()
+    {
+        QJsonObject bare = invoiceJson(7, 300, 0, 300, "due", "Ravi Kumar");
+        bare.remove("invoice_no");
+        bare.insert("booking_id", 40);
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{bare}));
+        auto screen = showScreen(1366);
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
+        QWidget *number = nullptr;
+        QTRY_VERIFY((number = screen->findChild<QWidget *>("cardInvoiceNo")));
+        QCOMPARE(number->accessibleName(), QStringLiteral("---"));
+        screen->openReceipt(*StateRegistry::instance().invoices().invoice(7));
+        ReceiptPreviewDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: ---"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptBookingRef")->accessibleName(), QStringLiteral("Booking Ref: ---"));
+        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptTitle")->text(), QStringLiteral("Tax Invoice & Receipt #---"));
+        const InvoiceModel &read = *StateRegistry::instance().invoices().invoice(7);
+        QCOMPARE(InvoiceOutputs::fileName(read.invoiceNo, "a4", "with_header_footer"),
+                 QStringLiteral("Invoice_a4_with_header_footer.pdf"));
+        QCOMPARE(InvoiceOutputs::fileName("INV-2026-9", "a4", "with_header_footer"),
+                 QStringLiteral("Invoice_INV-2026-9_a4_with_header_footer.pdf"));
     }
 
     // The receipt closes from the box in its bar and from the "Close" among its actions.

@@ -149,6 +149,33 @@ class TestUiReportDetail : public SignedInCase {
     }
 
 private Q_SLOTS:
+    // A report whose booking number nobody gave is named by none: its documents' file names
+    // go without one, never with a "BK-" made from the report's or booking's id.
+    void documentsWithoutABookingNumber_data()
+    {
+        QTest::addColumn<bool>("withBooking");
+        QTest::newRow("no booking") << false;
+        QTest::newRow("booking without a number") << true;
+    }
+    void documentsWithoutABookingNumber()
+    {
+        QFETCH(bool, withBooking);
+        ReportModel report = listed(withBooking);
+        if (report.booking)
+            report.booking->bookingNo.clear();
+        const auto subject = ReportDetailOutputs::Subject::of(report, nullptr);
+        QCOMPARE(subject.reportNumber(), QString());
+        QCOMPARE(subject.invoiceNumber(), QString());
+        using ReportDetailOutputs::Kind;
+        QCOMPARE(ReportDetailOutputs::document(subject, Kind::report, "with_header_footer", "a4").fileName,
+                 QStringLiteral("Report_a4_with_header_footer.pdf"));
+        QCOMPARE(ReportDetailOutputs::document(subject, Kind::invoice, "with_header_footer", "a4").fileName,
+                 QStringLiteral("Invoice_a4_with_header_footer.pdf"));
+        const auto named = ReportDetailOutputs::Subject::of(listed(true), nullptr);
+        QCOMPARE(ReportDetailOutputs::document(named, Kind::report, "with_header_footer", "a4").fileName,
+                 QStringLiteral("Report_BK-1042_a4_with_header_footer.pdf"));
+    }
+
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
 
@@ -505,7 +532,7 @@ private Q_SLOTS:
                                               << "Invoice_BK-1042_a5_with_header_footer.pdf";
         QTest::newRow("no booking: the report id") << false << qint64(0)
                                                    << ApiService::invoicePdfRoutes(*RecordId::of(7), "x", true, "a5").first().path()
-                                                   << "Invoice_BK-41_a5_with_header_footer.pdf";
+                                                   << "Invoice_a5_with_header_footer.pdf";   // no number made up
     }
     void theInvoiceIsAskedForByTheRightId()
     {
@@ -922,26 +949,33 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("figures");  // subtotal, net payable, paid, due
         QTest::addColumn<QString>("catalog");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("count");   // the profile's tests_count
         QTest::newRow("a profile price past the money limit")
             << QByteArray(R"("current_price": 1e308, "catalog_price": 1e308)") << QByteArray("0") << QByteArray("100")
             << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: --- • 4 parameters"
-            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("a negative profile price")
             << QByteArray(R"("current_price": -5, "catalog_price": 1000)") << QByteArray("0") << QByteArray("100")
             << QStringList{"---", "---", "₹100.00", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("a negative paid amount")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("-5")
             << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("no paid amount given")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("null")
             << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
         QTest::newRow("a discount past the money limit")
             << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("1e308") << QByteArray("100")
             << QStringList{"₹1,050.00", "---", "₹100.00", "---"} << "Catalog: ₹1,000.00 • 4 parameters"
-            << QByteArray(R"({"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+            << QByteArray(R"({"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})") << QByteArray("4");
+        // A count of tests nobody gave is not known, never a made-up 1.
+        QTest::newRow("no count of tests")
+            << QByteArray(R"("current_price": 900, "catalog_price": 1000)") << QByteArray("0") << QByteArray("null")
+            << QStringList{"₹1,050.00", "₹1,050.00", "---", "---"} << "Catalog: ₹1,000.00 • --- parameters"
+            << QByteArray(R"({"discount":0,"package_prices":{"202":900},"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})")
+            << QByteArray("null");
     }
     void theEditorShowsNoFigureItCouldNotRead()
     {
@@ -951,8 +985,9 @@ private Q_SLOTS:
         QFETCH(QStringList, figures);
         QFETCH(QString, catalog);
         QFETCH(QByteArray, body);
+        QFETCH(QByteArray, count);
         const QByteArray details = R"({"success": true, "data": {"packages": [{"id": 202, "name": "Lipid Profile", )" + profile
-            + R"(, "tests_count": 4}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": )" + discount
+            + R"(, "tests_count": )" + count + R"(}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": )" + discount
             + R"(, "tax": 0, "paid_amount": )" + paid + R"(, "payments": [{"amount": -5, "payment_mode": "Cash"}]}})";
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
         server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});

@@ -93,12 +93,13 @@ class TestUiShell : public LabCase {
     TestEnvironment &env() const { return lab->env(); }
     RecordingHandler handler;
 
-    void storeSession(qint64 hours, qint64 loginAgoMs)
+    void storeSession(qint64 hours, qint64 loginAgoMs,
+                      const QJsonObject &user = {{"id", 5}, {"name", "asha Rao"}, {"role", "admin"}, {"pathology_id", 2}})
     {
         StorageService::saveSessionTimeoutHours(hours);
         QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
         env().clock().advance(loginAgoMs);
-        StorageService::saveUser(*UserModel::fromJson({{"id", 5}, {"name", "asha Rao"}, {"role", "admin"}, {"pathology_id", 2}}));
+        StorageService::saveUser(*UserModel::fromJson(user));
     }
 
     void serveBranding(const QJsonObject &branding)
@@ -111,9 +112,13 @@ class TestUiShell : public LabCase {
     int wizardRequests() const { return server().requests("GET", "/api/pathology/bookings/wizard-data").size(); }
 
     // A root with a live session, once the main frame has taken the window.
-    NavigationShell *startSignedIn(std::unique_ptr<QuillonApp> &root, qint64 loginAgoMs = 60'000)
+    NavigationShell *startSignedIn(std::unique_ptr<QuillonApp> &root, qint64 loginAgoMs = 60'000,
+                                   const std::optional<QJsonObject> &user = std::nullopt)
     {
-        storeSession(24, loginAgoMs);
+        if (user)
+            storeSession(24, loginAgoMs, *user);
+        else
+            storeSession(24, loginAgoMs);
         root = std::make_unique<QuillonApp>();
         root->show();
         NavigationShell *shell = nullptr;
@@ -713,6 +718,18 @@ private Q_SLOTS:
         QCOMPARE(clock->text(), QString::fromUtf8("Quillon • 24h Session: 21h 45m remaining"));
         QCOMPARE(shell->findChild<QLabel *>("topBarAvatar")->text(), QStringLiteral("A"));
         QCOMPARE(shell->findChild<ElidedLabel *>("topBarUserName")->text(), QStringLiteral("asha Rao"));
+    }
+
+    // A user the server sent without a name or role is not named "User" nor made a patient:
+    // the name reads "---" (the avatar its "U"), the role line the laboratory's.
+    void userWithoutNameOrRole()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root, 60'000, QJsonObject{{"id", 5}, {"pathology_id", 2}});
+        QCOMPARE(shell->findChild<ElidedLabel *>("topBarUserName")->text(), QStringLiteral("---"));
+        QCOMPARE(shell->findChild<QLabel *>("topBarAvatar")->text(), QStringLiteral("U"));
+        QCOMPARE(shell->findChild<ElidedLabel *>("sidebarUserName")->text(), QStringLiteral("---"));
+        QCOMPARE(shell->findChild<ElidedLabel *>("sidebarUserRole")->text(), QStringLiteral("Senior Lab Administrator"));
     }
 
     void supportStrip_data()

@@ -97,6 +97,22 @@ class TestUiStaffStock : public SignedInCase {
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
+    // An account the server sent without a status cannot be switched on or off from the
+    // list: which way the switch would go is not known. One with a status can.
+    void noSwitchForAStatusNotKnown()
+    {
+        QJsonObject bare = account;
+        bare.remove("status");
+        bare.insert("id", 9);
+        QJsonObject body = staffBody;
+        body.insert("data", QJsonArray{account, bare});
+        server().onJson("GET", "/api/pathology/staff", 200, body);
+        auto page = staffScreen();
+        QVERIFY(!act(page->list(), "toggle", 9));
+        QVERIFY(act(page->list(), "toggle", 7));
+        QTRY_VERIFY(page->findChild<ModalOverlay *>());
+    }
+
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, what
     // stands above the rows leaves at least eight in view.
     void eightRowsInView_data() { deskPageRows({QStringLiteral("staff"), QStringLiteral("stock")}); }
@@ -154,6 +170,8 @@ private Q_SLOTS:
                 // A new account grants nothing until someone ticks it.
                 for (QCheckBox *box : add->permissionBoxes())
                     QVERIFY(!box->isChecked());
+                // The role the account is made with is said on the form.
+                QCOMPARE(add->findChild<QLabel *>("staffRole")->text(), QStringLiteral("Role: Pathology Staff"));
                 add->field(StaffDraft::Field::name)->setText("Asha Rao");
                 add->field(StaffDraft::Field::email)->setText("asha@lab.in");
                 add->field(StaffDraft::Field::password)->setText("secret12");

@@ -86,7 +86,9 @@ private Q_SLOTS:
             R"({"id":4,"name":"Dr A","pathology_id":11,"pathology_data":{"name":"City Lab","id":11},"age":"x","permissions":["a","b"]})").object());
         QVERIFY(user);
         QCOMPARE(user->name, QStringLiteral("Dr A"));
-        QCOMPARE(user->role, QStringLiteral("patient"));
+        // No role is made up: "patient" once stood in for one, and made a laboratory's user
+        // a patient on the role line.
+        QCOMPARE(user->role, QString());
         QVERIFY(!user->gender);   // none sent, none made up
         QVERIFY(!user->bloodGroup);
         QCOMPARE(user->toJson().value("blood_group"), QJsonValue(QJsonValue::Null));
@@ -97,6 +99,34 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(*back, *user);
         QCOMPARE(user->toJson().value("profile_photo"), QJsonValue(QJsonValue::Null));
+    }
+
+    // A name or role the server did not give is not known: never "User" or "patient", and
+    // the stored copy keeps it not given.
+    void nameAndRoleNotGiven_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("missing") << QByteArray(R"({"id":1})") << "" << "";
+        QTest::newRow("null") << QByteArray(R"({"id":1,"name":null,"role":null})") << "" << "";
+        QTest::newRow("given") << QByteArray(R"({"id":1,"name":"Asha","role":"admin"})") << "Asha" << "admin";
+    }
+    void nameAndRoleNotGiven()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        const auto user = UserModel::fromJson(QJsonDocument::fromJson(json).object());
+        QVERIFY(user);
+        QCOMPARE(user->name, name);
+        QCOMPARE(user->role, role);
+        const QJsonObject stored = user->toJson();
+        QCOMPARE(stored.value("name"), name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name));
+        QCOMPARE(stored.value("role"), role.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(role));
+        const auto back = UserModel::fromJson(stored);
+        QVERIFY(back);
+        QCOMPARE(*back, *user);
     }
 
     // No blood group is made up: none sent reads none, and none is written or read back.

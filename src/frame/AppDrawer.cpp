@@ -159,7 +159,7 @@ void AppDrawer::refresh()
 {
     const AuthProvider &auth = StateRegistry::instance().auth();
     m_header.setTexts(StateRegistry::instance().settings().branding().appName,
-                      auth.user() ? auth.user()->name : NavigationShell::placeholderUserName(), roleLineFor(auth.user()));
+                      NavigationShell::userName(auth), roleLineFor(auth.user()));
     buildDrawerAvatar();
 }
 

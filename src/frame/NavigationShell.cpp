@@ -6,6 +6,7 @@
 #include "frame/PageHost.h"
 #include "frame/ShellSidebar.h"
 #include "providers/AuthProvider.h"
+#include "models/GivenText.h"
 #include "models/SupportContact.h"
 #include "providers/CatalogueProvider.h"
 #include "providers/SettingsProvider.h"
@@ -51,7 +52,7 @@ QString NavigationShell::roleLine(const QString &role)
 
 QString NavigationShell::userName(const AuthProvider &auth)
 {
-    return auth.user() ? auth.user()->name : placeholderUserName();
+    return auth.user() ? GivenText::orDashes(auth.user()->name) : placeholderUserName();
 }
 
 ShellSidebar::Place NavigationShell::sidebarPlace() const

@@ -7,7 +7,7 @@ std::optional<CalculationModel> CalculationModel::fromJson(const QJsonObject &js
     FieldRead::Exact r(json);
     CalculationModel c;
     c.id = r.integer({"id"}).value_or(0);
-    c.name = r.text({"name"}).value_or(QStringLiteral("Calculation"));
+    c.name = r.text({"name"}).value_or(QString());
     c.targetTestId = r.integer({"target_test_id"}).value_or(0);
 
     const QJsonValue target = r.value("target_test");
@@ -19,7 +19,7 @@ std::optional<CalculationModel> CalculationModel::fromJson(const QJsonObject &js
             r.fail();
     }
     if (!c.targetTestName)
-        c.targetTestName = r.text({"target_test_name"}).value_or(QStringLiteral("Target Test"));
+        c.targetTestName = r.text({"target_test_name"});
 
     c.testPackageId = r.integer({"test_package_id"});
     c.formulaExpression = r.text({"formula_expression"}).value_or(QString());

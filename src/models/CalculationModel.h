@@ -11,9 +11,10 @@
 // formulaHuman is the same with each operand shown by its test name and * / as × ÷.
 struct CalculationModel {
     qint64 id = 0;
+    // Empty when the server gave none: shown "---", and an edit asks for one.
     QString name;
     qint64 targetTestId = 0;
-    std::optional<QString> targetTestName;
+    std::optional<QString> targetTestName;   // none when the server named no target: "---"
     std::optional<qint64> testPackageId;   // absent: the formula applies to the whole catalogue
     QString formulaExpression;
     QString formulaHuman;

@@ -1,5 +1,6 @@
 #include "models/CatalogRules.h"
 
+#include "models/GivenText.h"
 #include "models/WriteOutcome.h"
 
 namespace CatalogRules {
@@ -66,16 +67,7 @@ SampleTone sampleTone(const SampleTypeModel &type)
 
 QString containerText(const SampleTypeModel &type)
 {
-    if (type.container && !type.container->isEmpty())
-        return *type.container;
-    const QString name = type.name.toLower();
-    if (name.contains(QLatin1String("blood")))
-        return QStringLiteral("EDTA K2/K3 Tube (Lavender Top)");
-    if (name.contains(QLatin1String("serum")))
-        return QStringLiteral("SST Gel Tube (Gold Top)");
-    if (name.contains(QLatin1String("urine")))
-        return QStringLiteral("Sterile Urine Container");
-    return QStringLiteral("Sterile Collection Swab / Container");
+    return GivenText::orDashes(type.container.value_or(QString()));
 }
 
 int associatedTests(const SampleTypeModel &type, const QList<TestModel> &tests)

@@ -27,7 +27,8 @@ QString masterDescription(const DepartmentModel &master);
 // name; the page maps it to a theme colour.
 enum class SampleTone { Blood, Urine, Swab, Serum, Other };
 SampleTone sampleTone(const SampleTypeModel &type);
-// The container the sample type names, else the usual one for its kind.
+// The container the sample type names; "---" when it names none (no tube is guessed from
+// its name).
 QString containerText(const SampleTypeModel &type);
 // Tests of the list that use the sample type (each once).
 int associatedTests(const SampleTypeModel &type, const QList<TestModel> &tests);

@@ -17,7 +17,7 @@ std::optional<DepartmentModel> DepartmentModel::fromJson(const QJsonObject &json
             const QJsonObject profile = element.toObject();
             MasterProfile p;
             p.id = FieldRead::integer(profile.value(QLatin1String("id")), FieldRead::Blanks::Any);
-            p.name = FieldRead::textForm(profile.value(QLatin1String("name"))).value_or(QStringLiteral("Profile"));
+            p.name = FieldRead::textForm(profile.value(QLatin1String("name"))).value_or(QString());
             p.price = Money::read(profile.value(QLatin1String("price")));
             p.offerPrice = Money::read(profile.value(QLatin1String("offer_price")));
             d.profiles.append(p);

@@ -10,7 +10,7 @@
 // when the server's cannot be read: an order saved without that profile would drop it.
 struct MasterProfile {
     std::optional<qint64> id;
-    QString name;
+    QString name;   // empty when the server gave none: shown "---"
     // Not known when the server gave no amount, or one no price can be (negative, past
     // what money can be).
     Money price;

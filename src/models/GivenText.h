@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // What a page writes in place of a text the server did not give: "---", never a made-up
 // name or number.
@@ -8,5 +9,17 @@ namespace GivenText {
 inline const QString kNotGiven = QStringLiteral("---");
 
 inline QString orDashes(const QString &text) { return text.trimmed().isEmpty() ? kNotGiven : text; }
+
+// A document's file name, "Invoice_BK-7_a4_with_header_footer.pdf": the parts joined by
+// "_" and the extension after. A part not known (empty) is left out, never made up from an
+// id nor written "---"; the save call makes what is left safe for the disk.
+inline QString fileName(const QStringList &parts, const QString &extension)
+{
+    QStringList known;
+    for (const QString &part : parts)
+        if (!part.trimmed().isEmpty())
+            known << part.trimmed();
+    return known.join(QLatin1Char('_')) + QLatin1Char('.') + extension;
+}
 
 } // namespace GivenText

@@ -106,14 +106,7 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
     namespace B = InvoiceBookingRead;
     namespace P = InvoicePersonRead;
 
-    const auto idText = [&] { return isMissing(in.kind(Id)) ? QStringLiteral("0") : in.textForm(Id); };
     inv.id = knownWhole(in, Id).value_or(0);
-
-    std::optional<qint64> bookingId;
-    if (hasBooking)
-        bookingId = knownWhole(booking, B::Id).value_or(0);
-    else if (!isMissing(in.kind(BookingId)))
-        bookingId = knownWhole(in, BookingId).value_or(0);
 
     // The booking the invoice bills, and its report, as far as the answer says: what a
     // payment through the invoice is remembered for. An id not above 0 is none.
@@ -124,17 +117,10 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
     if (hasBooking)
         inv.reportId = usable(knownWhole(booking, B::ReportId));
 
-    if (auto v = text(in, InvoiceNo))
-        inv.invoiceNo = *v;
-    else
-        inv.invoiceNo = QStringLiteral("INV-") + idText();
-    std::optional<QString> bookingNo;
+    // A number the server did not give is not known: none is made up from an id.
+    inv.invoiceNo = text(in, InvoiceNo).value_or(QString());
     if (hasBooking)
-        bookingNo = text(booking, B::BookingNo);
-    if (bookingNo)
-        inv.bookingNo = *bookingNo;
-    else
-        inv.bookingNo = QStringLiteral("BK-") + (bookingId ? QString::number(*bookingId) : idText());
+        inv.bookingNo = text(booking, B::BookingNo).value_or(QString());
 
     if (auto v = RecordRead::Order::name(person, P::Name))
         inv.patientName = *v;

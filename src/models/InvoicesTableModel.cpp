@@ -52,7 +52,7 @@ QStringList InvoicesTableModel::chipKeys(const InvoiceModel &invoice)
 
 QString InvoicesTableModel::rowName(const InvoiceModel &inv)
 {
-    return QStringLiteral("Invoice %1, %2").arg(inv.invoiceNo, GivenText::orDashes(inv.patientName));
+    return QStringLiteral("Invoice %1, %2").arg(GivenText::orDashes(inv.invoiceNo), GivenText::orDashes(inv.patientName));
 }
 
 int InvoicesTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }

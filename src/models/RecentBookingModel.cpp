@@ -63,15 +63,17 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
         booking.id = FieldRead::isMissing(id) ? QString() : FieldRead::textOf(id);
 
         booking.samples = samplesWithBarcode(b.value(QLatin1String("samples")));
+        // No barcode is made up from the id: a booking that carries none has none, and no
+        // sample to track.
         if (booking.samples.isEmpty()) {
             const QString bookingBarcode = textOr(b.value(QLatin1String("barcode")), QString());
-            const QString barcode = !bookingBarcode.isEmpty()
-                ? bookingBarcode
-                : QStringLiteral("BC-") + (booking.id.isNull() ? QStringLiteral("000") : booking.id);
-            booking.samples.append({QStringLiteral("Sample"), barcode});
+            if (!bookingBarcode.isEmpty())
+                booking.samples.append({QStringLiteral("Sample"), bookingBarcode});
         }
-        const Sample &first = booking.samples.first();
-        booking.barcode = first.type + QStringLiteral(": ") + first.barcode;
+        if (!booking.samples.isEmpty()) {
+            const Sample &first = booking.samples.first();
+            booking.barcode = first.type + QStringLiteral(": ") + first.barcode;
+        }
 
         const QJsonValue net = b.value(QLatin1String("net_amount"));
         // Amounts may come as formatted text ("₹1,499.40"); what cannot be read is not known.
@@ -83,7 +85,7 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
         const auto patientGender = nestedValue(b, "patient", "gender");
         const auto patientAge = nestedValue(b, "patient", "age");
         const QJsonValue bookingNo = b.value(QLatin1String("booking_no"));
-        booking.bookingNo = FieldRead::isMissing(bookingNo) ? QStringLiteral("BK-") + booking.id : FieldRead::textOf(bookingNo);
+        booking.bookingNo = FieldRead::isMissing(bookingNo) ? QString() : FieldRead::textOf(bookingNo);
         booking.patientName = patientName ? FieldRead::textOf(*patientName)
                                           : textOr(b.value(QLatin1String("patient_name")), QString());
         booking.gender = patientGender ? FieldRead::textOf(*patientGender)

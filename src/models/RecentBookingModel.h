@@ -9,8 +9,8 @@
 #include <optional>
 
 // One of the dashboard's latest bookings, ready to show: a missing value is already filled
-// in with what the page writes in its place, but for the patient's name and gender, which
-// stay empty (not known) for the page to show as such.
+// in with what the page writes in its place, but for the booking number, the barcode and
+// the patient's name and gender, which stay empty (not known) for the page to show as such.
 struct RecentBookingModel {
     struct Sample {
         QString type;
@@ -21,6 +21,7 @@ struct RecentBookingModel {
     // The server's id in its text form (empty without one); a booking made here takes the
     // time it was made, in milliseconds.
     QString id;
+    // Empty when the server gave none: shown "---", never made up from the id.
     QString bookingNo;
     // Empty when the server gave none: the page shows "---", never a made-up name or gender.
     QString patientName;
@@ -30,7 +31,7 @@ struct RecentBookingModel {
     // The samples that carry a barcode, in the server's order.
     QList<Sample> samples;
     // "<type>: <barcode>" of the first sample; for a booking made here, the barcode text
-    // it was made with.
+    // it was made with. Empty when the booking carries no barcode.
     QString barcode;
     // Not known when the server gave no amount that can be read (unreadable text, below 0,
     // beyond FieldRead::kAmountLimit): the text is then "---", never "₹0".

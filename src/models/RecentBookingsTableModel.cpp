@@ -24,13 +24,14 @@ QStringList chipTexts(const RecentBookingModel &b)
     return chips;
 }
 
-// Without samples (a booking made here without a barcode) the cell shows the text.
+// Without samples (a booking made here without a barcode) the cell shows the text; without
+// either, "---".
 QString barcodesText(const RecentBookingModel &b)
 {
     const QStringList chips = chipTexts(b);
     if (!chips.isEmpty())
         return chips.join(QStringLiteral(", "));
-    return b.barcode.isEmpty() ? QStringLiteral("-") : b.barcode;
+    return GivenText::orDashes(b.barcode);
 }
 
 } // namespace
@@ -55,7 +56,7 @@ RecentBookingsTableModel::Pill RecentBookingsTableModel::reportPill(const QStrin
 
 QString RecentBookingsTableModel::rowName(const RecentBookingModel &b)
 {
-    return QStringLiteral("Booking %1, %2").arg(b.bookingNo, GivenText::orDashes(b.patientName));
+    return QStringLiteral("Booking %1, %2").arg(GivenText::orDashes(b.bookingNo), GivenText::orDashes(b.patientName));
 }
 
 int RecentBookingsTableModel::columnCount(const QModelIndex &parent) const
@@ -110,7 +111,9 @@ QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) cons
             return rowName(b);
         return {};
     case BookingNo:
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::Sort)
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return GivenText::orDashes(b.bookingNo);
+        if (role == ListRoles::Sort)
             return b.bookingNo;
         return {};
     case Patient:

@@ -10,7 +10,7 @@
 
 // One result row or booked test as the report prints it.
 struct ReportResultRow {
-    QString name;
+    QString name;       // empty when the server gave none: shown "---"
     bool nameBold = false;
     QString result;
     QString flag;       // lower case; "normal" when the server sent none

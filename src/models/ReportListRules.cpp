@@ -28,10 +28,9 @@ QString lower(const QString &s) { return s.toLower(); }
 
 } // namespace
 
-QString bookingLabel(const ReportModel &report)
-{
-    return report.booking ? GivenText::orDashes(report.booking->bookingNo) : QStringLiteral("BK-") + QString::number(report.bookingId);
-}
+QString bookingNumber(const ReportModel &report) { return report.booking ? report.booking->bookingNo.trimmed() : QString(); }
+
+QString bookingLabel(const ReportModel &report) { return GivenText::orDashes(bookingNumber(report)); }
 
 QString patientName(const ReportModel &report)
 {
@@ -223,33 +222,14 @@ InvoiceTarget invoiceTarget(const ReportModel &report)
     return {report.booking->id, true};
 }
 
-QString outputLabel(const ReportModel &report, LabelUse use)
+QString reportFileName(const ReportModel &report, const QString &format)
 {
-    if (report.booking)
-        return report.booking->bookingNo;
-    switch (use) {
-    case LabelUse::reportWhatsAppTitle:
-        return QString::number(report.id);
-    case LabelUse::printSheetTitle:
-    case LabelUse::invoiceWhatsApp:
-    case LabelUse::reportSaveFile:
-        return QStringLiteral("BK-") + QString::number(report.id);
-    case LabelUse::reportPrintFile:
-    case LabelUse::invoiceFile:
-        return QStringLiteral("BK-") + QString::number(report.bookingId);
-    }
-    return {};
-}
-
-QString reportFileName(const ReportModel &report, const QString &format, bool printing)
-{
-    const QString label = outputLabel(report, printing ? LabelUse::reportPrintFile : LabelUse::reportSaveFile);
-    return QStringLiteral("Report_") + label + QLatin1Char('_') + format + QStringLiteral(".pdf");
+    return GivenText::fileName({QStringLiteral("Report"), bookingNumber(report), format}, QStringLiteral("pdf"));
 }
 
 QString invoiceFileName(const ReportModel &report, const QString &format)
 {
-    return QStringLiteral("Invoice_") + outputLabel(report, LabelUse::invoiceFile) + QLatin1Char('_') + format + QStringLiteral(".pdf");
+    return GivenText::fileName({QStringLiteral("Invoice"), bookingNumber(report), format}, QStringLiteral("pdf"));
 }
 
 } // namespace ReportListRules

@@ -19,7 +19,10 @@ struct Pill {
     bool operator==(const Pill &) const = default;
 };
 
-// "BK-…" of the booking; "BK-" + the report's booking id without a booking.
+// The booking's number as the server gave it; empty when not known (no booking, or none
+// given): a message then leaves its number line out. Never made up from an id.
+QString bookingNumber(const ReportModel &report);
+// The booking's number as the desk reads it: "---" when not known.
 QString bookingLabel(const ReportModel &report);
 QString patientName(const ReportModel &report);
 QString patientPhone(const ReportModel &report);
@@ -82,10 +85,9 @@ struct InvoiceTarget {
 // id, both flagged as not an invoice id.
 InvoiceTarget invoiceTarget(const ReportModel &report);
 
-enum class LabelUse { reportWhatsAppTitle, printSheetTitle, invoiceWhatsApp, reportSaveFile, reportPrintFile, invoiceFile };
-// The booking number; without a booking, each use has its own stand-in.
-QString outputLabel(const ReportModel &report, LabelUse use);
-QString reportFileName(const ReportModel &report, const QString &format, bool printing);
+// "Report_<booking number>_<format>.pdf", the number left out when not known; the same for
+// an invoice.
+QString reportFileName(const ReportModel &report, const QString &format);
 QString invoiceFileName(const ReportModel &report, const QString &format);
 
 } // namespace ReportListRules

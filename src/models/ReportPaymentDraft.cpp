@@ -99,14 +99,16 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
             continue;
         const QJsonObject o = v.toObject();
         Package p;
-        double count = 1;
+        double count = 0;
         if (!readId(o, p.id, error) || !readAmount(o, "current_price", p.currentPrice, error)
             || !readAmount(o, "catalog_price", p.catalogPrice, error))
             return error;
         // Shown only; a count that is no number, or no count of anything (below 0, past
-        // kCountLimit), reads as the default. A fraction is dropped.
+        // kCountLimit), is not known. A fraction is dropped.
         QString ignored;
-        if (readNumber(o, "tests_count", count, ignored) && std::abs(count) < FieldRead::kExactWholeLimit) {
+        const QJsonValue countValue = o.value(QLatin1String("tests_count"));
+        if (countValue.isDouble() && readNumber(o, "tests_count", count, ignored)
+            && std::abs(count) < FieldRead::kExactWholeLimit) {
             if (const auto tests = FieldRead::countInRange(qint64(std::trunc(count))))
                 p.testsCount = *tests;
         }

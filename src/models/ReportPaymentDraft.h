@@ -18,7 +18,8 @@ struct ReportPaymentDetails {
         QString name;   // empty when the server gave none: the editor labels it "---"
         Money currentPrice;
         Money catalogPrice;
-        qint64 testsCount = 1;
+        // None when the server gave no count that reads: shown "---", never a made-up 1.
+        std::optional<qint64> testsCount;
     };
     struct Test {
         qint64 id = 0;

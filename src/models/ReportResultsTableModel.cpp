@@ -1,5 +1,7 @@
 #include "models/ReportResultsTableModel.h"
 
+#include "models/GivenText.h"
+
 #include <QFont>
 
 ReportResultsTableModel::ReportResultsTableModel(QObject *parent) : TitledTableModel(parent) {}
@@ -67,7 +69,7 @@ QVariant ReportResultsTableModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         switch (index.column()) {
         case nameColumn:
-            return row.name;
+            return GivenText::orDashes(row.name);
         case resultColumn:
             return row.result;
         case unitColumn:

@@ -2,6 +2,7 @@
 
 #include "models/DateText.h"
 #include "models/FieldRead.h"
+#include "models/GivenText.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -161,11 +162,9 @@ std::optional<ReportDetailModel> detailOf(const std::optional<QJsonObject> &repo
 
 QString bookingNumberOf(const ReportDetailModel *detail, const ReportModel &listed)
 {
-    if (detail && detail->bookingNo)
+    if (detail && detail->bookingNo && !detail->bookingNo->trimmed().isEmpty())
         return *detail->bookingNo;
-    if (listed.booking)
-        return listed.booking->bookingNo;
-    return QStringLiteral("BK-") + QString::number(listed.bookingId);
+    return GivenText::orDashes(listed.booking ? listed.booking->bookingNo : QString());
 }
 
 QString bookingNumber(const std::optional<QJsonObject> &report, const ReportModel &listed)
@@ -243,7 +242,9 @@ Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &list
     else if (listed.technicianName)
         l.technician = *listed.technicianName;
     else
-        l.technician = brand(&ReportBranding::technicianName).value_or(QStringLiteral("Lab Technician / Incharge"));
+        // A technician nobody named is not known: the caption under the line says the role,
+        // the name is never the role's title.
+        l.technician = brand(&ReportBranding::technicianName).value_or(GivenText::kNotGiven);
 
     std::optional<QString> signature = brand(&ReportBranding::technicianSignature);
     if (!signature)
@@ -276,7 +277,7 @@ ReportResultItem resultItem(const QJsonObject &item)
     const std::optional<QJsonObject> row = item;
     ReportResultItem out;
     ResultRow &r = out.row;
-    r.name = sheetText(test, {"name"}).value_or(QStringLiteral("Parameter"));
+    r.name = sheetText(test, {"name"}).value_or(QString());
     const QJsonValue bold = test->value(QLatin1String("is_title_bold"));
     r.nameBold = bold == QJsonValue(true) || (bold.isDouble() && bold.toDouble() == 1);
     r.result = sheetText(row, {"result_value"}).value_or(QStringLiteral("Pending"));

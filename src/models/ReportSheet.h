@@ -97,8 +97,8 @@ Billing billing(const std::optional<QJsonObject> &report);
 QString pillText(Billing::Pill pill);
 
 
-// The booking number of the title and the grid: the detail's, the list's, else "BK-" and
-// the booking id.
+// The booking number of the title and the grid: the detail's, the list's, else "---" (none
+// is made up from an id).
 QString bookingNumberOf(const ReportDetailModel *detail, const ReportModel &listed);
 QString bookingNumber(const std::optional<QJsonObject> &report, const ReportModel &listed);
 

@@ -8,7 +8,7 @@
 // One booked test of a report as the result entry shows it.
 struct ResultEntryRow {
     qint64 testId = 0;
-    QString name = QStringLiteral("Parameter");
+    QString name;                 // empty when the test has none: shown "---"
     QString unit;                 // empty when the test has none
     QString range = QStringLiteral("---");   // for this patient; "---" when unknown
     // The value the server holds, exactly as it holds it; none when nothing is stored.

@@ -16,7 +16,9 @@ std::optional<SampleTypeModel> SampleTypeModel::fromJson(const QJsonObject &json
         s.container = description;
         s.notes = description;
     } else {
-        s.container = r.text({"container", "container_type"}).value_or(QStringLiteral("Standard Specimen Container"));
+        // None when the server names no container: the edit form then starts empty, and
+        // saves no made-up container back.
+        s.container = r.text({"container", "container_type"});
         s.notes = r.text({"notes"}).value_or(QString());
     }
 

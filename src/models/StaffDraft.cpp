@@ -11,7 +11,9 @@ int digitCount(const QString &text)
 
 StaffDraft StaffDraft::forNew()
 {
-    return StaffDraft{};
+    StaffDraft draft;
+    draft.role = kStaffRole;
+    return draft;
 }
 
 StaffDraft StaffDraft::forEdit(const StaffModel &account)
@@ -78,7 +80,8 @@ QJsonObject StaffDraft::toBody() const
                      {QStringLiteral("permissions"), ids}};
     if (mode == Mode::add) {
         body.insert(QStringLiteral("password"), password);
-        body.insert(QStringLiteral("role"), QStringLiteral("pathology_staff"));
+        if (!role.isEmpty())
+            body.insert(QStringLiteral("role"), role);
     } else if (changesPassword()) {
         body.insert(QStringLiteral("password"), password);
     }

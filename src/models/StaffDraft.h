@@ -17,10 +17,14 @@ struct StaffDraft {
     QString email;
     QString password;
     QString phone;
+    // The role a new account is made with, which the add form shows; an edit sends none.
+    QString role;
+    static inline const QString kStaffRole = QStringLiteral("pathology_staff");
     // The ticked permission ids in the order they were ticked.
     QList<qint64> permissions;
 
     // A new account starts with nothing ticked: access is granted on purpose, never by default.
+    // Its role is the staff role, as the form shows.
     static StaffDraft forNew();
     // The account's values; the password empty (kept unless one is typed).
     static StaffDraft forEdit(const StaffModel &account);
@@ -37,8 +41,9 @@ struct StaffDraft {
     // Every id of the catalogue ticked; ids outside it stay.
     void tickAll(const QList<PermissionModel> &catalogue);
 
-    // Add: name, email, password, phone (null when blank), role, permissions. Edit: name,
-    // email, phone, password only when one was typed, permissions; no role.
+    // Add: name, email, password, phone (null when blank), role (when the draft holds one),
+    // permissions. Edit: name, email, phone, password only when one was typed, permissions;
+    // no role.
     QJsonObject toBody() const;
 };
 

@@ -14,8 +14,10 @@ struct StaffModel {
     QString name;
     QString email;
     std::optional<QString> phone;
-    QString role = QStringLiteral("pathology_staff");
-    QString status = QStringLiteral("active");   // "active" or "deactivated"
+    QString role;   // empty when the server gave none: no role is made up for an account
+    // "active" or "deactivated"; empty when the server gave none: the status is then not
+    // known, shown "---", and the account is neither switched on nor off from it.
+    QString status;
     std::optional<qint64> pathologyId;
     QList<PermissionModel> permissions;
     std::optional<QString> createdAt;             // as the server wrote it
@@ -24,6 +26,7 @@ struct StaffModel {
     static std::optional<StaffModel> fromJson(const QJsonObject &json);
 
     bool isActive() const;
+    bool statusKnown() const;
     // The same account with another status, shown at once while the list reloads.
     StaffModel copyWith(const QString &newStatus) const;
 

@@ -50,8 +50,8 @@ void read(Source &in, StaffModel &staff)
     staff.name = RecordRead::Order::name(in, Name).value_or(QString());
     staff.email = RecordRead::Lenient::text(in, Email, QString());
     staff.phone = RecordRead::Lenient::optionalText(in, Phone);
-    staff.role = RecordRead::Lenient::text(in, Role, staff.role);
-    staff.status = RecordRead::Lenient::text(in, Status, staff.status);
+    staff.role = RecordRead::Lenient::text(in, Role, QString());
+    staff.status = RecordRead::Lenient::text(in, Status, QString());
     staff.pathologyId = RecordRead::Lenient::optionalInteger(in, PathologyId);
     staff.createdAt = RecordRead::Lenient::optionalText(in, CreatedAt);
 }

@@ -25,7 +25,7 @@ QList<StaffModel> filtered(const QList<StaffModel> &staff, const QString &query,
             continue;
         const bool passes = statusFilter == QLatin1String("all")
             || (statusFilter == QLatin1String("active") && account.isActive())
-            || (statusFilter == QLatin1String("deactivated") && !account.isActive());
+            || (statusFilter == QLatin1String("deactivated") && account.statusKnown() && !account.isActive());
         if (passes)
             rows.append(account);
     }
@@ -37,7 +37,8 @@ Counts counts(const QList<StaffModel> &staff)
     Counts c;
     c.all = int(staff.size());
     c.active = int(std::count_if(staff.cbegin(), staff.cend(), [](const StaffModel &s) { return s.isActive(); }));
-    c.deactivated = c.all - c.active;
+    c.deactivated = int(std::count_if(staff.cbegin(), staff.cend(),
+                                      [](const StaffModel &s) { return s.statusKnown() && !s.isActive(); }));
     return c;
 }
 

@@ -28,7 +28,8 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
     if (role == ListRoles::Filter)
         return QStringList{s.name, s.email, s.phone.value_or(QString())}.join(QLatin1Char('\n'));
     if (role == ListRoles::ChipKeys)
-        return QStringList{s.isActive() ? QStringLiteral("active") : QStringLiteral("deactivated")};
+        return !s.statusKnown() ? QStringList{}
+                                : QStringList{s.isActive() ? QStringLiteral("active") : QStringLiteral("deactivated")};
     const int granted = int(s.permissions.size());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == ListRoles::PillText) {
         switch (index.column()) {
@@ -37,7 +38,10 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
         case Email: return s.email;
         case Phone: return StaffRules::phoneText(s);
         case Permissions: return StaffRules::permissionsLabel(granted);
-        case Status: return s.isActive() ? QStringLiteral("Active") : QStringLiteral("Deactivated");
+        case Status:
+            if (!s.statusKnown())
+                return GivenText::kNotGiven;
+            return s.isActive() ? QStringLiteral("Active") : QStringLiteral("Deactivated");
         case Actions:
             if (role == ListRoles::PillText)
                 return {};
@@ -49,7 +53,7 @@ QVariant StaffTableModel::data(const QModelIndex &index, int role) const
         if (index.column() == Permissions)
             return QVariant::fromValue(granted > 0 ? Tone::info : Tone::neutral);
         if (index.column() == Status)
-            return QVariant::fromValue(s.isActive() ? Tone::success : Tone::danger);
+            return QVariant::fromValue(!s.statusKnown() ? Tone::neutral : s.isActive() ? Tone::success : Tone::danger);
     }
     return {};
 }

@@ -26,16 +26,18 @@ StockItemDraft StockItemDraft::forEdit(const StockItemModel &item)
     draft.name = item.name;
     draft.category = item.category;
     draft.unit = item.unit;
-    draft.reorderLevel = QString::number(item.reorderLevel);
+    draft.reorderLevel = item.reorderLevel ? QString::number(*item.reorderLevel) : QString();
     draft.presentReorderLevel = item.reorderLevel;
     draft.openingStock.clear();
     draft.vendor = item.vendor.value_or(QString());
     return draft;
 }
 
-qint64 StockItemDraft::reorderValue() const
+std::optional<qint64> StockItemDraft::reorderValue() const
 {
-    return parseWholeNumber(reorderLevel).value_or(mode == Mode::add ? 10 : presentReorderLevel);
+    if (const auto typed = parseWholeNumber(reorderLevel))
+        return typed;
+    return mode == Mode::edit ? presentReorderLevel : std::nullopt;
 }
 
 qint64 StockItemDraft::openingValue() const
@@ -45,9 +47,9 @@ qint64 StockItemDraft::openingValue() const
 
 QString StockItemDraft::problem() const
 {
-    if (name.trimmed().isEmpty() || category.trimmed().isEmpty() || unit.trimmed().isEmpty())
+    if (name.trimmed().isEmpty() || category.trimmed().isEmpty() || unit.trimmed().isEmpty() || !reorderValue())
         return kRequired;
-    if (reorderValue() < 0)
+    if (*reorderValue() < 0)
         return QStringLiteral("The reorder alert level cannot be below 0.");
     if (mode == Mode::add && openingValue() < 0)
         return QStringLiteral("The opening stock cannot be below 0.");
@@ -60,8 +62,9 @@ QJsonObject StockItemDraft::toBody() const
     QJsonObject body{{QStringLiteral("name"), name.trimmed()},
                      {QStringLiteral("category"), category.trimmed()},
                      {QStringLiteral("unit"), unit.trimmed()},
-                     {QStringLiteral("reorder_level"), reorderValue()},
                      {QStringLiteral("vendor"), vendorText.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(vendorText)}};
+    if (const auto level = reorderValue())
+        body.insert(QStringLiteral("reorder_level"), *level);
     if (mode == Mode::add)
         body.insert(QStringLiteral("current_stock"), openingValue());
     return body;

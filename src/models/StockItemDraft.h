@@ -16,9 +16,10 @@ struct StockItemDraft {
     QString reorderLevel = QStringLiteral("10");
     QString openingStock = QStringLiteral("50");   // add only
     QString vendor;
-    // The edit's item: its id, and the reorder level kept when the field does not read.
+    // The edit's item: its id, and the reorder level kept when the field does not read (none
+    // when the item was read without one: the form then asks for it).
     qint64 itemId = 0;
-    qint64 presentReorderLevel = 10;
+    std::optional<qint64> presentReorderLevel;
 
     static StockItemDraft forNew();
     static StockItemDraft forEdit(const StockItemModel &item);
@@ -27,10 +28,13 @@ struct StockItemDraft {
     QString problem() const;
     static inline const QString kRequired = QStringLiteral("Please fill all required fields (*)");
 
-    qint64 reorderValue() const;
+    // The typed level; for an edit whose field does not read, the item's own. None when
+    // neither is known: no level is made up, and the form asks for one.
+    std::optional<qint64> reorderValue() const;
     qint64 openingValue() const;
 
-    // name, category, unit, reorder_level, current_stock (add only), vendor (null when blank).
+    // name, category, unit, reorder_level (only when known), current_stock (add only),
+    // vendor (null when blank).
     QJsonObject toBody() const;
 };
 

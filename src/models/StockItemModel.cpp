@@ -9,8 +9,8 @@ StockItemModel StockItemModel::fromJson(const QJsonObject &json)
     item.name = FieldRead::Lenient::text(json, "name");
     item.category = FieldRead::Lenient::text(json, "category", item.category);
     item.unit = FieldRead::Lenient::text(json, "unit", item.unit);
-    item.currentStock = FieldRead::Lenient::integer(json, "current_stock", 0);
-    item.reorderLevel = FieldRead::Lenient::integer(json, "reorder_level", 10);
+    item.currentStock = FieldRead::Lenient::optionalInteger(json, "current_stock");
+    item.reorderLevel = FieldRead::Lenient::optionalInteger(json, "reorder_level");
     item.vendor = FieldRead::Lenient::optionalText(json, "vendor");
     item.unitCost = Money::ofRupees(FieldRead::Lenient::optionalDecimal(json, "unit_cost"));
     return item;
@@ -22,8 +22,8 @@ QJsonObject StockItemModel::toJson() const
                        {QStringLiteral("name"), name},
                        {QStringLiteral("category"), category},
                        {QStringLiteral("unit"), unit},
-                       {QStringLiteral("current_stock"), currentStock},
-                       {QStringLiteral("reorder_level"), reorderLevel},
+                       {QStringLiteral("current_stock"), currentStock ? QJsonValue(*currentStock) : QJsonValue(QJsonValue::Null)},
+                       {QStringLiteral("reorder_level"), reorderLevel ? QJsonValue(*reorderLevel) : QJsonValue(QJsonValue::Null)},
                        {QStringLiteral("vendor"), vendor ? QJsonValue(*vendor) : QJsonValue(QJsonValue::Null)},
                        {QStringLiteral("unit_cost"), unitCost.known() ? unitCost.json() : QJsonValue(QJsonValue::Null)}};
 }

@@ -13,8 +13,11 @@ struct StockItemModel {
     // the edit form asks for them rather than saving a made-up "General" or "Units".
     QString category;
     QString unit;
-    qint64 currentStock = 0;
-    qint64 reorderLevel = 10;   // at or below it the item counts as low
+    // None when the server gave no whole count: shown "---", never 0 (which would read low).
+    std::optional<qint64> currentStock;
+    // At or below it the item counts as low. None when the server gave none that reads: the
+    // item is then neither low nor not low, the page shows "---", and an edit asks for one.
+    std::optional<qint64> reorderLevel;
     std::optional<QString> vendor;
     // Not known when the server sent none, or a figure that is no amount.
     Money unitCost;

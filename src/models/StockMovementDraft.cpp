@@ -26,8 +26,8 @@ QString StockMovementDraft::problem() const
     const std::optional<qint64> n = quantityValue();
     if (!n || *n < 1)
         return kInvalidQuantity;
-    if (direction == Direction::out && *n > available)
-        return QStringLiteral("Insufficient stock! Current available stock is %1 %2.").arg(available).arg(unit);
+    if (direction == Direction::out && available && *n > *available)
+        return QStringLiteral("Insufficient stock! Current available stock is %1 %2.").arg(*available).arg(unit);
     if (direction == Direction::in && FieldRead::decimalOfText(unitPrice.trimmed()).value_or(0) < 0)
         return QStringLiteral("The unit price cannot be below 0.");
     return QString();

@@ -14,7 +14,9 @@ struct StockMovementDraft {
     qint64 itemId = 0;
     QString itemName;
     QString unit;
-    qint64 available = 0;
+    // None when the item's stock is not known: the form then bounds nothing, and the
+    // server decides.
+    std::optional<qint64> available;
     QString quantity;
     QString unitPrice;   // stock in only
     QString note;        // the note of a stock in, the reason of a stock out

@@ -8,7 +8,7 @@ namespace StockRules {
 
 bool isLow(const StockItemModel &item)
 {
-    return item.currentStock <= item.reorderLevel;
+    return item.reorderLevel && item.currentStock && *item.currentStock <= *item.reorderLevel;
 }
 
 qint64 countLow(const QList<StockItemModel> &items)

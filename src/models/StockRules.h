@@ -10,7 +10,8 @@ namespace StockRules {
 
 constexpr int pageSize = 50;
 
-// At or below its reorder level (equal counts as low).
+// At or below its reorder level (equal counts as low). An item whose level or stock is not
+// known is not known to be low: it is not counted, and is drawn neither low nor in stock.
 bool isLow(const StockItemModel &item);
 qint64 countLow(const QList<StockItemModel> &items);
 // The server's count when it is above 0, else the items' own.

@@ -52,11 +52,14 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
         case Name: return it.name;
         case Category: return GivenText::orDashes(it.category);
         case Vendor: return StockRules::vendorText(it);
-        case CurrentStock:
+        case CurrentStock: {
+            const QString stock = it.currentStock ? QStringLiteral("%1 %2").arg(*it.currentStock).arg(it.unit).trimmed() : GivenText::kNotGiven;
             if (role == Qt::AccessibleTextRole)
-                return QStringLiteral("%1 %2").arg(it.currentStock).arg(it.unit).trimmed() + (low ? QStringLiteral(", low") : QString());
-            return QStringLiteral("%1 %2").arg(it.currentStock).arg(it.unit).trimmed();
-        case ReorderLevel: return QStringLiteral("%1 %2").arg(it.reorderLevel).arg(it.unit).trimmed();
+                return stock + (low ? QStringLiteral(", low") : QString());
+            return stock;
+        }
+        case ReorderLevel:
+            return it.reorderLevel ? QStringLiteral("%1 %2").arg(*it.reorderLevel).arg(it.unit).trimmed() : GivenText::kNotGiven;
         case Actions:
             return role == ListRoles::PillText ? QVariant() : QVariant(QStringLiteral("Stock In, Stock Out, Edit Item, Delete Item"));
         default: return {};
@@ -64,7 +67,7 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
     }
     if (role == ListRoles::PillTone) {
         if (index.column() == CurrentStock)
-            return QVariant::fromValue(low ? Tone::danger : Tone::success);
+            return QVariant::fromValue(!it.reorderLevel || !it.currentStock ? Tone::neutral : low ? Tone::danger : Tone::success);
         if (index.column() == Category)
             return QVariant::fromValue(Tone::neutral);
     }

@@ -17,7 +17,8 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     FieldRead::Exact r(json);
     TestPackageModel p;
     p.id = r.integer({"id"}).value_or(0);
-    p.name = r.text({"name"}).value_or(QStringLiteral("Checkup Package"));
+    // Empty when the server gave none: shown "---", and an edit asks for one.
+    p.name = r.text({"name"}).value_or(QString());
 
     if (const auto tests = r.array("tests")) {
         for (const QJsonValue &element : *tests) {
@@ -36,7 +37,8 @@ std::optional<TestPackageModel> TestPackageModel::fromJson(const QJsonObject &js
     p.price = p.ownPrice.known() ? p.ownPrice : priceOf(r.value("calculated_price"));
     p.offerPrice = Money::read(r.value("offer_price"));
 
-    p.description = r.text({"description"}).value_or(QStringLiteral("Comprehensive multi-parameter health package."));
+    // None when the server gave none: no description is written for the laboratory.
+    p.description = r.text({"description"});
 
     const QJsonValue department = r.value("department");
     if (department.isObject())

@@ -8,6 +8,8 @@ namespace {
 
 QJsonValue userOrNull(const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
 QJsonValue userOrNull(const std::optional<qint64> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+// A name or role the server did not give is kept as not given, never as a text.
+QJsonValue userTextOrNull(const QString &v) { return v.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(v); }
 
 } // namespace
 
@@ -18,10 +20,10 @@ QJsonObject UserModel::toJson() const
         perms.append(p);
     QJsonObject o;
     o.insert(QStringLiteral("id"), id);
-    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("name"), userTextOrNull(name));
     o.insert(QStringLiteral("email"), email);
     o.insert(QStringLiteral("phone"), phone);
-    o.insert(QStringLiteral("role"), role);
+    o.insert(QStringLiteral("role"), userTextOrNull(role));
     o.insert(QStringLiteral("profile_photo"), userOrNull(profilePhoto));
     o.insert(QStringLiteral("pathology_id"), userOrNull(pathologyId));
     o.insert(QStringLiteral("pathology_name"), userOrNull(pathologyName));

@@ -7,10 +7,12 @@
 // A person known to the server: the signed-in user, or a booking's patient.
 struct UserModel {
     qint64 id = 0;
-    QString name = QStringLiteral("User");
+    // Each empty when the server gave none: the name is shown "---" and the role line is
+    // not "Patient Portal" for a role nobody gave.
+    QString name;
     QString email;
     QString phone;
-    QString role = QStringLiteral("patient");
+    QString role;
     std::optional<QString> profilePhoto;
     std::optional<qint64> pathologyId;
     std::optional<QString> pathologyName;

@@ -24,10 +24,10 @@ bool read(Source &in, UserModel &user)
     using RecordRead::isMissing;
     RecordRead::Exact<Source> r(in);
     user.id = r.integer({Id}).value_or(0);
-    user.name = r.text({Name}).value_or(QStringLiteral("User"));
+    user.name = r.text({Name}).value_or(QString());
     user.email = r.text({Email}).value_or(QString());
     user.phone = r.text({Phone}).value_or(QString());
-    user.role = r.text({Role}).value_or(QStringLiteral("patient"));
+    user.role = r.text({Role}).value_or(QString());
     user.profilePhoto = r.text({ProfilePhoto});
     user.pathologyId = r.integer({PathologyId});
     user.pathologyName = r.text({PathologyName});

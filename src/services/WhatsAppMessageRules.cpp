@@ -2,6 +2,7 @@
 
 #include "config/ApiConfig.h"
 #include "models/FieldRead.h"
+#include "models/GivenText.h"
 
 #include <QStringList>
 
@@ -20,6 +21,16 @@ QString digitsOf(const QString &text)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digits.append(c);
     return digits;
+}
+
+// "Dear *<name>*," for a patient whose name is known; a greeting without a name otherwise,
+// never "Dear **," nor a stand-in name (a page's "---" is no name either).
+QString greetingLine(const QString &patientName)
+{
+    const QString name = patientName.trimmed();
+    if (name.isEmpty() || name == GivenText::kNotGiven)
+        return QStringLiteral("Hello,");
+    return QStringLiteral("Dear *") + name + QStringLiteral("*,");
 }
 
 QUrl chatUrl(const QString &prefix, const QString &phone, const QString &message)
@@ -107,7 +118,7 @@ QString WhatsAppMessageRules::reportTemplate(const QString &patientName, const Q
                                              const QString &verificationUrl)
 {
     QStringList lines{kBrandLine, kMottoLine, separator(), QStringLiteral("📄 *DIAGNOSTIC TEST REPORT READY*"), QString(),
-                      QStringLiteral("Dear *") + patientName + QStringLiteral("*,"),
+                      greetingLine(patientName),
                       QStringLiteral("Your diagnostic pathology report is verified and ready for download."), QString()};
     if (!bookingNumber.isEmpty())
         lines << QStringLiteral("📋 *Booking ID:* #") + bookingNumber;
@@ -122,7 +133,7 @@ QString WhatsAppMessageRules::invoiceTemplate(const QString &patientName, const 
                                               const QString &label, const QString &pdfUrl)
 {
     QStringList lines{kBrandLine, kMottoLine, separator(), QStringLiteral("🧾 *OFFICIAL BILLING RECEIPT & INVOICE*"), QString(),
-                      QStringLiteral("Dear *") + patientName + QStringLiteral("*,"),
+                      greetingLine(patientName),
                       QStringLiteral("Here is your official diagnostic billing receipt."), QString()};
     if (!invoiceNumber.isEmpty())
         lines << QStringLiteral("📋 *Invoice #:* #") + invoiceNumber;

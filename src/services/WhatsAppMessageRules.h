@@ -42,7 +42,8 @@ public:
 
     static QString separator();
     // The messages a patient receives when the server does not word them itself. A line
-    // with an empty booking or invoice number is left out; no line feed after the last line.
+    // with an empty booking or invoice number is left out; a patient whose name is not known
+    // (empty, or "---") is greeted without one; no line feed after the last line.
     static QString reportTemplate(const QString &patientName, const QString &bookingNumber, const QString &label,
                                   const QString &pdfUrl, const QString &verificationUrl);
     static QString invoiceTemplate(const QString &patientName, const QString &invoiceNumber, const QString &label,

@@ -14,7 +14,6 @@
 #include "screens/booking/BookingWizardState.h"
 #include "screens/booking/PatientStep.h"
 #include "screens/booking/TestSelectionStep.h"
-#include "services/Clock.h"
 #include "widgets/AppStyle.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
@@ -466,7 +465,6 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     const Money paid = form.amountPaid();
     // Only the profiles charged as a whole go with the booking, and only their prices.
     booking.setBilling(pricing.chargedProfiles, form.selection.chargedPrices(catalogue), discount, paid, pricing.subtotal);
-    const QStringList samples = form.selection.distinctSampleTypes();
 
     const bool accepted = co_await booking.submitBooking();
     if (!self)
@@ -480,13 +478,13 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
         co_return false;
     }
 
-    const QString stamp = QString::number(Clock::instance().nowMs()).mid(7);
     // Empty when the server made the booking without giving its number: none is made up.
     const QString bookingNo = booking.bookingNo().value_or(QString());
     m_patients.registerNewPatientDynamically(address, age, gender, name, phone);
     auto reload = m_patients.fetchPatients();
-    m_dashboard.addNewBookingDynamically(age, samples.join(QStringLiteral(", ")) + QStringLiteral(": BC-") + stamp,
-                                         bookingNo, gender, name, paid, net);
+    // The server names no barcode for the booking here: the dashboard shows none rather
+    // than one made up from the time.
+    m_dashboard.addNewBookingDynamically(age, QString(), bookingNo, gender, name, paid, net);
     FinancialsReload::request();
     // Kept because the server refused the session: the sign-in screen takes the frame's
     // place at once, so the words go to the window's bar, which outlasts the frame.

@@ -3,6 +3,7 @@
 #include "models/CheckoutRules.h"
 
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "models/SelectedTestsTableModel.h"
 #include "models/TestPickModel.h"
 #include "providers/CatalogueProvider.h"
@@ -510,7 +511,7 @@ void TestSelectionStep::rebuildProfiles()
         auto *outer = new QVBoxLayout(frame);
         outer->setContentsMargins(12, 8, 12, 8);
         outer->setSpacing(4);
-        outer->addWidget(BookingUi::text(profile.name, AppTheme::TextRole::label, frame));
+        outer->addWidget(BookingUi::text(GivenText::orDashes(profile.name), AppTheme::TextRole::label, frame));
         QStringList names;
         for (const TestModel &t : profile.tests)
             names.append(t.name);
@@ -527,7 +528,7 @@ void TestSelectionStep::rebuildProfiles()
         auto *edit = new QToolButton(frame);
         edit->setObjectName(QStringLiteral("editProfilePrice"));
         edit->setIcon(Icons::icon(QStringLiteral("payments"), AppTheme::accent));
-        edit->setAccessibleName(tr("Edit price of %1").arg(profile.name));
+        edit->setAccessibleName(tr("Edit price of %1").arg(GivenText::orDashes(profile.name)));
         edit->setToolTip(tr("Edit Profile Price"));
         connect(edit, &QToolButton::clicked, this, [this, profile] { openPriceDialog(profile); });
         line->addWidget(edit);
@@ -618,7 +619,7 @@ void TestSelectionStep::refreshRows()
         const TestPackageModel &profile = m_builtProfiles.at(i);
         const bool full = m_state.selection.isFullySelected(profile.tests);
         row.button->setText(full ? tr("✓ Added") : tr("+ Add Profile"));
-        row.button->setAccessibleName((full ? tr("Added") : tr("Add Profile")) + QStringLiteral(" ") + profile.name);
+        row.button->setAccessibleName((full ? tr("Added") : tr("Add Profile")) + QStringLiteral(" ") + GivenText::orDashes(profile.name));
         AppStyle::setStyleProperty(row.button, "variant", full ? QStringLiteral("added") : QStringLiteral("accent"));
         AppStyle::setStyleProperty(row.row, "chosen", full);
         QString price = profilePriceText(profile);
@@ -702,7 +703,7 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
     auto *box = new QFrame(body);
     box->setObjectName(QStringLiteral("profilePriceBox"));
     auto *boxColumn = new QVBoxLayout(box);
-    boxColumn->addWidget(BookingUi::text(profile.name, AppTheme::TextRole::label, box));
+    boxColumn->addWidget(BookingUi::text(GivenText::orDashes(profile.name), AppTheme::TextRole::label, box));
     boxColumn->addWidget(BookingUi::text(QStringLiteral("Catalog Price: %1 • %2")
                                              .arg(catalogueText,
                                                   CountText::of(profile.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests"))),
@@ -726,7 +727,7 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
         connect(reset, &QPushButton::clicked, this, [this, profile, catalogueText, reset] {
             m_state.selection.resetCustomPrice(profile.id);
             StandardDialog::closeWith(reset, QStringLiteral("reset"));
-            MessageBar::show(this, QStringLiteral("Reset %1 to default catalog price (%2)").arg(profile.name, catalogueText));
+            MessageBar::show(this, QStringLiteral("Reset %1 to default catalog price (%2)").arg(GivenText::orDashes(profile.name), catalogueText));
             changed();
         });
     }
@@ -745,7 +746,7 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
         }
         m_state.selection.setCustomPrice(profile, price);
         StandardDialog::closeWith(field, QStringLiteral("applied"));
-        MessageBar::show(this, QStringLiteral("Custom price %1 applied for %2").arg(BookingUi::rupees(price), profile.name),
+        MessageBar::show(this, QStringLiteral("Custom price %1 applied for %2").arg(BookingUi::rupees(price), GivenText::orDashes(profile.name)),
                          MessageBar::Kind::success);
         changed();
     };

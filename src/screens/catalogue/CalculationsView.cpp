@@ -4,6 +4,7 @@
 #include "models/CatalogRules.h"
 #include "models/CatalogTableModel.h"
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "models/RecordId.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
@@ -72,7 +73,7 @@ void CalculationsView::refresh()
         CatalogTableModel::Row row;
         row.id = c.id;
         row.name = c.name;
-        row.cells = {c.name, c.formulaHuman, c.formulaExpression, c.isActive ? QStringLiteral("1") : QStringLiteral("0")};
+        row.cells = {GivenText::orDashes(c.name), c.formulaHuman, c.formulaExpression, c.isActive ? QStringLiteral("1") : QStringLiteral("0")};
         rows << row;
     }
     m_model->setRows(std::move(rows));
@@ -180,7 +181,7 @@ void CalculationsView::fillCard(QWidget *card, qint64 id)
     card->setProperty("rowId", id);
     card->setAccessibleName(c->name);
     card->findChild<QLabel *>(QStringLiteral("calculationTitle"))->setText(c->name);
-    card->findChild<QLabel *>(QStringLiteral("calculationTarget"))->setText(QStringLiteral("Target: ") + c->targetTestName.value_or(QString()));
+    card->findChild<QLabel *>(QStringLiteral("calculationTarget"))->setText(QStringLiteral("Target: ") + GivenText::orDashes(c->targetTestName.value_or(QString())));
     auto *active = card->findChild<QCheckBox *>(QStringLiteral("calculationActive"));
     {
         const QSignalBlocker block(active);

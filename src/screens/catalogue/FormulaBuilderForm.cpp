@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
@@ -43,7 +44,7 @@ FormulaBuilderForm::FormulaBuilderForm(CatalogDeskProvider &desk, CalculationDra
     m_profile->setObjectName(QStringLiteral("formulaProfile"));
     m_profile->addItem(QStringLiteral("-- All Profiles / Global Catalog --"));
     for (const TestPackageModel &p : m_desk.profiles().value())
-        m_profile->addItem(p.name, p.id);
+        m_profile->addItem(GivenText::orDashes(p.name), p.id);
     if (m_start.profileId && m_profile->findData(*m_start.profileId) < 0)
         m_profile->addItem(QStringLiteral("Stored profile (#%1)").arg(*m_start.profileId), *m_start.profileId);
     m_profile->setCurrentIndex(m_start.profileId ? m_profile->findData(*m_start.profileId) : 0);

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/FormulaEvaluator.h"
+#include "models/GivenText.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FormSheet.h"
 #include "widgets/ModalOverlay.h"
@@ -73,7 +74,7 @@ FormulaSimulator::FormulaSimulator(CalculationModel calculation, const QList<Tes
     m_result->setWordWrap(true);
     m_result->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     AppStyle::setTextRole(m_result, AppTheme::TextRole::success, 15, QFont::Bold);
-    m_result->setText(QStringLiteral("Computed %1: Ready to compute").arg(m_calculation.targetTestName.value_or(QStringLiteral("Target Test"))));
+    m_result->setText(QStringLiteral("Computed %1: Ready to compute").arg(GivenText::orDashes(m_calculation.targetTestName.value_or(QString()))));
     column->addWidget(m_result);
 }
 
@@ -81,7 +82,7 @@ QString FormulaSimulator::resultText() const { return m_result->text(); }
 
 QString FormulaSimulator::compute()
 {
-    const QString target = m_calculation.targetTestName.value_or(QStringLiteral("Target Test"));
+    const QString target = GivenText::orDashes(m_calculation.targetTestName.value_or(QString()));
     QString shown;
     const FormulaStrip::ReadBack back = FormulaStrip::readExpression(m_calculation.formulaExpression, m_tests);
     QHash<qint64, double> values;
@@ -118,7 +119,7 @@ QString FormulaSimulator::compute()
 ModalOverlay *FormulaSimulator::open(QWidget *page, const CalculationModel &calculation, const QList<TestModel> &tests)
 {
     StandardDialog::Options options;
-    options.title = QStringLiteral("Test: ") + calculation.name;
+    options.title = QStringLiteral("Test: ") + GivenText::orDashes(calculation.name);
     options.icon = QStringLiteral("play_circle");
     options.body = new FormulaSimulator(calculation, tests);
     options.secondaryActionText = QStringLiteral("Close");

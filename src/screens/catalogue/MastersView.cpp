@@ -2,6 +2,7 @@
 
 #include "models/CatalogRules.h"
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -115,7 +116,7 @@ void MastersView::openProfileOrder(const DepartmentModel &master)
         QString detail = CatalogRules::priceText(p.price);
         if (p.offerPrice.isPositive())
             detail += QStringLiteral("  \u2022  Offer: ") + p.offerPrice.text(Money::Grouping::none);
-        rows << ReorderModel::Row{*profileId, p.name, detail};
+        rows << ReorderModel::Row{*profileId, GivenText::orDashes(p.name), detail};
     }
     CatalogDeskProvider *desk = &m_desk;
     ReorderForm::open(this, QStringLiteral("Reorder Profiles under %1").arg(master.name), CountText::of(rows.size(), QStringLiteral("Profile"), QStringLiteral("Profiles")),

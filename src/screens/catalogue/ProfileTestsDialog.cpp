@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/CatalogRules.h"
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"
@@ -112,7 +113,7 @@ void ProfileTestsDialog::refresh()
 ModalOverlay *ProfileTestsDialog::open(QWidget *page, const TestPackageModel &profile, std::function<void()> reorder)
 {
     StandardDialog::Options options;
-    options.title = profile.name;
+    options.title = GivenText::orDashes(profile.name);
     options.subtitle = QStringLiteral("%1 diagnostic test parameters").arg(profile.tests.size());
     options.icon = QStringLiteral("science");
     options.body = new ProfileTestsDialog(profile, std::move(reorder));

@@ -2,6 +2,7 @@
 
 #include "models/CatalogRules.h"
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -218,7 +219,7 @@ void ProfilesView::refresh()
         CatalogTableModel::Row row;
         row.id = p.id;
         row.name = p.name;
-        row.cells = {p.name, CountText::of(p.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests")), p.departmentName.value_or(general),
+        row.cells = {GivenText::orDashes(p.name), CountText::of(p.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests")), p.departmentName.value_or(general),
                      CatalogRules::priceText(p.originalPrice()), offer ? p.offerPrice.text(Money::Grouping::none) : kNoOffer};
         row.details = {p.description.value_or(QString())};
         rows.append(std::move(row));
@@ -239,7 +240,7 @@ void ProfilesView::openAdd() { ProfileForm::openAdd(this, m_desk); }
 void ProfilesView::openTests(const TestPackageModel &profile)
 {
     if (profile.tests.isEmpty()) {
-        MessageBar::show(this, QStringLiteral("No test parameters in profile \"%1\".").arg(profile.name), MessageBar::Kind::success);
+        MessageBar::show(this, QStringLiteral("No test parameters in profile \"%1\".").arg(GivenText::orDashes(profile.name)), MessageBar::Kind::success);
         return;
     }
     const TestPackageModel copy = profile;
@@ -253,7 +254,7 @@ void ProfilesView::openTests(const TestPackageModel &profile)
 void ProfilesView::openOrder(const TestPackageModel &profile)
 {
     if (profile.tests.isEmpty()) {
-        MessageBar::show(this, QStringLiteral("No test parameters included in profile \"%1\".").arg(profile.name));
+        MessageBar::show(this, QStringLiteral("No test parameters included in profile \"%1\".").arg(GivenText::orDashes(profile.name)));
         return;
     }
     const std::optional<RecordId> id = profile.recordId();
@@ -269,7 +270,7 @@ void ProfilesView::openOrder(const TestPackageModel &profile)
             // Saving an order without this test would leave it out of the stored sequence.
             MessageBar::show(this, QStringLiteral("A test in \"%1\" has no id the server can take, so its order "
                                                   "cannot be saved; reload the list and try again.")
-                                       .arg(profile.name),
+                                       .arg(GivenText::orDashes(profile.name)),
                              MessageBar::Kind::failure);
             return;
         }
@@ -281,7 +282,7 @@ void ProfilesView::openOrder(const TestPackageModel &profile)
         rows << ReorderModel::Row{*testId, t.name, detail};
     }
     CatalogDeskProvider *desk = &m_desk;
-    ReorderForm::open(this, QStringLiteral("Reorder Tests: %1").arg(profile.name),
+    ReorderForm::open(this, QStringLiteral("Reorder Tests: %1").arg(GivenText::orDashes(profile.name)),
                       QStringLiteral("%1 test parameters").arg(profile.tests.size()), rows,
                       QStringLiteral("Drag items or use arrow buttons to arrange test order for bookings & reports."),
                       [desk, id = *id](QList<RecordId> ids) { return desk->storeTestOrder(id, std::move(ids)); },

@@ -460,11 +460,13 @@ QWidget *PathologyDashboardScreen::buildRecent()
     RecentBookingsViews::setUpTable(table);
 
     // The rows lead to the bookings page; "Track Sample" opens the tracking page of the
-    // booking's first sample, over the frame.
+    // booking's first sample, over the frame, for a booking that carries a barcode.
+    RowActions::Action track{QStringLiteral("track"), QStringLiteral("Track Sample"), {}, {}, Tone::neutral,
+                             [this](const QModelIndex &row) { trackSample(row); }};
+    track.enabled = [this](const QModelIndex &row) { return !sampleBarcode(row).isEmpty(); };
     m_rowActions = new RowActions({{QStringLiteral("open"), QStringLiteral("Open"), {}, {}, Tone::neutral,
                                     [this](const QModelIndex &) { navigateToTabOrScreen(Page::bookings); }},
-                                   {QStringLiteral("track"), QStringLiteral("Track Sample"), {}, {}, Tone::neutral,
-                                    [this](const QModelIndex &row) { trackSample(row); }}},
+                                   track},
                                   this);
     m_recent->setRowActions(m_rowActions, -1, RowActions::Click::acts);
     m_recent->cardsScroll()->setObjectName(QStringLiteral("recentBookingsCardsScroll"));

@@ -43,7 +43,7 @@ void setPill(StatusPill *label, const QModelIndex &row, int column)
 } // namespace
 
 RecentBookingCard::RecentBookingCard(const RowActions &actions, QWidget *parent)
-    : CustomCard(new QWidget(), QMargins(12, 12, 12, 12), parent)
+    : CustomCard(new QWidget(), QMargins(12, 12, 12, 12), parent), m_actions(actions)
 {
     setBorder(QPen(AppTheme::inputBorder, 1));
     QWidget *content = child();
@@ -116,6 +116,8 @@ void RecentBookingCard::setRow(const QModelIndex &row)
     setObjectName(QStringLiteral("recentCard_%1").arg(row.row()));
     setAccessibleName(name);
     RowActions::describe(m_buttons, name);
+    // "Track Sample" is greyed for a booking that carries no barcode.
+    m_actions.updateButtons(m_buttons, row);
     m_number->setText(cell(row, RecentModel::BookingNo).toString());
     setPill(m_payment, row, RecentModel::Payment);
     setPill(m_report, row, RecentModel::Report);

@@ -36,4 +36,5 @@ private:
     ChipFlow *m_chips = nullptr;
     QStringList m_chipTexts;
     QList<QPushButton *> m_buttons;
+    const RowActions &m_actions;
 };

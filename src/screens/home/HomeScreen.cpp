@@ -6,6 +6,7 @@
 #include "widgets/StateView.h"
 #include "frame/NavigationShell.h"
 #include "frame/Router.h"
+#include "models/GivenText.h"
 #include "models/LabSettingsModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/AuthProvider.h"
@@ -508,7 +509,7 @@ QWidget *HomeScreen::panelCard(const TestPackageModel &package, int position)
     column->addWidget(new IconTile(first ? QStringLiteral("monitor_heart") : QStringLiteral("bubble_chart"),
                               first ? AppTheme::primary : AppTheme::infoStrong, first ? AppTheme::tileTint(8) : AppTheme::tileTint(9), 44, 24, 14, content));
 
-    auto *name = new ElidedLabel(package.name, content);
+    auto *name = new ElidedLabel(GivenText::orDashes(package.name), content);
     name->setObjectName(QStringLiteral("panelName"));
     name->setFont(AppTheme::font(15.5, QFont::Bold));
     name->setColor(AppTheme::ink);
@@ -530,7 +531,7 @@ QWidget *HomeScreen::panelCard(const TestPackageModel &package, int position)
 
     auto *card = new CustomCard(content, QMargins(16, 16, 16, 16));
     card->setObjectName(QStringLiteral("panelCard_%1").arg(position));
-    card->setAccessibleName(package.name + QStringLiteral(", ") + count->text() + QStringLiteral(", ") + price->text());
+    card->setAccessibleName(GivenText::orDashes(package.name) + QStringLiteral(", ") + count->text() + QStringLiteral(", ") + price->text());
     card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // A profile without tests has nothing to open.
     if (!package.tests.isEmpty()) {
@@ -627,7 +628,7 @@ QString HomeScreen::placeLine(const std::optional<QString> &address, const std::
 void HomeScreen::refreshAccount()
 {
     const std::optional<UserModel> &user = m_auth.user();
-    m_greetingName->setText(user ? user->name : NavigationShell::placeholderUserName());
+    m_greetingName->setText(NavigationShell::userName(m_auth));
 
     const QString bloodGroup = user ? user->bloodGroup.value_or(QString()).trimmed() : QString();
     if (!bloodGroup.isEmpty())

@@ -32,7 +32,9 @@ StockMovementSheet::StockMovementSheet(InventoryProvider &inventory, StockMoveme
                        (in ? QStringLiteral("Quantity received in ") : QStringLiteral("Quantity used in ")) + GivenText::orDashes(m_start.unit) + QStringLiteral(" *"));
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     if (!in) {
-        auto *available = new QLabel(QStringLiteral("Available: %1 %2").arg(m_start.available).arg(m_start.unit).trimmed(), this);
+        const QString count = m_start.available ? QStringLiteral("%1 %2").arg(*m_start.available).arg(m_start.unit).trimmed()
+                                                : GivenText::kNotGiven;
+        auto *available = new QLabel(QStringLiteral("Available: ") + count, this);
         available->setObjectName(QStringLiteral("availableStock"));
         AppStyle::setTextRole(available, AppTheme::TextRole::caption);
         layout->addWidget(available, 0, Qt::AlignRight);

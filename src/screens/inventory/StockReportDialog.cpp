@@ -72,10 +72,11 @@ ModalOverlay *open(QWidget *context, const QList<StockItemModel> &items, qint64 
         const QString text = QStringLiteral("%1. %2 \u2014 %3 %4\n%5 \u2022 Vendor: %6")
                                  .arg(i + 1)
                                  .arg(it.name)
-                                 .arg(it.currentStock)
+                                 .arg(it.currentStock ? QString::number(*it.currentStock) : GivenText::kNotGiven)
                                  .arg(it.unit, GivenText::orDashes(it.category), vendor);
         auto *entry = new QListWidgetItem(text, list);
-        entry->setForeground(StockRules::isLow(it) ? AppTheme::danger : AppTheme::successInk);
+        if (it.reorderLevel && it.currentStock)
+            entry->setForeground(StockRules::isLow(it) ? AppTheme::danger : AppTheme::successInk);
     }
     column->addWidget(list);
 

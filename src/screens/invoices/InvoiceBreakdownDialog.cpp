@@ -78,7 +78,7 @@ QWidget *buildBody(const InvoiceModel &inv)
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(0, 0, 0, 0);
     infoRow->setSpacing(0);
-    infoRow->addWidget(infoColumn(QStringLiteral("INVOICE #"), inv.invoiceNo, AppTheme::accentBright, info), 1);
+    infoRow->addWidget(infoColumn(QStringLiteral("INVOICE #"), GivenText::orDashes(inv.invoiceNo), AppTheme::accentBright, info), 1);
     auto separator = [info] {
         auto *line = new InvoiceKit::Box(AppTheme::inputBorder, QColor(), 0, info);
         line->setFixedWidth(1);
@@ -170,7 +170,7 @@ ModalOverlay *open(QWidget *context, const InvoiceModel &invoice, std::function<
     auto *trailingRow = new QHBoxLayout(trailing);
     trailingRow->setContentsMargins(0, 0, 0, 0);
     trailingRow->setSpacing(6);
-    trailingRow->addWidget(InvoiceKit::pill(invoice.invoiceNo, AppTheme::accentInk, AppTheme::accentSoft, 11, trailing));
+    trailingRow->addWidget(InvoiceKit::pill(GivenText::orDashes(invoice.invoiceNo), AppTheme::accentInk, AppTheme::accentSoft, 11, trailing));
     const AppTheme::ChipColours look = StatusPill::colours(status.tone, AppTheme::strongToneColours());
     auto *chip = InvoiceKit::pill(status.word, look.text, look.ground, 11, trailing);
     chip->setObjectName(QStringLiteral("breakdownStatus"));

@@ -68,7 +68,7 @@ void InvoiceCard::setInvoice(const InvoiceModel &invoice, const QModelIndex &row
 {
     m_row = row;
     m_id = invoice.id;
-    setAccessibleName(QStringLiteral("Invoice %1, %2").arg(invoice.invoiceNo, GivenText::orDashes(invoice.patientName)));
+    setAccessibleName(QStringLiteral("Invoice %1, %2").arg(GivenText::orDashes(invoice.invoiceNo), GivenText::orDashes(invoice.patientName)));
     if (m_hasShown && m_shown == invoice)
         return;
     m_shown = invoice;
@@ -85,7 +85,7 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
 
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
-    auto *number = InvoiceKit::pill(inv.invoiceNo, AppTheme::infoInk, AppTheme::infoWash, 11.5, content);
+    auto *number = InvoiceKit::pill(GivenText::orDashes(inv.invoiceNo), AppTheme::infoInk, AppTheme::infoWash, 11.5, content);
     number->setObjectName(QStringLiteral("cardInvoiceNo"));
     top->addWidget(number);
     auto *date = InvoiceKit::line(InvoiceRules::cardDate(inv.createdAt), 12, QFont::Medium, AppTheme::muted, content);

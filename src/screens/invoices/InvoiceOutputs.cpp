@@ -11,7 +11,7 @@ namespace InvoiceOutputs {
 
 QString fileName(const QString &invoiceNo, const QString &paper, const QString &format)
 {
-    return QStringLiteral("Invoice_%1_%2_%3.pdf").arg(invoiceNo, paper, format);
+    return GivenText::fileName({QStringLiteral("Invoice"), invoiceNo, paper, format}, QStringLiteral("pdf"));
 }
 
 void choosePrintFormat(QWidget *context, const InvoiceModel &invoice, From from)
@@ -31,7 +31,7 @@ void choosePrintFormat(QWidget *context, const InvoiceModel &invoice, From from)
         ? std::nullopt
         : std::optional<QString>(QStringLiteral("Patient: ") + invoice.patientName);
     const QString title = from == From::receipt ? QStringLiteral("Invoice Print & Save Options") : QStringLiteral("Invoice Receipt Print");
-    auto shown = StandardPrintModal::show(context, invoice.invoiceNo, QStringLiteral("receipt_long"), onPrint, onSave, subtitle,
+    auto shown = StandardPrintModal::show(context, GivenText::orDashes(invoice.invoiceNo), QStringLiteral("receipt_long"), onPrint, onSave, subtitle,
                                           title, onWhatsApp);
 }
 
@@ -80,7 +80,7 @@ QCoro::Task<void> sendWhatsApp(QWidget *context, InvoiceModel invoice)
     if (!context || !context->isVisible())
         co_return;
     const QString subtitle = QStringLiteral("Send official invoice receipt #%1 for %2 (with Header & Footer) to WhatsApp:")
-                                 .arg(invoice.invoiceNo, GivenText::orDashes(invoice.patientName));
+                                 .arg(GivenText::orDashes(invoice.invoiceNo), GivenText::orDashes(invoice.patientName));
     const DocumentOutput::MessageWording wording{QStringLiteral("Send Invoice via WhatsApp"), subtitle, QStringLiteral("Send Now")};
     QCoro::Task<void> sending = DocumentOutput::sendByMessage(
         context, invoiceDocumentOf(invoice, QStringLiteral("with_header_footer"), QStringLiteral("a4")), wording, invoice.patientPhone);

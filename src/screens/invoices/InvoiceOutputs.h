@@ -15,7 +15,7 @@ namespace InvoiceOutputs {
 // Where the flow starts: the texts differ slightly between the page and the receipt.
 enum class From { page, receipt };
 
-// "Invoice_" + number + "_" + paper + "_" + format + ".pdf".
+// "Invoice_" + number + "_" + paper + "_" + format + ".pdf"; without a number, none.
 QString fileName(const QString &invoiceNo, const QString &paper, const QString &format);
 
 // Opens the paper and format choice; the receipt's also offers WhatsApp.

@@ -191,7 +191,7 @@ QWidget *ReceiptPreviewDialog::buildTitleBar()
     row->setContentsMargins(14, 10, 8, 10);
     row->setSpacing(8);
     row->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::onAccent, 20, bar));
-    auto *title = InvoiceKit::line(QStringLiteral("Tax Invoice & Receipt #") + m_inv.invoiceNo, m_compact ? 14 : 15.5,
+    auto *title = InvoiceKit::line(QStringLiteral("Tax Invoice & Receipt #") + orDashes(m_inv.invoiceNo), m_compact ? 14 : 15.5,
                                    QFont::Bold, AppTheme::onAccent, bar);
     title->setObjectName(QStringLiteral("receiptTitle"));
     row->addWidget(title, 1);
@@ -429,7 +429,7 @@ QWidget *ReceiptPreviewDialog::buildDemographics()
         {QStringLiteral("Age & Sex :"), ageAndSex(m_inv), QStringLiteral("receiptAgeSex"), std::nullopt, false},
         {QStringLiteral("Mobile No. :"), orDashes(m_inv.patientPhone), QStringLiteral("receiptPhone"), std::nullopt, false},
         {QStringLiteral("City :"), orDashes(m_inv.city), QStringLiteral("receiptCity"), std::nullopt, false},
-        {QStringLiteral("Invoice No :"), m_inv.invoiceNo, QStringLiteral("receiptInvoiceNo"), receiptAccent, true},
+        {QStringLiteral("Invoice No :"), orDashes(m_inv.invoiceNo), QStringLiteral("receiptInvoiceNo"), receiptAccent, true},
         {QStringLiteral("Booking Ref :"), orDashes(m_inv.bookingNo), QStringLiteral("receiptBookingRef"), std::nullopt, false},
         {QStringLiteral("Invoice Date :"), InvoiceRules::dateTime12(m_inv.createdAt), QStringLiteral("receiptDate"), std::nullopt, false},
         {QStringLiteral("Referred By :"), orDashes(m_inv.doctorName), QStringLiteral("receiptDoctor"), std::nullopt, false},

@@ -189,7 +189,7 @@ QWidget *RecordPaymentSheet::buildHeader()
     title->setObjectName(QStringLiteral("paymentSheetTitle"));
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 19, QFont::Bold);
     titles->addWidget(title);
-    auto *subtitle = InvoiceKit::line(QStringLiteral("Invoice #%1 \u2022 %2").arg(m_invoice.invoiceNo, GivenText::orDashes(m_invoice.patientName)), 13,
+    auto *subtitle = InvoiceKit::line(QStringLiteral("Invoice #%1 \u2022 %2").arg(GivenText::orDashes(m_invoice.invoiceNo), GivenText::orDashes(m_invoice.patientName)), 13,
                                       QFont::Normal, AppTheme::muted, this);
     subtitle->setObjectName(QStringLiteral("paymentSheetSubtitle"));
     titles->addWidget(subtitle);

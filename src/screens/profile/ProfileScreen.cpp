@@ -1,6 +1,7 @@
 #include "screens/profile/ProfileScreen.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/KeyText.h"
 #include "models/LoginHistoryTableModel.h"
 #include "models/UserModel.h"
@@ -416,7 +417,7 @@ void ProfileScreen::refresh()
 {
     const auto &user = m_auth.user();
     const QString role = user ? user->role : QStringLiteral("Pathology Admin");
-    m_roleChip->setText(QStringLiteral("Role: ") + KeyText::role(role));
+    m_roleChip->setText(QStringLiteral("Role: ") + GivenText::orDashes(KeyText::role(role)));
     m_roleChip->setAccessibleName(m_roleChip->text());
 
     const bool updating = m_state->isUpdatingProfile();

@@ -52,18 +52,14 @@ Subject Subject::of(const ReportModel &listed, const ReportDetailModel *detail)
 
 QString Subject::reportNumber() const
 {
-    if (bookingNo)
-        return *bookingNo;
-    if (listed.booking)
-        return listed.booking->bookingNo;
-    return QStringLiteral("BK-") + QString::number(listed.id);
+    if (bookingNo && !bookingNo->trimmed().isEmpty())
+        return bookingNo->trimmed();
+    return invoiceNumber();
 }
 
 QString Subject::invoiceNumber() const
 {
-    if (listed.booking)
-        return listed.booking->bookingNo;
-    return QStringLiteral("BK-") + QString::number(listed.bookingId);
+    return listed.booking ? listed.booking->bookingNo.trimmed() : QString();
 }
 
 qint64 Subject::invoiceId() const
@@ -96,10 +92,10 @@ DocumentOutput::Document document(const Subject &subject, Kind kind, const QStri
     if (kind == Kind::invoice) {
         document.id = subject.invoiceId();
         document.isReportId = subject.invoiceIdIsReport();
-        document.fileName = QStringLiteral("Invoice_%1_%2_%3.pdf").arg(subject.invoiceNumber(), paper, format);
+        document.fileName = GivenText::fileName({QStringLiteral("Invoice"), subject.invoiceNumber(), paper, format}, QStringLiteral("pdf"));
     } else {
         document.id = subject.listed.id;
-        document.fileName = QStringLiteral("Report_%1_%2_%3.pdf").arg(subject.reportNumber(), paper, format);
+        document.fileName = GivenText::fileName({QStringLiteral("Report"), subject.reportNumber(), paper, format}, QStringLiteral("pdf"));
     }
     return document;
 }
@@ -130,7 +126,7 @@ void chooseFormat(QWidget *context, Kind kind, const Subject &subject, Action on
         };
     };
     auto shown = StandardPrintModal::show(
-        context, invoice ? subject.invoiceNumber() : subject.reportNumber(),
+        context, GivenText::orDashes(invoice ? subject.invoiceNumber() : subject.reportNumber()),
         invoice ? QStringLiteral("receipt_long") : QStringLiteral("assignment_turned_in"), guarded(std::move(onPrint)),
         guarded(std::move(onSave)), patient.isEmpty() ? std::nullopt : std::optional<QString>(detailTr("Patient: ") + patient),
         invoice ? detailTr("Invoice Receipt Print") : detailTr("Diagnostic Report Print"));

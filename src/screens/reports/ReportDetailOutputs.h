@@ -29,9 +29,10 @@ struct Subject {
     // `detail`: none before the detail was loaded.
     static Subject of(const ReportModel &listed, const ReportDetailModel *detail);
 
-    // The report's number: the detail's booking number, the list's, else "BK-" and the report id.
+    // The report's number: the detail's booking number, else the list's; empty when neither
+    // gave one (none is made up from an id).
     QString reportNumber() const;
-    // The invoice's number: the list's booking number, else "BK-" and the booking id.
+    // The invoice's number: the list's booking number; empty when it gave none.
     QString invoiceNumber() const;
     // The invoice by its own id; without one the booking's, else the report's, asked for as
     // the report's.

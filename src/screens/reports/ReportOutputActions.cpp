@@ -31,13 +31,13 @@ QCoro::Task<WriteOutcome> reportOutputEmailSend(std::optional<RecordId> reportId
 const QString withHF = QStringLiteral("with_header_footer");
 const QString withoutHF = QStringLiteral("without_header_footer");
 
-DocumentOutput::Document reportDocument(const ReportModel &report, const QString &format, bool printing)
+DocumentOutput::Document reportDocument(const ReportModel &report, const QString &format)
 {
     DocumentOutput::Document document;
     document.id = report.id;
-    document.fileName = reportFileName(report, format, printing);
+    document.fileName = reportFileName(report, format);
     document.format = format;
-    document.number = report.booking ? std::optional<QString>(report.booking->bookingNo) : std::nullopt;
+    document.number = bookingNumber(report);
     document.patientName = patientName(report);
     return document;
 }
@@ -51,7 +51,7 @@ DocumentOutput::Document invoiceDocument(const ReportModel &report, const QStrin
     document.isReportId = target.isReportId;
     document.fileName = invoiceFileName(report, format);
     document.format = format;
-    document.number = outputLabel(report, LabelUse::invoiceWhatsApp);
+    document.number = bookingNumber(report);
     document.patientName = patientName(report);
     return document;
 }
@@ -167,7 +167,7 @@ QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)
     QPointer<QWidget> self(list);
     const QString patient = patientName(report);
     ModalOverlay *sheet = openChoiceSheet(
-        list, QStringLiteral("Send Report via WhatsApp (") + outputLabel(report, LabelUse::reportWhatsAppTitle) + QLatin1Char(')'),
+        list, QStringLiteral("Send Report via WhatsApp (") + bookingLabel(report) + QLatin1Char(')'),
         QStringLiteral("Patient: ") + patient,
         {{withHF, QStringLiteral("Complete Report (With Header & Footer)"),
           QStringLiteral("Includes Lab logo, header details, doctor sign & verified footer"), {}},
@@ -180,7 +180,7 @@ QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)
         ? QStringLiteral("Send official report (with Header & Footer) for ") + patient + QStringLiteral(" directly to:")
         : QStringLiteral("Send letterhead report (without Header & Footer) for ") + patient + QStringLiteral(" directly to:");
     const DocumentOutput::MessageWording words{QStringLiteral("Send Report via WhatsApp"), prompt, QStringLiteral("Send Report Now")};
-    QCoro::Task<void> sending = DocumentOutput::sendByMessage(self, reportDocument(report, *format, false), words, patientPhone(report));
+    QCoro::Task<void> sending = DocumentOutput::sendByMessage(self, reportDocument(report, *format), words, patientPhone(report));
     co_await std::move(sending);
 }
 
@@ -196,7 +196,7 @@ QCoro::Task<void> handleInvoiceWhatsApp(QWidget *list, ReportModel report)
         co_return;
     }
     const QString patient = patientName(report);
-    const QString label = outputLabel(report, LabelUse::invoiceWhatsApp);
+    const QString label = bookingLabel(report);
     ModalOverlay *sheet = openChoiceSheet(
         list, QStringLiteral("Send Invoice via WhatsApp (") + label + QLatin1Char(')'), QStringLiteral("Patient: ") + patient,
         {{withHF, QStringLiteral("Official Invoice (With Header & Footer)"),
@@ -218,7 +218,7 @@ QCoro::Task<void> showPrintFormatDialog(QWidget *list, ReportModel report)
 {
     QPointer<QWidget> self(list);
     ModalOverlay *sheet = openChoiceSheet(
-        list, QStringLiteral("Report Print & Save Options (") + outputLabel(report, LabelUse::printSheetTitle) + QLatin1Char(')'),
+        list, QStringLiteral("Report Print & Save Options (") + bookingLabel(report) + QLatin1Char(')'),
         QString(),
         {{QString(), QStringLiteral("Complete Report (With Header & Footer)"),
           QStringLiteral("Includes Lab logo, header details, doctor sign & verified footer"),
@@ -241,7 +241,7 @@ QCoro::Task<void> showReportInvoiceFormatDialog(QWidget *list, ReportModel repor
 {
     QPointer<QWidget> self(list);
     ModalOverlay *sheet = openChoiceSheet(
-        list, QStringLiteral("Invoice Print & Save Options (") + outputLabel(report, LabelUse::printSheetTitle) + QLatin1Char(')'),
+        list, QStringLiteral("Invoice Print & Save Options (") + bookingLabel(report) + QLatin1Char(')'),
         QString(),
         {{QString(), QStringLiteral("Official Invoice Receipt (With Header & Footer)"),
           QStringLiteral("Includes Lab logo, header details, doctor sign & payments summary"),
@@ -268,16 +268,13 @@ QCoro::Task<void> showReportInvoiceFormatDialog(QWidget *list, ReportModel repor
 
 QCoro::Task<void> downloadReportPdf(QWidget *list, ReportModel report, QString format)
 {
-    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(list, reportDocument(report, format, false), wording(false));
+    QCoro::Task<std::optional<QString>> saving = DocumentOutput::save(list, reportDocument(report, format), wording(false));
     co_await std::move(saving);
 }
 
 QCoro::Task<void> printReportPdf(QWidget *list, ReportModel report, QString format)
 {
-    // A print that falls back to saving names the file as the save does.
-    DocumentOutput::Document document = reportDocument(report, format, true);
-    document.savedFileName = reportFileName(report, format, false);
-    return DocumentOutput::print(list, std::move(document), wording(false));
+    return DocumentOutput::print(list, reportDocument(report, format), wording(false));
 }
 
 QCoro::Task<void> downloadReportInvoicePdf(QWidget *list, ReportModel report, QString format)

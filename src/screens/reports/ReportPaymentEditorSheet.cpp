@@ -385,7 +385,9 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
 
     // The record holds each id once, so each field is the one price sent for its id.
     for (const ReportPaymentDetails::Package &p : details.packages) {
-        const QString detail = tr("Catalog: %1 • %2").arg(p.catalogPrice.text(), CountText::of(p.testsCount, tr("parameter"), tr("parameters")));
+        const QString tests = p.testsCount ? CountText::of(*p.testsCount, tr("parameter"), tr("parameters"))
+                                           : GivenText::kNotGiven + tr(" parameters");
+        const QString detail = tr("Catalog: %1 • %2").arg(p.catalogPrice.text(), tests);
         const QString name = GivenText::orDashes(p.name);
         m_packageRows.append({p.id, name, QString(), p.currentPrice.known()});
         m_packageFields.append(priceRow(name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));

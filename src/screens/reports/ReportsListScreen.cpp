@@ -291,7 +291,7 @@ QCoro::Task<void> ReportsListScreen::handleApprove(ReportModel report)
 QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
 {
     QPointer<ReportsListScreen> self(this);
-    const QString label = report.booking ? report.booking->bookingNo : QStringLiteral("BK-") + QString::number(report.id);
+    const QString label = bookingLabel(report);
     const std::optional<bool> yes = co_await StandardDialog::confirm(
         this, QStringLiteral("Delete Report"),
         QStringLiteral("Are you sure you want to delete the test report for ") + patientName(report) + QStringLiteral(" (#") + label

@@ -1,6 +1,7 @@
 #include "screens/reports/ResultEntrySheet.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/ReportListRules.h"
 #include "services/ApiService.h"
 #include "widgets/AppStyle.h"
@@ -174,7 +175,7 @@ void ResultEntrySheet::showRows()
         line->setSpacing(14);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(3);
-        auto *name = new QLabel(row.name, inner);
+        auto *name = new QLabel(GivenText::orDashes(row.name), inner);
         name->setObjectName(QStringLiteral("resultName_%1").arg(row.testId));
         name->setWordWrap(true);
         AppStyle::setTextRole(name, AppTheme::TextRole::title, 14, QFont::Bold);
@@ -189,7 +190,7 @@ void ResultEntrySheet::showRows()
         auto *input = new QLineEdit(row.prefill, inner);
         input->setObjectName(QStringLiteral("resultInput_%1").arg(row.testId));
         input->setPlaceholderText(QStringLiteral("Enter value..."));
-        input->setAccessibleName(row.name);
+        input->setAccessibleName(GivenText::orDashes(row.name));
         input->setAccessibleDescription(rangeLine(row).trimmed());
         input->setReadOnly(m_readOnly);
         markSheetInput(input);

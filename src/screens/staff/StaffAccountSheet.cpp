@@ -1,6 +1,7 @@
 #include "screens/staff/StaffAccountSheet.h"
 
 #include "models/GivenText.h"
+#include "models/KeyText.h"
 #include "providers/StaffProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -16,7 +17,8 @@
 #include <QVBoxLayout>
 
 StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qint64 accountId, QWidget *parent)
-    : FormSheet(parent), m_staff(staff), m_mode(draft.mode), m_accountId(accountId), m_selection(draft.permissions)
+    : FormSheet(parent), m_staff(staff), m_mode(draft.mode), m_role(draft.role), m_accountId(accountId),
+      m_selection(draft.permissions)
 {
     const bool adding = m_mode == StaffDraft::Mode::add;
     setObjectName(adding ? QStringLiteral("addStaffSheet") : QStringLiteral("editStaffSheet"));
@@ -76,6 +78,15 @@ StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qin
         layout->addWidget(error);
         m_fields.insert(spec.field, edit);
         m_errors.insert(spec.field, error);
+    }
+
+    // The role a new account gets is said on the form, so nothing is sent that the desk did
+    // not see.
+    if (adding && !draft.role.isEmpty()) {
+        auto *role = new QLabel(QStringLiteral("Role: ") + KeyText::role(draft.role), this);
+        role->setObjectName(QStringLiteral("staffRole"));
+        AppStyle::setTextRole(role, AppTheme::TextRole::caption);
+        layout->addWidget(role);
     }
 
     auto *rule = new QFrame(this);
@@ -162,6 +173,7 @@ StaffDraft StaffAccountSheet::draft() const
 {
     StaffDraft d;
     d.mode = m_mode;
+    d.role = m_role;
     d.name = m_fields.value(StaffDraft::Field::name)->text();
     d.email = m_fields.value(StaffDraft::Field::email)->text();
     d.password = m_fields.value(StaffDraft::Field::password)->text();

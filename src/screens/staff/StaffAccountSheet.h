@@ -38,6 +38,7 @@ private:
 
     StaffProvider &m_staff;
     StaffDraft::Mode m_mode;
+    QString m_role;
     qint64 m_accountId;
     QList<qint64> m_selection;
     QMap<StaffDraft::Field, QLineEdit *> m_fields;

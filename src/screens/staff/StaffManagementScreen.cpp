@@ -113,6 +113,12 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
         const StaffModel *account = accountAt(row);
         return account ? StaffRules::toggleVerb(*account) : QString();
     };
+    // An account whose status is not known is neither switched on nor off: which way the
+    // switch would go is not known either.
+    toggle.enabled = [this](const QModelIndex &row) {
+        const StaffModel *account = accountAt(row);
+        return account && account->statusKnown();
+    };
     toggle.look = [this](const QModelIndex &row) -> std::optional<RowActions::Look> {
         const StaffModel *account = accountAt(row);
         if (!account || account->isActive())
@@ -282,6 +288,8 @@ void StaffManagementScreen::confirmDelete(StaffModel account)
 
 void StaffManagementScreen::confirmToggle(StaffModel account)
 {
+    if (!account.statusKnown())
+        return;
     if (refusedWithoutId(account))
         return;
     const QString verb = StaffRules::toggleVerb(account);

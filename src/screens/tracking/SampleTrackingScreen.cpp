@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "frame/Router.h"
+#include "models/GivenText.h"
 #include "models/LabSettingsModel.h"
 #include "models/UserModel.h"
 #include "providers/AuthProvider.h"
@@ -219,7 +220,7 @@ QString SampleTrackingScreen::pickupLocation() const
 
 QString SampleTrackingScreen::courierName() const
 {
-    return m_auth.user() ? m_auth.user()->name : QStringLiteral("---");
+    return GivenText::orDashes(m_auth.user() ? m_auth.user()->name : QString());
 }
 
 void SampleTrackingScreen::refresh()
