@@ -195,7 +195,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     // the column's edge (the view's margin and the panel's): the pager's buttons keep 16
     // clear of it, and the table takes the height down to the pager.
     m_list->pager()->setContentsMargins(0, 0, TestManagementScreen::addButtonRoom - 32 + 16, 0);
-    m_list->cardsScroll()->setObjectName(QStringLiteral("testsCardsScroll"));
+    m_list->setCardsScrollName(QStringLiteral("testsCardsScroll"));
     m_list->pages()->setRequestedPage(m_state.testsView.page);
     connect(m_list->pages(), &ListPageProxy::pageChanged, this,
             [this] { m_state.testsView.page = m_list->pages()->requestedPage(); });

@@ -95,7 +95,6 @@ ListPage::ListPage(QWidget *parent)
     // The rows scroll sideways and the chips scroll; the count line and the view switch
     // must not hold the whole window wider than a narrow desk screen or the drawer layout.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_pages->setSourceModel(m_filter);
 
     auto *blocks = new QVBoxLayout(this);
     blocks->setContentsMargins(0, 0, 0, 0);
@@ -115,8 +114,10 @@ ListPage::ListPage(QWidget *parent)
     m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
     AppStyle::setStyleProperty(m_search, "field", QStringLiteral("sheet"));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!m_searchedByPage)
-            m_filter->setSearch(text);
+        if (m_searchedByPage)
+            return;
+        m_filter->setSearch(text);
+        routeRows();
     });
     searchRow->addWidget(m_search, 1);
     m_refresh = new QToolButton(m_searchRow);
@@ -269,6 +270,7 @@ QScrollArea *ListPage::ensureChips()
     chipRow->setSpacing(8);
     m_chips = new QButtonGroup(this);
     m_chips->setExclusive(true);
+    routeRows();
     return m_chipScroll;
 }
 
@@ -314,7 +316,7 @@ QScrollArea *ListPage::ensureCardsScroll()
         return m_cardsScroll;
     // The cards' page of the view stack, after the table's; in the tab order after it.
     m_cardsScroll = new QScrollArea(m_views);
-    m_cardsScroll->setObjectName(QStringLiteral("listCardsScroll"));
+    m_cardsScroll->setObjectName(m_cardsScrollName);
     QWidget::setTabOrder(m_table, m_cardsScroll);
     m_views->addWidget(m_cardsScroll);
     m_cardsScroll->setFrameShape(QFrame::NoFrame);
@@ -368,6 +370,13 @@ QWidget *ListPage::chipStrip() const
 }
 
 QScrollArea *ListPage::cardsScroll() const { return const_cast<ListPage *>(this)->ensureCardsScroll(); }
+
+void ListPage::setCardsScrollName(const QString &name)
+{
+    m_cardsScrollName = name;
+    if (m_cardsScroll)
+        m_cardsScroll->setObjectName(name);
+}
 
 QCheckBox *ListPage::selectPageBox() const
 {
@@ -477,7 +486,7 @@ void ListPage::setModel(QAbstractItemModel *model, int positionColumn)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_pages->setPositionColumn(positionColumn);
-    m_filter->setSourceModel(model);
+    routeRows();
     if (!model)
         return;
     // A tick may change on a row the page does not show (a selection emptied whole).
@@ -632,7 +641,36 @@ void ListPage::setPaged(bool paged)
     refreshPage();
 }
 
-void ListPage::setSearchRowVisible(bool visible) { m_searchRow->setVisible(visible); }
+void ListPage::setSearchRowVisible(bool visible)
+{
+    m_searchRow->setVisible(visible);
+    routeRows();
+}
+
+ListFilterProxy *ListPage::filter() const
+{
+    auto *self = const_cast<ListPage *>(this);
+    self->m_filterAsked = true;
+    self->routeRows();
+    return m_filter;
+}
+
+void ListPage::routeRows()
+{
+    // The filter maps every row of the model once the pages ask for their count: over a
+    // list that nothing can narrow (no search shown, no chips) that pass over thousands of
+    // rows would only map each row onto itself before the first page shows.
+    const bool narrowable = m_filterAsked || !m_searchRow->isHidden() || m_chipScroll || !m_filter->search().isEmpty()
+                            || (!m_filter->chip().isEmpty() && m_filter->chip() != ListFilterProxy::allChip);
+    // Each change of source resets what stands above it: a list without a model yet takes
+    // none.
+    QAbstractItemModel *model = m_model.data();
+    if (m_filter->sourceModel() != (narrowable ? model : nullptr))
+        m_filter->setSourceModel(narrowable ? model : nullptr);
+    QAbstractItemModel *rows = !model ? nullptr : narrowable ? static_cast<QAbstractItemModel *>(m_filter) : model;
+    if (m_pages->sourceModel() != rows)
+        m_pages->setSourceModel(rows);
+}
 
 void ListPage::setCardsFootRoom(int pixels)
 {
@@ -778,7 +816,8 @@ QModelIndex ListPage::sourceIndex(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != m_pages)
         return {};
-    return m_filter->mapToSource(m_pages->mapToSource(index));
+    const QModelIndex row = m_pages->mapToSource(index);
+    return row.model() == m_filter ? m_filter->mapToSource(row) : row;
 }
 
 void ListPage::refreshFace()

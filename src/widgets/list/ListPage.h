@@ -85,7 +85,8 @@ public:
     void setPaged(bool paged);
     bool isPaged() const { return m_paged; }
     // Hides the search and its refresh (F5 and "Retry" still load again), for a list
-    // too short to search or one inside a page that has its own.
+    // too short to search or one inside a page that has its own. A list without its search
+    // and without chips shows the model's rows as they come, through no filter.
     void setSearchRowVisible(bool visible);
     // A search the page applies itself (by its own rules, or on the server): the field's
     // text no longer narrows the rows here; the page reads searchField().
@@ -166,9 +167,13 @@ public:
     RecordTableView *table() const { return m_table; }
     CardListView *cards() const;
     QScrollArea *cardsScroll() const;
+    // The cards' scroll area's object name, given whenever it is made: naming it through
+    // cardsScroll() would make it (and its cards' view) on a page shown as a table.
+    void setCardsScrollName(const QString &name);
     TablePaginationBar *pager() const;
     StateView *stateView() const;
-    ListFilterProxy *filter() const { return m_filter; }
+    // The search and chips' filter; once asked for, the rows go through it.
+    ListFilterProxy *filter() const;
     ListPageProxy *pages() const { return m_pages; }
     RowActions *rowActions() const { return m_actions; }
 
@@ -210,8 +215,13 @@ private:
     void followWindow();
     void refreshSelectPage();
     void keepInertColumns();
+    // Puts the filter between the model and the pages where the list can be narrowed, and
+    // takes it out where nothing can narrow it.
+    void routeRows();
 
     ListFilterProxy *m_filter;
+    // filter() was asked for: a page narrows the rows itself through it.
+    bool m_filterAsked = false;
     ListPageProxy *m_pages;
     // The page's model may go before the page (a sibling made earlier).
     QPointer<QAbstractItemModel> m_model;
@@ -230,8 +240,9 @@ private:
     // was not in sight when it changed).
     bool m_refreshPending = false;
     bool m_pagerOverOnePage = false;
-    // The room under the last card, kept until the cards' scroll area is made.
+    // The room under the last card and the scroll area's name, kept until it is made.
     int m_cardsFootRoom = 0;
+    QString m_cardsScrollName = QStringLiteral("listCardsScroll");
     QString m_chipPrefix;
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
