@@ -141,11 +141,10 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     column->addWidget(panel, 1);
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(12, 10, 12, 10);
-    m_list = new ListPage(panel);
+    // The filter bar above is the search; the page's header loads all lists at once.
+    m_list = new ListPage(panel, ListPage::Search::none);
     m_list->setObjectName(QStringLiteral("testsList"));
     panelColumn->addWidget(m_list);
-    // The filter bar above is the search; the page's header loads all lists at once.
-    m_list->setSearchRowVisible(false);
     m_list->setGrowsWithRows(true);
     m_list->setModel(m_filter, Model::Position);
     m_list->setCountText([](int n) { return QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n); });

@@ -49,7 +49,11 @@ public:
         QString label;
     };
 
-    explicit ListPage(QWidget *parent = nullptr);
+    // Whether the page has the search row with its refresh; a page without it (F5 and
+    // "Retry" still load again) is spared making it.
+    enum class Search { row, none };
+
+    explicit ListPage(QWidget *parent = nullptr, Search search = Search::row);
     ~ListPage() override;
 
     // ---- What the page supplies (in its constructor).
@@ -92,7 +96,7 @@ public:
     // text no longer narrows the rows here; the page reads searchField().
     void setSearchedByPage(bool byPage);
     // The search row, for the page's own filters and buttons beside the field.
-    QHBoxLayout *searchRow() const { return m_searchLayout; }
+    QHBoxLayout *searchRow() const;
     // A list inside a page that scrolls as a whole: the table and the cards stand as tall
     // as all their rows and never scroll up and down themselves.
     void setGrowsWithRows(bool grows);
@@ -158,8 +162,9 @@ public:
     // The banner, the chips, the cards' scroll area and the ticks' row are made the first
     // time the page gives them or asks for them: most pages show only some of them.
     QFrame *banner() const;
-    QLineEdit *searchField() const { return m_search; }
-    QToolButton *refreshButton() const { return m_refresh; }
+    // Made when asked for on a page without the search row.
+    QLineEdit *searchField() const;
+    QToolButton *refreshButton() const;
     QWidget *chipStrip() const;
     // The count, the pager and the state view as they stand for the rows and the state
     // given, also on a page not in sight.
@@ -202,6 +207,10 @@ private:
     QFrame *ensureBanner();
     QScrollArea *ensureChips();
     void ensureTickRow();
+    void ensureSearchRow();
+    // The last widget Tab stops at before the page, in the window's focus order: a part
+    // made late joins the end of that order and goes back after it.
+    QWidget *stopBeforePage() const;
     QScrollArea *ensureCardsScroll();
     void ensureCards();
     // The page's column of blocks: banner, search, chips, count row, views.
