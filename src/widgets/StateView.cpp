@@ -84,8 +84,8 @@ void shapeFailedFace(const FailedFace &made, bool compact, qreal dpr)
 }
 
 // The room (size hint, least size) the failed face of `view` takes while it says nothing, as
-// it does until it shows: worked out from a face made aside in the view, once for each size
-// and font.
+// it does until it shows: worked out from a face made aside, in the view's font, once for
+// each size and font.
 std::pair<QSize, QSize> failedFaceRoom(const StateView *view, bool compact)
 {
     static QHash<QString, std::pair<QSize, QSize>> kept;
@@ -93,8 +93,10 @@ std::pair<QSize, QSize> failedFaceRoom(const StateView *view, bool compact)
     const auto found = kept.constFind(key);
     if (found != kept.cend())
         return *found;
-    const FailedFace aside = makeFailedFace(const_cast<StateView *>(view), StateView::tr("Retry"));
+    const FailedFace aside = makeFailedFace(nullptr, StateView::tr("Retry"));
+    aside.face->setFont(view->font());
     shapeFailedFace(aside, compact, view->devicePixelRatioF());
+    // Styled as the view's own face would be.
     aside.face->ensurePolished();
     const std::pair<QSize, QSize> room{aside.face->sizeHint(), aside.face->minimumSizeHint()};
     delete aside.face;
