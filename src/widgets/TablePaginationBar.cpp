@@ -143,6 +143,9 @@ void TablePaginationBar::addSlots(int wanted)
         // Tab goes through the pages in order after Next, however late a place is made.
         QWidget::setTabOrder(m_slots.isEmpty() ? static_cast<QWidget *>(m_next) : m_slots.last().page, button);
         m_pagesLayout->addWidget(button);
+        // The place's "..." until it is made: an empty item, as a hidden label is, so that
+        // the row is laid out the same.
+        m_pagesLayout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
         m_slots << Slot{button};
     }
 }
@@ -160,7 +163,9 @@ QLabel *TablePaginationBar::dotsOf(int i)
     AppStyle::setTextRole(slot.dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
     slot.dots->setAccessibleName(tr("More pages"));
     slot.dots->hide();
-    m_pagesLayout->insertWidget(m_pagesLayout->indexOf(slot.page) + 1, slot.dots);
+    const int at = m_pagesLayout->indexOf(slot.page) + 1;
+    delete m_pagesLayout->takeAt(at);
+    m_pagesLayout->insertWidget(at, slot.dots);
     return slot.dots;
 }
 
