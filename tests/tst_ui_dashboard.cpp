@@ -143,8 +143,9 @@ private Q_SLOTS:
     {
         server().onJson("GET", "/api/pathology/dashboard", 500, QJsonObject{{"message", "down"}});
         auto screen = showScreen();
-        auto *empty = screen->findChild<QLabel *>("stateErrorText");
         QTRY_VERIFY(shown(screen.get(), "stateErrorText"));
+        // The failed face is made when the failure first shows.
+        auto *empty = screen->findChild<QLabel *>("stateErrorText");
         QCOMPARE(metric(screen.get(), "totalPatients"), QStringLiteral("---"));
         QCOMPARE(metric(screen.get(), "totalRevenue"), QStringLiteral("---"));
         QVERIFY(!empty->text().contains("No recent"));

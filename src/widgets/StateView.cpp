@@ -8,8 +8,12 @@
 #include "widgets/LoadFailureBar.h"
 #include "widgets/WrapLabel.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -33,14 +37,80 @@ QVBoxLayout *centredColumn(QWidget *face)
     return column;
 }
 
+// The failed face's widgets: the icon, the words and "Retry", centred.
+struct FailedFace {
+    QWidget *face;
+    QLabel *icon;
+    QLabel *text;
+    CustomButton *retry;
+};
+
+FailedFace makeFailedFace(QWidget *parent, const QString &retryWords)
+{
+    FailedFace made;
+    made.face = new QWidget(parent);
+    made.face->setObjectName(QStringLiteral("stateFailed"));
+    made.face->setAccessibleName(StateView::tr("Could not load"));
+    QVBoxLayout *failed = centredColumn(made.face);
+    made.icon = new QLabel(made.face);
+    made.icon->setAlignment(Qt::AlignCenter);
+    failed->addWidget(made.icon);
+    made.text = messageLabel(QStringLiteral("stateErrorText"), AppTheme::TextRole::error, made.face);
+    failed->addWidget(made.text);
+    made.retry = new CustomButton(retryWords, made.face);
+    made.retry->setObjectName(QStringLiteral("stateRetry"));
+    made.retry->setAccessibleName(retryWords);
+    made.retry->setOutlined(true);
+    failed->addWidget(made.retry, 0, Qt::AlignHCenter);
+    failed->addStretch(1);
+    return made;
+}
+
+// Margins, spacing, icon and text sizes of a face, in full or in small.
+void shapeFace(QWidget *face, bool compact)
+{
+    const int margin = compact ? 6 : 24;
+    face->layout()->setContentsMargins(margin, margin, margin, margin);
+    static_cast<QVBoxLayout *>(face->layout())->setSpacing(compact ? 6 : 12);
+}
+
+void shapeFailedFace(const FailedFace &made, bool compact, qreal dpr)
+{
+    shapeFace(made.face, compact);
+    made.icon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::error, compact ? 24 : 40, dpr));
+    AppStyle::setTextRole(made.text, AppTheme::TextRole::error, compact ? 13 : 14, QFont::Medium);
+    made.retry->setButtonWidth(compact ? 112 : 160);
+    made.retry->setButtonHeight(compact ? 34 : 44);
+}
+
+// The room (size hint, least size) the failed face of `view` takes while it says nothing, as
+// it does until it shows: worked out from a face made aside, in the view's font, once for
+// each size and font.
+std::pair<QSize, QSize> failedFaceRoom(const StateView *view, bool compact)
+{
+    static QHash<QString, std::pair<QSize, QSize>> kept;
+    const QString key = QString::number(compact) + view->font().key();
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return *found;
+    const FailedFace aside = makeFailedFace(nullptr, StateView::tr("Retry"));
+    aside.face->setFont(view->font());
+    shapeFailedFace(aside, compact, view->devicePixelRatioF());
+    // Styled as the view's own face would be.
+    aside.face->ensurePolished();
+    const std::pair<QSize, QSize> room{aside.face->sizeHint(), aside.face->minimumSizeHint()};
+    delete aside.face;
+    kept.insert(key, room);
+    return room;
+}
+
 } // namespace
 
 StateView::StateView(QWidget *content, QWidget *parent)
     : QStackedWidget(parent), m_contentSlot(new QWidget(this)), m_loadingFace(new QWidget(this)),
       m_spinner(new BusySpinner(32, 3, AppTheme::primary, m_loadingFace)), m_emptyFace(new QWidget(this)),
       m_emptyText(messageLabel(QStringLiteral("stateEmptyText"), AppTheme::TextRole::caption, m_emptyFace)),
-      m_failedFace(new QWidget(this)), m_errorText(messageLabel(QStringLiteral("stateErrorText"), AppTheme::TextRole::error, m_failedFace)),
-      m_retry(new CustomButton(tr("Retry"), m_failedFace)), m_emptyIcon(new QLabel(m_emptyFace)), m_failedIcon(new QLabel(m_failedFace))
+      m_emptyIcon(new QLabel(m_emptyFace)), m_retryWords(tr("Retry"))
 {
     setObjectName(QStringLiteral("stateView"));
 
@@ -59,21 +129,6 @@ StateView::StateView(QWidget *content, QWidget *parent)
     empty->addStretch(1);
     setEmptyText(tr("Nothing here yet."));
 
-    m_failedFace->setObjectName(QStringLiteral("stateFailed"));
-    m_failedFace->setAccessibleName(tr("Could not load"));
-    QVBoxLayout *failed = centredColumn(m_failedFace);
-    m_failedIcon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::error, 40, devicePixelRatioF()));
-    m_failedIcon->setAlignment(Qt::AlignCenter);
-    failed->addWidget(m_failedIcon);
-    failed->addWidget(m_errorText);
-    m_retry->setObjectName(QStringLiteral("stateRetry"));
-    m_retry->setOutlined(true);
-    m_retry->setButtonWidth(160);
-    m_retry->setButtonHeight(44);
-    connect(m_retry, &CustomButton::clicked, this, &StateView::retry);
-    failed->addWidget(m_retry, 0, Qt::AlignHCenter);
-    failed->addStretch(1);
-
     m_contentSlot->setObjectName(QStringLiteral("stateContent"));
     auto *slot = new QVBoxLayout(m_contentSlot);
     slot->setContentsMargins(0, 0, 0, 0);
@@ -82,10 +137,67 @@ StateView::StateView(QWidget *content, QWidget *parent)
 
     addWidget(m_loadingFace);
     addWidget(m_emptyFace);
-    addWidget(m_failedFace);
     addWidget(m_contentSlot);
     setContent(content);
     setState(LoadStatus::idle, false, std::nullopt);
+}
+
+QWidget *StateView::ensureFailedFace()
+{
+    if (m_failedFace)
+        return m_failedFace;
+    const FailedFace made = makeFailedFace(this, m_retryWords);
+    m_failedFace = made.face;
+    m_failedIcon = made.icon;
+    m_errorText = made.text;
+    m_retry = made.retry;
+    m_failedFace->setAccessibleDescription(m_errorWords);
+    m_errorText->setText(m_errorWords);
+    connect(m_retry, &CustomButton::clicked, this, &StateView::retry);
+    insertWidget(indexOf(m_contentSlot), m_failedFace);
+    applyCompact();
+    // Made late, it would join the end of the window's Tab order: it goes back to where the
+    // view stands, before the bar's own "Retry".
+    if (QWidget *before = lastStopBefore())
+        QWidget::setTabOrder(before, m_retry);
+    if (m_failureBar)
+        QWidget::setTabOrder(m_retry, m_failureBar->retryButton());
+    return m_failedFace;
+}
+
+QSize StateView::sizeHint() const
+{
+    const QSize hint = QStackedWidget::sizeHint();
+    return m_failedFace ? hint : hint.expandedTo(failedFaceRoom(this, m_compact).first);
+}
+
+QSize StateView::minimumSizeHint() const
+{
+    const QSize hint = QStackedWidget::minimumSizeHint();
+    return m_failedFace ? hint : hint.expandedTo(failedFaceRoom(this, m_compact).second);
+}
+
+QWidget *StateView::lastStopBefore() const
+{
+    // Back from the view through the widgets made before it, as far as the window: the
+    // widgets made after it (one just made among them) come round only after the window.
+    for (QWidget *w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w))
+            return w;
+    }
+    return nullptr;
+}
+
+void StateView::applyCompact()
+{
+    for (QWidget *face : {m_loadingFace, m_emptyFace})
+        shapeFace(face, m_compact);
+    m_spinner->setDiameter(m_compact ? 20 : 32);
+    m_emptyIcon->setPixmap(Icons::pixmap(QStringLiteral("inbox"), AppTheme::hint, m_compact ? 24 : 40, devicePixelRatioF()));
+    AppStyle::setTextRole(m_emptyText, AppTheme::TextRole::caption, m_compact ? 13 : 14, QFont::Medium);
+    if (m_failedFace)
+        shapeFailedFace({m_failedFace, m_failedIcon, m_errorText, m_retry}, m_compact, devicePixelRatioF());
+    updateGeometry();
 }
 
 StateView::Face StateView::faceFor(LoadStatus status, bool hasValue, bool valueIsEmpty)
@@ -173,13 +285,16 @@ void StateView::addEmptyAction(QWidget *widget)
 
 void StateView::setRetryText(const QString &text)
 {
+    m_retryWords = text;
+    if (!m_retry)
+        return;
     m_retry->setText(text);
     m_retry->setAccessibleName(text);
 }
 
 QString StateView::defaultErrorText() { return tr("Could not load. Check the connection and try again."); }
 
-QString StateView::errorText() const { return m_errorText->text(); }
+QString StateView::errorText() const { return m_errorWords; }
 
 void StateView::setFailedText(std::function<QString(const QString &)> text)
 {
@@ -212,7 +327,10 @@ LoadFailureBar *StateView::ensureFailureBar()
     static_cast<QVBoxLayout *>(m_contentSlot->layout())->insertWidget(0, m_failureBar);
     if (m_content)
         m_failureBar->stackUnder(m_content);
-    QWidget::setTabOrder(m_retry, m_failureBar->retryButton());
+    if (m_retry)
+        QWidget::setTabOrder(m_retry, m_failureBar->retryButton());
+    else if (QWidget *before = lastStopBefore())
+        QWidget::setTabOrder(before, m_failureBar->retryButton());
     return m_failureBar;
 }
 
@@ -242,8 +360,13 @@ void StateView::setState(LoadStatus status, bool hasValue, const std::optional<Q
     } else if (m_failureBar) {
         m_failureBar->hide();
     }
-    m_errorText->setText(face != Face::failed ? QString() : m_failedText ? m_failedText(message) : message);
-    m_failedFace->setAccessibleDescription(m_errorText->text());
+    m_errorWords = face != Face::failed ? QString() : m_failedText ? m_failedText(message) : message;
+    if (face == Face::failed)
+        ensureFailedFace();
+    if (m_failedFace) {
+        m_errorText->setText(m_errorWords);
+        m_failedFace->setAccessibleDescription(m_errorWords);
+    }
     showFace(face);
 }
 
@@ -258,7 +381,7 @@ void StateView::showFace(Face face)
         setCurrentWidget(m_emptyFace);
         break;
     case Face::failed:
-        setCurrentWidget(m_failedFace);
+        setCurrentWidget(ensureFailedFace());
         break;
     case Face::content:
         setCurrentWidget(m_contentSlot);
@@ -274,18 +397,6 @@ void StateView::setEmptyShowsContent(bool bare)
 
 void StateView::setCompact(bool compact)
 {
-    const int margin = compact ? 6 : 24;
-    const int icon = compact ? 24 : 40;
-    for (QWidget *face : {m_loadingFace, m_emptyFace, m_failedFace}) {
-        face->layout()->setContentsMargins(margin, margin, margin, margin);
-        static_cast<QVBoxLayout *>(face->layout())->setSpacing(compact ? 6 : 12);
-    }
-    m_spinner->setDiameter(compact ? 20 : 32);
-    m_emptyIcon->setPixmap(Icons::pixmap(QStringLiteral("inbox"), AppTheme::hint, icon, devicePixelRatioF()));
-    m_failedIcon->setPixmap(Icons::pixmap(QStringLiteral("error"), AppTheme::error, icon, devicePixelRatioF()));
-    for (QLabel *text : {m_emptyText, m_errorText})
-        AppStyle::setTextRole(text, text == m_errorText ? AppTheme::TextRole::error : AppTheme::TextRole::caption,
-                              compact ? 13 : 14, QFont::Medium);
-    m_retry->setButtonWidth(compact ? 112 : 160);
-    m_retry->setButtonHeight(compact ? 34 : 44);
+    m_compact = compact;
+    applyCompact();
 }

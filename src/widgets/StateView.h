@@ -65,6 +65,10 @@ public:
     Face face() const { return m_face; }
     QString errorText() const;
 
+    // As tall and wide as its largest face: the failed face too before it is made.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // ---- A page's own words on the empty and failed faces.
     // A quieter line under the empty text (what to do to fill the list).
     void setEmptyHint(const QString &hint);
@@ -100,6 +104,13 @@ Q_SIGNALS:
 private:
     void showFace(Face face);
     LoadFailureBar *ensureFailureBar();
+    // The failed face is made the first time it is shown: most views never show it, and
+    // each of its widgets would be styled and laid out with the page. Until then the view
+    // keeps the room it takes, as the stack of faces would.
+    QWidget *ensureFailedFace();
+    void applyCompact();
+    // The last widget Tab stops at before the view, in the window's focus order.
+    QWidget *lastStopBefore() const;
 
     QWidget *m_content = nullptr;
     QWidget *m_contentSlot;
@@ -120,10 +131,14 @@ private:
     QWidget *m_emptyFace;
     QLabel *m_emptyText;
     QLabel *m_emptyHint = nullptr;
-    QWidget *m_failedFace;
-    QLabel *m_errorText;
-    CustomButton *m_retry;
     QLabel *m_emptyIcon;
-    QLabel *m_failedIcon;
+    QWidget *m_failedFace = nullptr;
+    QLabel *m_errorText = nullptr;
+    CustomButton *m_retry = nullptr;
+    QLabel *m_failedIcon = nullptr;
+    // What the failed face says, kept while it is not made.
+    QString m_errorWords;
+    QString m_retryWords;
+    bool m_compact = false;
     Face m_face = Face::loading;
 };

@@ -140,18 +140,33 @@ void TablePaginationBar::addSlots(int wanted)
         button->setCursor(Qt::PointingHandCursor);
         button->hide();
         connect(button, &QPushButton::clicked, this, [this, button] { Q_EMIT pageChanged(button->property("page").toInt()); });
-        auto *dots = new QLabel(QStringLiteral("..."), m_controls);
-        dots->setFixedSize(20, pageButtonSide);
-        dots->setAlignment(Qt::AlignCenter);
-        AppStyle::setTextRole(dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
-        dots->setAccessibleName(tr("More pages"));
-        dots->hide();
         // Tab goes through the pages in order after Next, however late a place is made.
         QWidget::setTabOrder(m_slots.isEmpty() ? static_cast<QWidget *>(m_next) : m_slots.last().page, button);
         m_pagesLayout->addWidget(button);
-        m_pagesLayout->addWidget(dots);
-        m_slots << Slot{button, dots};
+        // The place's "..." until it is made: an empty item, as a hidden label is, so that
+        // the row is laid out the same.
+        m_pagesLayout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+        m_slots << Slot{button};
     }
+}
+
+QLabel *TablePaginationBar::dotsOf(int i)
+{
+    Slot &slot = m_slots[i];
+    if (slot.dots)
+        return slot.dots;
+    // Most places only ever show a page: their "..." is made when first needed, after the
+    // place's button.
+    slot.dots = new QLabel(QStringLiteral("..."), m_controls);
+    slot.dots->setFixedSize(20, pageButtonSide);
+    slot.dots->setAlignment(Qt::AlignCenter);
+    AppStyle::setTextRole(slot.dots, AppTheme::TextRole::caption, AppTheme::bodyPixelSize, QFont::Bold);
+    slot.dots->setAccessibleName(tr("More pages"));
+    slot.dots->hide();
+    const int at = m_pagesLayout->indexOf(slot.page) + 1;
+    delete m_pagesLayout->takeAt(at);
+    m_pagesLayout->insertWidget(at, slot.dots);
+    return slot.dots;
 }
 
 void TablePaginationBar::rebuild()
@@ -175,9 +190,10 @@ void TablePaginationBar::rebuild()
         const Slot &slot = m_slots[i];
         const int item = i < items.size() ? items[i] : -1;
         if (item == ellipsis) {
-            slot.dots->setObjectName(QStringLiteral("pagerEllipsis%1").arg(++ellipsisIndex));
-            slot.dots->show();
-        } else {
+            QLabel *dots = dotsOf(i);
+            dots->setObjectName(QStringLiteral("pagerEllipsis%1").arg(++ellipsisIndex));
+            dots->show();
+        } else if (slot.dots) {
             slot.dots->hide();
             // Look-ups by name find only what is shown.
             slot.dots->setObjectName(QString());

@@ -53,6 +53,8 @@ protected:
 private:
     void rebuild();
     void addSlots(int wanted);
+    // The "..." of place `i`, made the first time the place stands for skipped pages.
+    QLabel *dotsOf(int i);
     void arrange();
     void fitControls();
 
@@ -74,7 +76,7 @@ private:
     // relabelled as the pages change.
     struct Slot {
         QPushButton *page;
-        QLabel *dots;
+        QLabel *dots = nullptr;
     };
     QList<Slot> m_slots;
 };

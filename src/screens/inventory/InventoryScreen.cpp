@@ -266,10 +266,9 @@ QWidget *InventoryScreen::buildMovements()
 
     // The log comes with the stock: the items' refresh, F5 and "Retry" load both, and the
     // log shows in the view the items are shown in.
-    m_log = new ListPage(box);
+    m_log = new ListPage(box, ListPage::Search::none);
     m_log->setObjectName(QStringLiteral("movementList"));
     m_log->setGrowsWithRows(true);
-    m_log->setSearchRowVisible(false);
     m_log->setCountRowVisible(false);
     m_log->stateView()->setObjectName(QStringLiteral("movementState"));
     m_log->setEmptyText(QStringLiteral("No recent stock movements recorded yet."));

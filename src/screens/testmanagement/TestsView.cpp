@@ -141,11 +141,10 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     column->addWidget(panel, 1);
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(12, 10, 12, 10);
-    m_list = new ListPage(panel);
+    // The filter bar above is the search; the page's header loads all lists at once.
+    m_list = new ListPage(panel, ListPage::Search::none);
     m_list->setObjectName(QStringLiteral("testsList"));
     panelColumn->addWidget(m_list);
-    // The filter bar above is the search; the page's header loads all lists at once.
-    m_list->setSearchRowVisible(false);
     m_list->setGrowsWithRows(true);
     m_list->setModel(m_filter, Model::Position);
     m_list->setCountText([](int n) { return QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(n); });
@@ -195,7 +194,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     // the column's edge (the view's margin and the panel's): the pager's buttons keep 16
     // clear of it, and the table takes the height down to the pager.
     m_list->pager()->setContentsMargins(0, 0, TestManagementScreen::addButtonRoom - 32 + 16, 0);
-    m_list->cardsScroll()->setObjectName(QStringLiteral("testsCardsScroll"));
+    m_list->setCardsScrollName(QStringLiteral("testsCardsScroll"));
     m_list->pages()->setRequestedPage(m_state.testsView.page);
     connect(m_list->pages(), &ListPageProxy::pageChanged, this,
             [this] { m_state.testsView.page = m_list->pages()->requestedPage(); });

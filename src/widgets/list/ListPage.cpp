@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-ListPage::ListPage(QWidget *parent)
+ListPage::ListPage(QWidget *parent, Search search)
     : QWidget(parent), m_filter(new ListFilterProxy(this)), m_pages(new ListPageProxy(this)),
       m_countText([](int count) { return QString::number(count); })
 {
@@ -95,44 +95,22 @@ ListPage::ListPage(QWidget *parent)
     // The rows scroll sideways and the chips scroll; the count line and the view switch
     // must not hold the whole window wider than a narrow desk screen or the drawer layout.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_pages->setSourceModel(m_filter);
 
     auto *blocks = new QVBoxLayout(this);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(12);
 
-    // The search and the refresh.
-    m_searchRow = new QWidget(this);
-    m_searchRow->setObjectName(QStringLiteral("listSearchRow"));
-    blocks->addWidget(m_searchRow);
-    auto *searchRow = new QHBoxLayout(m_searchRow);
-    m_searchLayout = searchRow;
-    searchRow->setContentsMargins(0, 0, 0, 0);
-    searchRow->setSpacing(8);
-    m_search = new QLineEdit(m_searchRow);
-    m_search->setObjectName(QStringLiteral("listSearch"));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
-    AppStyle::setStyleProperty(m_search, "field", QStringLiteral("sheet"));
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!m_searchedByPage)
-            m_filter->setSearch(text);
-    });
-    searchRow->addWidget(m_search, 1);
-    m_refresh = new QToolButton(m_searchRow);
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setAccessibleName(QStringLiteral("Refresh"));
-    m_refresh->setToolTip(QStringLiteral("Refresh (F5)"));
-    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::primary));
-    m_refresh->setIconSize(QSize(20, 20));
-    m_refresh->setFixedSize(44, 44);
-    m_refresh->setCursor(Qt::PointingHandCursor);
-    AppStyle::setStyleProperty(m_refresh, "variant", QStringLiteral("round"));
-    connect(m_refresh, &QToolButton::clicked, this, &ListPage::reload);
     auto *f5 = new QShortcut(QKeySequence::Refresh, this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, m_refresh, &QToolButton::click);
-    searchRow->addWidget(m_refresh);
+    // As the refresh button does, where the page has one.
+    connect(f5, &QShortcut::activated, this, [this] {
+        if (m_refresh)
+            m_refresh->click();
+        else if (m_status != LoadStatus::loading)
+            reload();
+    });
+    if (search == Search::row)
+        ensureSearchRow();
 
     // The count, the view switch and the page's own buttons.
     auto *countRow = new QHBoxLayout();
@@ -220,6 +198,81 @@ ListPage::~ListPage()
 
 QVBoxLayout *ListPage::blocks() const { return static_cast<QVBoxLayout *>(layout()); }
 
+void ListPage::ensureSearchRow()
+{
+    if (m_searchRow)
+        return;
+    // The search and the refresh, under the banner; made late, they go back first in the
+    // page's Tab order.
+    const bool late = m_count != nullptr;
+    m_searchRow = new QWidget(this);
+    m_searchRow->setObjectName(QStringLiteral("listSearchRow"));
+    blocks()->insertWidget(m_banner ? 1 : 0, m_searchRow);
+    auto *searchRow = new QHBoxLayout(m_searchRow);
+    m_searchLayout = searchRow;
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->setSpacing(8);
+    m_search = new QLineEdit(m_searchRow);
+    m_search->setObjectName(QStringLiteral("listSearch"));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(Icons::icon(QStringLiteral("search"), AppTheme::muted), QLineEdit::LeadingPosition);
+    AppStyle::setStyleProperty(m_search, "field", QStringLiteral("sheet"));
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_searchedByPage)
+            return;
+        m_filter->setSearch(text);
+        routeRows();
+    });
+    searchRow->addWidget(m_search, 1);
+    m_refresh = new QToolButton(m_searchRow);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    m_refresh->setAccessibleName(QStringLiteral("Refresh"));
+    m_refresh->setToolTip(QStringLiteral("Refresh (F5)"));
+    m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::primary));
+    m_refresh->setIconSize(QSize(20, 20));
+    m_refresh->setFixedSize(44, 44);
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh->setEnabled(m_status != LoadStatus::loading);
+    AppStyle::setStyleProperty(m_refresh, "variant", QStringLiteral("round"));
+    connect(m_refresh, &QToolButton::clicked, this, &ListPage::reload);
+    searchRow->addWidget(m_refresh);
+    if (late) {
+        if (QWidget *before = stopBeforePage())
+            QWidget::setTabOrder(before, m_search);
+        QWidget::setTabOrder(m_search, m_refresh);
+    }
+    routeRows();
+}
+
+QWidget *ListPage::stopBeforePage() const
+{
+    // Back from the page through the widgets made before it, as far as the window: the
+    // widgets made after it come round only after the window.
+    for (QWidget *w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w))
+            return w;
+    }
+    return nullptr;
+}
+
+QHBoxLayout *ListPage::searchRow() const
+{
+    const_cast<ListPage *>(this)->ensureSearchRow();
+    return m_searchLayout;
+}
+
+QLineEdit *ListPage::searchField() const
+{
+    const_cast<ListPage *>(this)->ensureSearchRow();
+    return m_search;
+}
+
+QToolButton *ListPage::refreshButton() const
+{
+    const_cast<ListPage *>(this)->ensureSearchRow();
+    return m_refresh;
+}
+
 QFrame *ListPage::ensureBanner()
 {
     if (m_banner)
@@ -254,8 +307,9 @@ QScrollArea *ListPage::ensureChips()
     m_chipScroll = new QScrollArea(this);
     m_chipScroll->setObjectName(QStringLiteral("listChipsScroll"));
     m_chipScroll->hide();
-    QWidget::setTabOrder(m_refresh, m_chipScroll);
-    blocks()->insertWidget(blocks()->indexOf(m_searchRow) + 1, m_chipScroll);
+    if (QWidget *before = m_refresh ? m_refresh : stopBeforePage())
+        QWidget::setTabOrder(before, m_chipScroll);
+    blocks()->insertWidget(m_searchRow ? blocks()->indexOf(m_searchRow) + 1 : m_banner ? 1 : 0, m_chipScroll);
     m_chipScroll->setFrameShape(QFrame::NoFrame);
     m_chipScroll->setWidgetResizable(true);
     m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -269,6 +323,7 @@ QScrollArea *ListPage::ensureChips()
     chipRow->setSpacing(8);
     m_chips = new QButtonGroup(this);
     m_chips->setExclusive(true);
+    routeRows();
     return m_chipScroll;
 }
 
@@ -284,7 +339,8 @@ void ListPage::ensureTickRow()
     m_selectPage->setAccessibleName(m_selectPage->text());
     m_selectPage->setCursor(Qt::PointingHandCursor);
     m_selectPage->hide();
-    QWidget::setTabOrder(m_chipScroll ? static_cast<QWidget *>(m_chipScroll) : m_refresh, m_selectPage);
+    if (QWidget *before = m_chipScroll ? m_chipScroll : m_refresh ? m_refresh : stopBeforePage())
+        QWidget::setTabOrder(before, m_selectPage);
     m_countRow->insertWidget(m_countRow->indexOf(m_count) + 1, m_selectPage, 0, Qt::AlignVCenter);
     connect(m_selectPage, &QCheckBox::toggled, this, [this](bool on) {
         if (!on && m_clearTicks) {
@@ -314,7 +370,7 @@ QScrollArea *ListPage::ensureCardsScroll()
         return m_cardsScroll;
     // The cards' page of the view stack, after the table's; in the tab order after it.
     m_cardsScroll = new QScrollArea(m_views);
-    m_cardsScroll->setObjectName(QStringLiteral("listCardsScroll"));
+    m_cardsScroll->setObjectName(m_cardsScrollName);
     QWidget::setTabOrder(m_table, m_cardsScroll);
     m_views->addWidget(m_cardsScroll);
     m_cardsScroll->setFrameShape(QFrame::NoFrame);
@@ -369,6 +425,13 @@ QWidget *ListPage::chipStrip() const
 
 QScrollArea *ListPage::cardsScroll() const { return const_cast<ListPage *>(this)->ensureCardsScroll(); }
 
+void ListPage::setCardsScrollName(const QString &name)
+{
+    m_cardsScrollName = name;
+    if (m_cardsScroll)
+        m_cardsScroll->setObjectName(name);
+}
+
 QCheckBox *ListPage::selectPageBox() const
 {
     const_cast<ListPage *>(this)->ensureTickRow();
@@ -395,6 +458,7 @@ void ListPage::setBanner(const QString &title, const QString &line)
 
 void ListPage::setSearchHint(const QString &placeholder, const QString &accessibleName)
 {
+    ensureSearchRow();
     m_search->setPlaceholderText(placeholder);
     m_search->setAccessibleName(accessibleName);
 }
@@ -477,7 +541,7 @@ void ListPage::setModel(QAbstractItemModel *model, int positionColumn)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_pages->setPositionColumn(positionColumn);
-    m_filter->setSourceModel(model);
+    routeRows();
     if (!model)
         return;
     // A tick may change on a row the page does not show (a selection emptied whole).
@@ -632,7 +696,39 @@ void ListPage::setPaged(bool paged)
     refreshPage();
 }
 
-void ListPage::setSearchRowVisible(bool visible) { m_searchRow->setVisible(visible); }
+void ListPage::setSearchRowVisible(bool visible)
+{
+    if (!visible && !m_searchRow)
+        return;
+    ensureSearchRow();
+    m_searchRow->setVisible(visible);
+    routeRows();
+}
+
+ListFilterProxy *ListPage::filter() const
+{
+    auto *self = const_cast<ListPage *>(this);
+    self->m_filterAsked = true;
+    self->routeRows();
+    return m_filter;
+}
+
+void ListPage::routeRows()
+{
+    // The filter maps every row of the model once the pages ask for their count: over a
+    // list that nothing can narrow (no search shown, no chips) that pass over thousands of
+    // rows would only map each row onto itself before the first page shows.
+    const bool narrowable = m_filterAsked || (m_searchRow && !m_searchRow->isHidden()) || m_chipScroll || !m_filter->search().isEmpty()
+                            || (!m_filter->chip().isEmpty() && m_filter->chip() != ListFilterProxy::allChip);
+    // Each change of source resets what stands above it: a list without a model yet takes
+    // none.
+    QAbstractItemModel *model = m_model.data();
+    if (m_filter->sourceModel() != (narrowable ? model : nullptr))
+        m_filter->setSourceModel(narrowable ? model : nullptr);
+    QAbstractItemModel *rows = !model ? nullptr : narrowable ? static_cast<QAbstractItemModel *>(m_filter) : model;
+    if (m_pages->sourceModel() != rows)
+        m_pages->setSourceModel(rows);
+}
 
 void ListPage::setCardsFootRoom(int pixels)
 {
@@ -721,7 +817,7 @@ void ListPage::setFailureText(std::function<QString(const QString &)> text) { m_
 void ListPage::setSearchedByPage(bool byPage)
 {
     m_searchedByPage = byPage;
-    m_filter->setSearch(byPage ? QString() : m_search->text());
+    m_filter->setSearch(byPage || !m_search ? QString() : m_search->text());
 }
 
 void ListPage::reload()
@@ -755,7 +851,8 @@ void ListPage::setState(LoadStatus status, bool hasValue, const std::optional<QS
     m_hasValue = hasValue;
     m_error = error;
     m_valueEmpty = valueIsEmpty;
-    m_refresh->setEnabled(status != LoadStatus::loading);
+    if (m_refresh)
+        m_refresh->setEnabled(status != LoadStatus::loading);
     refreshPage();
 }
 
@@ -778,7 +875,8 @@ QModelIndex ListPage::sourceIndex(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != m_pages)
         return {};
-    return m_filter->mapToSource(m_pages->mapToSource(index));
+    const QModelIndex row = m_pages->mapToSource(index);
+    return row.model() == m_filter ? m_filter->mapToSource(row) : row;
 }
 
 void ListPage::refreshFace()

@@ -49,7 +49,11 @@ public:
         QString label;
     };
 
-    explicit ListPage(QWidget *parent = nullptr);
+    // Whether the page has the search row with its refresh; a page without it (F5 and
+    // "Retry" still load again) is spared making it.
+    enum class Search { row, none };
+
+    explicit ListPage(QWidget *parent = nullptr, Search search = Search::row);
     ~ListPage() override;
 
     // ---- What the page supplies (in its constructor).
@@ -85,13 +89,14 @@ public:
     void setPaged(bool paged);
     bool isPaged() const { return m_paged; }
     // Hides the search and its refresh (F5 and "Retry" still load again), for a list
-    // too short to search or one inside a page that has its own.
+    // too short to search or one inside a page that has its own. A list without its search
+    // and without chips shows the model's rows as they come, through no filter.
     void setSearchRowVisible(bool visible);
     // A search the page applies itself (by its own rules, or on the server): the field's
     // text no longer narrows the rows here; the page reads searchField().
     void setSearchedByPage(bool byPage);
     // The search row, for the page's own filters and buttons beside the field.
-    QHBoxLayout *searchRow() const { return m_searchLayout; }
+    QHBoxLayout *searchRow() const;
     // A list inside a page that scrolls as a whole: the table and the cards stand as tall
     // as all their rows and never scroll up and down themselves.
     void setGrowsWithRows(bool grows);
@@ -157,8 +162,9 @@ public:
     // The banner, the chips, the cards' scroll area and the ticks' row are made the first
     // time the page gives them or asks for them: most pages show only some of them.
     QFrame *banner() const;
-    QLineEdit *searchField() const { return m_search; }
-    QToolButton *refreshButton() const { return m_refresh; }
+    // Made when asked for on a page without the search row.
+    QLineEdit *searchField() const;
+    QToolButton *refreshButton() const;
     QWidget *chipStrip() const;
     // The count, the pager and the state view as they stand for the rows and the state
     // given, also on a page not in sight.
@@ -166,9 +172,13 @@ public:
     RecordTableView *table() const { return m_table; }
     CardListView *cards() const;
     QScrollArea *cardsScroll() const;
+    // The cards' scroll area's object name, given whenever it is made: naming it through
+    // cardsScroll() would make it (and its cards' view) on a page shown as a table.
+    void setCardsScrollName(const QString &name);
     TablePaginationBar *pager() const;
     StateView *stateView() const;
-    ListFilterProxy *filter() const { return m_filter; }
+    // The search and chips' filter; once asked for, the rows go through it.
+    ListFilterProxy *filter() const;
     ListPageProxy *pages() const { return m_pages; }
     RowActions *rowActions() const { return m_actions; }
 
@@ -197,6 +207,10 @@ private:
     QFrame *ensureBanner();
     QScrollArea *ensureChips();
     void ensureTickRow();
+    void ensureSearchRow();
+    // The last widget Tab stops at before the page, in the window's focus order: a part
+    // made late joins the end of that order and goes back after it.
+    QWidget *stopBeforePage() const;
     QScrollArea *ensureCardsScroll();
     void ensureCards();
     // The page's column of blocks: banner, search, chips, count row, views.
@@ -210,8 +224,13 @@ private:
     void followWindow();
     void refreshSelectPage();
     void keepInertColumns();
+    // Puts the filter between the model and the pages where the list can be narrowed, and
+    // takes it out where nothing can narrow it.
+    void routeRows();
 
     ListFilterProxy *m_filter;
+    // filter() was asked for: a page narrows the rows itself through it.
+    bool m_filterAsked = false;
     ListPageProxy *m_pages;
     // The page's model may go before the page (a sibling made earlier).
     QPointer<QAbstractItemModel> m_model;
@@ -230,8 +249,9 @@ private:
     // was not in sight when it changed).
     bool m_refreshPending = false;
     bool m_pagerOverOnePage = false;
-    // The room under the last card, kept until the cards' scroll area is made.
+    // The room under the last card and the scroll area's name, kept until it is made.
     int m_cardsFootRoom = 0;
+    QString m_cardsScrollName = QStringLiteral("listCardsScroll");
     QString m_chipPrefix;
     LoadStatus m_status = LoadStatus::idle;
     bool m_hasValue = false;
