@@ -24,21 +24,21 @@ QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Rout
         const HttpReply reply = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/bookings/%1/payment").arg(id)), body, key);
         co_return ApiRequest::writeOutcome(reply);
     }
-    case Route::payout:
-        break;
+    case Route::payout: {
+        const HttpReply first = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors/%1/payout").arg(id)), body, key);
+        // After a server error or a lost answer the first route may already have paid, so
+        // only a route that does not exist sends the payout on to the other.
+        if (!first.statusIn({404}))
+            co_return ApiRequest::writeOutcome(first);
+        const HttpReply second = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/doctors/%1/payout").arg(id)), body, key);
+        co_return ApiRequest::writeOutcome(second);
+    }
     case Route::income:
     case Route::expense:
-        // A ledger entry is saved by its own call; sent here it would reach the payout route
-        // and pay a doctor.
-        co_return WriteOutcome::refusedWith(QStringLiteral("A ledger entry is not a payment of a record: nothing was sent."));
+        break;
     }
-    const HttpReply first = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/pathology/doctors/%1/payout").arg(id)), body, key);
-    // After a server error or a lost answer the first route may already have paid, so
-    // only a route that does not exist sends the payout on to the other.
-    if (!first.statusIn({404}))
-        co_return ApiRequest::writeOutcome(first);
-    const HttpReply second = co_await ApiRequest::sendKeyed("POST", ApiRequest::apiUrl(QStringLiteral("/doctors/%1/payout").arg(id)), body, key);
-    co_return ApiRequest::writeOutcome(second);
+    // A ledger entry is saved by its own call: no route of a record's payment takes it.
+    co_return WriteOutcome::refusedWith(QStringLiteral("A ledger entry is not a payment of a record: nothing was sent."));
 }
 
 QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Payment payment)

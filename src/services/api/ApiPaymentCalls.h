@@ -19,7 +19,8 @@ public:
     // /pathology/reports/{id}/payment (done keeps the server's words),
     // /pathology/bookings/{id}/payment, or /pathology/doctors/{id}/payout, and only when
     // that route does not exist (404), /doctors/{id}/payout with the same key. Done on a
-    // 2xx that does not say it failed, refused on a 4xx, else not known.
+    // 2xx that does not say it failed, refused on a 4xx, else not known. A ledger's route
+    // (income, expense) is refused without sending.
     static QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Route route, RecordId record, QJsonObject body,
                                                  QString key = QString());
     // The payment as it is remembered: its request to its record, with its key. A record that
