@@ -405,6 +405,33 @@ private Q_SLOTS:
         QVERIFY(card->findChild<QPushButton *>("rowAction_view")->isVisible());
     }
 
+    // A booking that names no doctor is a walk-in's, on the card as in the table and sheet,
+    // and a named doctor stands as given.
+    void cardNamesTheDoctorOrAWalkIn_data()
+    {
+        QTest::addColumn<QJsonValue>("doctor");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no doctor") << QJsonValue() << "Dr: Self / Walk-in";
+        QTest::newRow("blank doctor") << QJsonValue("  ") << "Dr: Self / Walk-in";
+        QTest::newRow("named doctor") << QJsonValue("Mehta") << "Dr: Mehta";
+    }
+    void cardNamesTheDoctorOrAWalkIn()
+    {
+        QFETCH(QJsonValue, doctor);
+        QFETCH(QString, shown);
+        QJsonObject listed = report(201, "pending");
+        if (!doctor.isUndefined() && !doctor.isNull()) {
+            QJsonObject b = listed.value("booking").toObject();
+            b.insert("doctor_name", doctor);
+            listed.insert("booking", b);
+        }
+        auto screen = showScreen({listed});
+        screen->setViewMode(ViewMode::Cards);
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = screen->findChild<QWidget *>("reportCard_201")));
+        QCOMPARE(card->findChild<QLabel *>("reportDoctor")->text(), shown);
+    }
+
     // Typed into all day: Enter moves on, a failed save keeps every value, a good one sends
     // every id, reloads the list and closes.
     void resultEntryFlow()

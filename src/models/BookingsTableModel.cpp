@@ -168,7 +168,7 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         case Patient:
             return GivenText::orDashes(b.patientName);
         case Doctor:
-            return b.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : b.doctorName;
+            return GivenText::doctorOrWalkIn(b.doctorName);
         case Billing:
             return netText(b);
         default:

@@ -10,6 +10,12 @@ inline const QString kNotGiven = QStringLiteral("---");
 
 inline QString orDashes(const QString &text) { return text.trimmed().isEmpty() ? kNotGiven : text; }
 
+// A booking or invoice that names no doctor is a walk-in's: that is what the server means by it.
+inline QString doctorOrWalkIn(const QString &doctorName)
+{
+    return doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : doctorName;
+}
+
 // A document's file name, "Invoice_BK-7_a4_with_header_footer.pdf": the parts joined by
 // "_" and the extension after. A part not known (empty) is left out, never made up from an
 // id nor written "---"; the save call makes what is left safe for the disk.

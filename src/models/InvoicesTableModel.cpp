@@ -10,7 +10,7 @@ namespace {
 
 QString doctorText(const InvoiceModel &inv)
 {
-    return inv.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : inv.doctorName;
+    return GivenText::doctorOrWalkIn(inv.doctorName);
 }
 
 QString phoneText(const InvoiceModel &inv)

@@ -215,9 +215,7 @@ Letterhead letterheadOf(const ReportDetailModel *detail, const ReportModel &list
     l.contact = phone && !phone->isEmpty() ? *phone : kUnknown;
 
     // A booking that names no doctor is a walk-in's.
-    l.referredBy = field(&ReportDetailModel::doctorName).value_or(booking ? booking->doctorName : QString());
-    if (l.referredBy.trimmed().isEmpty())
-        l.referredBy = QStringLiteral("Self / Walk-in");
+    l.referredBy = GivenText::doctorOrWalkIn(field(&ReportDetailModel::doctorName).value_or(booking ? booking->doctorName : QString()));
     l.bookingNo = bookingNumberOf(detail, listed);
     l.status = field(&ReportDetailModel::status).value_or(listed.status);
     l.approved = l.status.toUpper() == QLatin1String("APPROVED");

@@ -179,7 +179,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     const QString doctorName = booking.doctorName.trimmed();
     const bool titled = doctorName.startsWith(QLatin1String("dr."), Qt::CaseInsensitive)
                         || doctorName.startsWith(QLatin1String("dr "), Qt::CaseInsensitive);
-    m_doctor->setText(titled ? doctorName : QStringLiteral("Dr: ") + (doctorName.isEmpty() ? QStringLiteral("Self / Walk-in") : doctorName));
+    m_doctor->setText(titled ? doctorName : QStringLiteral("Dr: ") + GivenText::doctorOrWalkIn(doctorName));
     m_net->setText(BookingsTableModel::netText(booking));
     m_due->setText(BookingsTableModel::dueText(booking));
     // A due that could not be read keeps the quiet caption colour: neither owed nor paid.

@@ -83,7 +83,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     auto *doctorLine = new QHBoxLayout();
     doctorLine->setSpacing(6);
     doctorLine->addWidget(Icons::label(QStringLiteral("medical_services"), AppTheme::accent, 16, doctor));
-    auto *doctorName = new ElidedLabel(booking.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : booking.doctorName, doctor);
+    auto *doctorName = new ElidedLabel(GivenText::doctorOrWalkIn(booking.doctorName), doctor);
     doctorName->setObjectName(QStringLiteral("summaryDoctorName"));
     doctorName->setFont(AppTheme::font(13.5, QFont::Bold));
     doctorName->setColor(AppTheme::ink);

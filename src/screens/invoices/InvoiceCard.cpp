@@ -118,7 +118,7 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     if (!inv.patientPhone.isEmpty())
         who->addWidget(InvoiceKit::line(inv.patientPhone, 12, QFont::Normal, AppTheme::inkSecondary, content));
     // An invoice that names no doctor is a walk-in's.
-    const QString doctorName = inv.doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : inv.doctorName;
+    const QString doctorName = GivenText::doctorOrWalkIn(inv.doctorName);
     auto *doctor = InvoiceKit::line(QStringLiteral("Dr: ") + doctorName, 12, QFont::Normal, AppTheme::muted, content);
     QFont italic = doctor->font();
     italic.setItalic(true);

@@ -99,6 +99,7 @@ ReportCard::ReportCard(const RowActions &actions, TestsOpener openTests, QWidget
     m_phone = AppStyle::label(QString(), AppTheme::TextRole::caption, body, LabelLook(12));
     names->addWidget(m_phone);
     m_doctor = AppStyle::label(QString(), AppTheme::TextRole::caption, body, LabelLook(12, QFont::Medium));
+    m_doctor->setObjectName(QStringLiteral("reportDoctor"));
     names->addWidget(m_doctor);
     patient->addLayout(names, 1);
     column->addLayout(patient);
@@ -153,7 +154,7 @@ void ReportCard::setReport(const ReportModel &report, const QModelIndex &row)
     const QString phone = patientPhone(r);
     m_phone->setText(phone);
     m_phone->setVisible(!phone.isEmpty());
-    m_doctor->setText(QStringLiteral("Dr: ") + (r.booking ? r.booking->doctorName : QStringLiteral("Self / Walk-in")));
+    m_doctor->setText(QStringLiteral("Dr: ") + GivenText::doctorOrWalkIn(r.booking ? r.booking->doctorName : QString()));
 
     if (!sameTags)
         fillTags(r);
