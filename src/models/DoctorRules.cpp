@@ -68,10 +68,9 @@ bool isDue(const DoctorModel &doctor) { return doctor.unpaidCommission.known() &
 
 QString commissionText(const DoctorModel &doctor)
 {
-    const QString figure = commissionFigure(doctor, QStringLiteral("%"), QString());
-    if (figure == kMoneyNotKnown)
-        return figure;
-    return (doctor.isPercentage() ? QStringLiteral("Percentage: ") : QStringLiteral("Flat: ")) + figure;
+    if (!commissionKnown(doctor))
+        return kMoneyNotKnown;
+    return (doctor.isPercentage() ? QStringLiteral("Percentage: ") : QStringLiteral("Flat: ")) + commissionFigure(doctor, QStringLiteral("%"), QString());
 }
 
 QString unpaidText(const DoctorModel &doctor)

@@ -7,9 +7,8 @@
 namespace {
 constexpr qint64 kPaiseLimit = qint64(Money::kLimitRupees) * 100;
 
-// "1234.50" for 123450 paise either way, written from the paise themselves: past a few
-// crore a double's rounding would move the last rupee.
-// Text read as a finite decimal number, as the records read their amounts.
+// Text read as a finite decimal number, as the records read their amounts. (FieldRead has
+// the same reader; it includes this file, so this one keeps its own.)
 std::optional<double> decimalOf(const QString &text)
 {
     bool ok = false;
@@ -17,6 +16,8 @@ std::optional<double> decimalOf(const QString &text)
     return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
+// "1234.50" for 123450 paise either way, written from the paise themselves: past a few
+// crore a double's rounding would move the last rupee.
 QString unsignedText(qint64 paise)
 {
     const qint64 whole = paise < 0 ? -paise : paise;

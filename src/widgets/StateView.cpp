@@ -6,6 +6,7 @@
 #include "widgets/CustomButton.h"
 #include "widgets/Icons.h"
 #include "widgets/LoadFailureBar.h"
+#include "widgets/TabStops.h"
 #include "widgets/WrapLabel.h"
 
 #include <QHash>
@@ -177,16 +178,7 @@ QSize StateView::minimumSizeHint() const
     return m_failedFace ? hint : hint.expandedTo(failedFaceRoom(this, m_compact).second);
 }
 
-QWidget *StateView::lastStopBefore() const
-{
-    // Back from the view through the widgets made before it, as far as the window: the
-    // widgets made after it (one just made among them) come round only after the window.
-    for (QWidget *w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w))
-            return w;
-    }
-    return nullptr;
-}
+QWidget *StateView::lastStopBefore() const { return lastTabStopBefore(this); }
 
 void StateView::applyCompact()
 {

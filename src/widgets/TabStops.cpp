@@ -11,3 +11,12 @@ QList<QWidget *> tabStopsWithin(QWidget *root)
     }
     return found;
 }
+
+QWidget *lastTabStopBefore(const QWidget *part)
+{
+    for (QWidget *w = part->previousInFocusChain(); w && w != part && w != part->window(); w = w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !part->isAncestorOf(w))
+            return w;
+    }
+    return nullptr;
+}

@@ -163,7 +163,7 @@ void sendEmail(QWidget *context, const Subject &subject)
 QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, Subject subject, QString format)
 {
     const ReportModel &listed = subject.listed;
-    const QString patient = subject.patientName.value_or(listed.booking ? listed.booking->patientName : QString());
+    const QString patient = subject.patient();
     const QString phone = subject.patientPhone.value_or(listed.booking ? listed.booking->patientPhone : QString());
     // The prompt says which of the two documents goes out.
     const QString what = format == QLatin1String(ReportSheet::withHeaderFooter) ? detailTr("(with Header & Footer)")

@@ -6,6 +6,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/StateView.h"
+#include "widgets/TabStops.h"
 #include "widgets/TablePaginationBar.h"
 #include "widgets/WrapLabel.h"
 #include "widgets/list/ActionsDelegate.h"
@@ -244,16 +245,7 @@ void ListPage::ensureSearchRow()
     routeRows();
 }
 
-QWidget *ListPage::stopBeforePage() const
-{
-    // Back from the page through the widgets made before it, as far as the window: the
-    // widgets made after it come round only after the window.
-    for (QWidget *w = previousInFocusChain(); w && w != this && w != window(); w = w->previousInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && !isAncestorOf(w))
-            return w;
-    }
-    return nullptr;
-}
+QWidget *ListPage::stopBeforePage() const { return lastTabStopBefore(this); }
 
 QHBoxLayout *ListPage::searchRow() const
 {
