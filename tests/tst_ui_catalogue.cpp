@@ -460,6 +460,26 @@ private Q_SLOTS:
             QVERIFY2(r.method == QLatin1String("GET") || !r.path.contains(QLatin1String("calculations")), qPrintable(r.path));
     }
 
+    // A calculation the server sent without a name is "---" on its card, as in the table,
+    // and to a screen reader.
+    void namelessCalculationCard()
+    {
+        server().onJson("GET", "/api/pathology/calculations", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 10}, {"target_test_id", 4}, {"formula_expression", "[7] + 1"},
+                                                  {"operand_test_ids", QJsonArray{7}}}}));
+        CatalogDeskProvider desk;
+        CalculationsView *view = nullptr;
+        auto window = host(desk, &view);
+        QLabel *title = nullptr;
+        QTRY_VERIFY((title = view->findChild<QLabel *>("calculationTitle")));
+        QCOMPARE(title->text(), QStringLiteral("---"));
+        QWidget *card = title->parentWidget();
+        while (card && !card->property("rowId").isValid())
+            card = card->parentWidget();
+        QVERIFY(card);
+        QCOMPARE(card->accessibleName(), QStringLiteral("---"));
+    }
+
     // A calculation card's three actions stand in one row at one height.
     void cardActionsShareOneRow()
     {

@@ -468,6 +468,13 @@ private Q_SLOTS:
         RecordTableView *table = screen->findChild<RecordTableView *>("doctorsTable");
         QTRY_VERIFY(table->isVisible());
         QCOMPARE(table->model()->index(0, DoctorsTableModel::Name).data().toString(), QStringLiteral("---"));
+        // The card, and what it says to a screen reader, name the doctor the same way.
+        screen->setViewMode(ViewMode::Cards);
+        DoctorCard *card = nullptr;
+        QTRY_VERIFY((card = visibleChild<DoctorCard>(screen.get(), [](DoctorCard *c) { return c->doctor().id == 7; })));
+        QCOMPARE(card->accessibleName(), QStringLiteral("---"));
+        for (const QAbstractButton *button : card->findChildren<QAbstractButton *>())
+            QVERIFY2(button->accessibleName().isEmpty() || button->accessibleName().endsWith(QStringLiteral(", ---")), qPrintable(button->accessibleName()));
         server().onJson("PUT", doctorsPath + "/7", 200, QJsonObject{{"success", true}, {"data", doctor}});
         DoctorFormSheet::open(screen.get(), StateRegistry::instance().doctors(), StateRegistry::instance().doctors().doctors().first());
         auto *form = screen->window()->findChild<DoctorFormSheet *>();

@@ -179,8 +179,9 @@ void CalculationsView::fillCard(QWidget *card, qint64 id)
     if (!c)
         return;
     card->setProperty("rowId", id);
-    card->setAccessibleName(c->name);
-    card->findChild<QLabel *>(QStringLiteral("calculationTitle"))->setText(c->name);
+    const QString name = GivenText::orDashes(c->name);
+    card->setAccessibleName(name);
+    card->findChild<QLabel *>(QStringLiteral("calculationTitle"))->setText(name);
     card->findChild<QLabel *>(QStringLiteral("calculationTarget"))->setText(QStringLiteral("Target: ") + GivenText::orDashes(c->targetTestName.value_or(QString())));
     auto *active = card->findChild<QCheckBox *>(QStringLiteral("calculationActive"));
     {

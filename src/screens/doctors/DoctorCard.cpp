@@ -75,9 +75,10 @@ void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
 {
     m_row = row;
     m_doctor = doctor;
-    setAccessibleName(doctor.name);
+    const QString name = GivenText::orDashes(doctor.name);
+    setAccessibleName(name);
     m_avatar->setPhoto(doctor.image);
-    m_name->setText(GivenText::orDashes(doctor.name));
+    m_name->setText(name);
     m_place->setText(GivenText::orDashes(doctor.specialization) + QStringLiteral(" \u2022 ") + doctor.clinic.value_or(QString()));
     m_phone->setText(QStringLiteral("Phone: ") + doctor.phone);
     m_badge->setText(DoctorRules::cardCommission(doctor));
@@ -90,7 +91,7 @@ void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
     m_settled->setText(QStringLiteral("Total Settled: ") + doctor.paidCommission.text());
     // A balance not known may be owed: the button stays, greyed, and says why.
     m_payDue->setVisible(owed || !known);
-    m_payDue->setAccessibleName(QStringLiteral("Pay Due, ") + doctor.name);
+    m_payDue->setAccessibleName(QStringLiteral("Pay Due, ") + name);
     // Paying, editing and deleting name the doctor's id: without one the row actions are
     // greyed, and their buttons say why.
     const QString why = !DoctorRules::hasRecordId(doctor) ? DoctorRules::noRecordIdText(doctor)
@@ -103,7 +104,7 @@ void DoctorCard::setDoctor(const DoctorModel &doctor, const QModelIndex &row)
     for (QToolButton *button : std::as_const(m_actions)) {
         const QString label = button->property("label").toString();
         button->setToolTip(button->isEnabled() ? label : DoctorRules::unavailableActionText(label));
-        button->setAccessibleName(label + QStringLiteral(", ") + doctor.name);
+        button->setAccessibleName(label + QStringLiteral(", ") + name);
         button->setAccessibleDescription(button->isEnabled() ? QString() : why);
     }
 }
