@@ -313,6 +313,12 @@ void settleHeld(Gate &held, Busy &&busy, int atLeastMs = 30, int limitMs = 12000
             return busy();
         },
         atLeastMs, limitMs);
+    // A load stays busy while the server writes the answer it was let go with, and a
+    // second gate opened meanwhile stayed open: the next load, started within a timed
+    // round, was then answered at once, the server writing megabytes beside that round and
+    // the answer sometimes landing in it. Nothing waits at the gate now; it closes again.
+    while (held.tryAcquire()) {
+    }
 }
 
 // Plain items holding `texts`, made before any timing: the bare side's rows as read, as a

@@ -128,8 +128,9 @@ private Q_SLOTS:
         for (LedgerTableModel *ledger : {&incomes, &expenses})
             QCOMPARE(ledger->index(0, ledger->columnOf(LedgerTableModel::Field::Amount)).data().toString(), shown);
         const bool known = shown != kMoneyNotKnown;
-        QCOMPARE(FinanceEntryDraft::fromIncome(income).isValid(), known);
-        QCOMPARE(FinanceEntryDraft::fromExpense(expense).amountText.isEmpty(), !known);
+        // The edit form starts from the row shown.
+        QCOMPARE(incomes.recordAt(0)->draft().isValid(), known);
+        QCOMPARE(expenses.recordAt(0)->draft().amountText.isEmpty(), !known);
     }
 
     // A failed reload keeps the figures shown and says why; it never shows all zeros.
@@ -209,8 +210,8 @@ private Q_SLOTS:
         QFETCH(QString, amountText);
         QFETCH(QString, description);
         QFETCH(bool, valid);
-        const FinanceEntryDraft draft = income ? FinanceEntryDraft::fromIncome(IncomeModel::fromJson(json))
-                                               : FinanceEntryDraft::fromExpense(ExpenseModel::fromJson(json));
+        const FinanceEntryDraft draft = income ? LedgerEntry::fromIncome(IncomeModel::fromJson(json)).draft()
+                                               : LedgerEntry::fromExpense(ExpenseModel::fromJson(json)).draft();
         QCOMPARE(draft.category, QStringLiteral("Rent"));
         QCOMPARE(draft.amountText, amountText);
         QCOMPARE(draft.description, description);

@@ -2,6 +2,7 @@
 #include "models/FieldRead.h"
 #include "models/FinanceEntryDraft.h"
 #include "models/IncomeModel.h"
+#include "models/LedgerTableModel.h"
 #include "models/StockItemDraft.h"
 #include "models/StockItemModel.h"
 #include "models/StockMovementModel.h"
@@ -341,11 +342,11 @@ private Q_SLOTS:
         const IncomeModel income = IncomeModel::fromJson(parse(json));
         QCOMPARE(expense.category, QString());
         QCOMPARE(income.category, QString());
-        for (const FinanceEntryDraft &draft : {FinanceEntryDraft::fromExpense(expense), FinanceEntryDraft::fromIncome(income)}) {
+        for (const FinanceEntryDraft &draft : {LedgerEntry::fromExpense(expense).draft(), LedgerEntry::fromIncome(income).draft()}) {
             QCOMPARE(draft.category, QString());
             QVERIFY(!draft.isValid());
         }
-        FinanceEntryDraft typed = FinanceEntryDraft::fromExpense(expense);
+        FinanceEntryDraft typed = LedgerEntry::fromExpense(expense).draft();
         typed.category = QStringLiteral(" Rent ");
         QVERIFY(typed.isValid());
         QCOMPARE(typed.toBody().value("category").toString(), QStringLiteral("Rent"));

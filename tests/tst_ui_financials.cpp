@@ -166,6 +166,11 @@ private Q_SLOTS:
         QCOMPARE(tabs->tabText(0), QStringLiteral("Income Ledger (3)"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Expense Ledger (2)"));
         QVERIFY(screen->findChild<RecordTableView *>("incomeTable")->isVisible());
+        // The ledger made before the figures came takes them when they come, and so does the
+        // other one when it is first shown.
+        QCOMPARE(screen->findChild<RecordTableView *>("incomeTable")->model()->rowCount(), 3);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(screen->findChild<RecordTableView *>("expenseTable")->model()->rowCount(), 2);
 
         QTest::mouseClick(screen->findChild<QPushButton *>("financialsRefresh"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", ledgerPath).size(), 2);

@@ -1,17 +1,6 @@
 #include "models/FinanceEntryDraft.h"
 
 
-FinanceEntryDraft FinanceEntryDraft::fromIncome(const IncomeModel &row)
-{
-    // An amount not known stays empty: a save would otherwise send a figure nobody typed.
-    return {row.category, row.amount.plainText(), row.description.value_or(QString())};
-}
-
-FinanceEntryDraft FinanceEntryDraft::fromExpense(const ExpenseModel &row)
-{
-    return {row.category, row.amount.plainText(), row.description.value_or(QString())};
-}
-
 Money FinanceEntryDraft::amount() const
 {
     const Money typed = Money::parse(amountText);

@@ -1,6 +1,5 @@
 #pragma once
-#include "models/ExpenseModel.h"
-#include "models/IncomeModel.h"
+#include "models/Money.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -12,11 +11,6 @@ struct FinanceEntryDraft {
     QString category;
     QString amountText;
     QString description;
-
-    // A form filled from a ledger row: the amount with two decimals (1500 -> "1500.00"),
-    // empty when the row's amount is not known.
-    static FinanceEntryDraft fromIncome(const IncomeModel &row);
-    static FinanceEntryDraft fromExpense(const ExpenseModel &row);
 
     // The amount typed, without blanks around it, rounded to paise; not known when it is no
     // plain decimal number above zero ("1,500", "0", "-5" and "" are not).

@@ -14,7 +14,6 @@ LedgerEntry LedgerEntry::fromIncome(const IncomeModel &row)
     e.amount = row.amount;
     e.date = row.date;
     e.description = row.description.value_or(QString());
-    e.income = row;
     return e;
 }
 
@@ -27,8 +26,13 @@ LedgerEntry LedgerEntry::fromExpense(const ExpenseModel &row)
     e.date = row.date;
     e.description = row.description.value_or(QString());
     e.paymentMode = row.paymentMode;
-    e.expense = row;
     return e;
+}
+
+FinanceEntryDraft LedgerEntry::draft() const
+{
+    // An amount not known stays empty: a save would otherwise send a figure nobody typed.
+    return {category, amount.plainText(), description};
 }
 
 LedgerTableModel::LedgerTableModel(Kind kind, QObject *parent) : KeyedTableModel<LedgerEntry>(parent), m_kind(kind) {}

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/ExpenseModel.h"
+#include "models/FinanceEntryDraft.h"
 #include "models/IncomeModel.h"
 #include "models/KeyedTableModel.h"
 #include "models/RecordId.h"
@@ -7,8 +8,8 @@
 #include <QList>
 #include <optional>
 
-// One ledger entry as the financials page shows it, with the record it came from (for the
-// entry forms).
+// One ledger entry as the financials page shows it. It holds what the page and the entry
+// forms read and no more: the page makes one for each of a ledger's rows when it shows it.
 struct LedgerEntry {
     qint64 id = 0;
     // A test payment: booked by the server, neither edited nor deleted here.
@@ -18,14 +19,15 @@ struct LedgerEntry {
     std::optional<QDateTime> date;
     QString description;
     std::optional<QString> paymentMode;
-    IncomeModel income;
-    ExpenseModel expense;
 
     // The server gave the entry an id its routes can take (RecordId::usable). A missing or
     // unreadable id reads as 0.
     bool hasId() const { return RecordId::usable(id); }
     // Edit and Delete apply: an entry made by hand that has an id of its own.
     bool changeable() const { return !locked && hasId(); }
+    // What the edit form starts from: the amount with two decimals (1500 -> "1500.00"),
+    // empty when the entry's amount is not known.
+    FinanceEntryDraft draft() const;
 
     static LedgerEntry fromIncome(const IncomeModel &row);
     static LedgerEntry fromExpense(const ExpenseModel &row);

@@ -239,16 +239,24 @@ void FinancialsScreen::fillLedgers()
 {
     if (!m_financials.hasLoaded())
         return;
-    // A ledger takes its entries when it first shows (the page shown, its tab chosen), not
-    // while the page is made nor while another ledger is shown; from then on at every change.
-    if (m_incomeList && (m_incomeFilled || m_incomeList->isVisible())) {
-        m_incomeFilled = true;
+    // A ledger takes its entries when it is first made to be shown (the page shown, its tab
+    // chosen), not while the page is made nor while another ledger is shown; from then on at
+    // every change.
+    for (Kind kind : {Kind::income, Kind::expense}) {
+        if (kind == Kind::income ? m_incomeFilled : m_expenseFilled)
+            fillLedger(kind);
+    }
+}
+
+void FinancialsScreen::fillLedger(Kind kind)
+{
+    (kind == Kind::income ? m_incomeFilled : m_expenseFilled) = true;
+    if (!m_financials.hasLoaded())
+        return;
+    if (kind == Kind::income)
         m_incomeModel->setIncomes(m_financials.incomes());
-    }
-    if (m_expenseList && (m_expenseFilled || m_expenseList->isVisible())) {
-        m_expenseFilled = true;
+    else
         m_expenseModel->setExpenses(m_financials.expenses());
-    }
 }
 
 QWidget *FinancialsScreen::buildHeader()
@@ -346,7 +354,11 @@ ListPage *FinancialsScreen::list(Kind kind)
     const int index = kind == Kind::income ? 0 : 1;
     ListPage *&built = kind == Kind::income ? m_incomeList : m_expenseList;
     if (!built) {
+        // Its rows and the load's state come first: a ledger made over none would lay out,
+        // and show, its empty face on the way to them.
+        fillLedger(kind);
         built = buildLedger(kind);
+        built->setState(m_financials.state());
         QWidget *standIn = m_ledgers->widget(index);
         m_ledgers->insertWidget(index, built);
         // Taking out the stand-in shown would show its neighbour first.
@@ -355,8 +367,6 @@ ListPage *FinancialsScreen::list(Kind kind)
         m_ledgers->removeWidget(standIn);
         delete standIn;
         built->toolRow()->addSpacing(4);
-        // It shows what the page holds now, in the view the page shows.
-        refresh();
         applyViewMode();
     }
     placeAdd();
@@ -380,10 +390,9 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
     const bool income = kind == Kind::income;
     const QString name = income ? QStringLiteral("income") : QStringLiteral("expense");
     LedgerTableModel *model = this->model(kind);
-    auto *list = new ListPage(m_ledgers);
-    list->setObjectName(name + QStringLiteral("List"));
     // The page's own header refreshes; the ledgers are too short a list to search.
-    list->setSearchRowVisible(false);
+    auto *list = new ListPage(m_ledgers, ListPage::Search::none);
+    list->setObjectName(name + QStringLiteral("List"));
     list->setModel(model, model->columnOf(LedgerTableModel::Field::Position));
     list->setLoader([this] { reload(); }, [this] { firstLoad(); });
     list->setEmptyText(kind == Kind::income ? QStringLiteral("No income records found.") : QStringLiteral("No expense records found."));
@@ -420,9 +429,11 @@ ListPage *FinancialsScreen::buildLedger(Kind kind)
                        const QModelIndex source = list->sourceIndex(row);
                        if (const LedgerEntry *entry = source.isValid() ? model->recordAt(source.row()) : nullptr)
                            static_cast<LedgerCard *>(card)->setEntry(kind, list->pages()->positionOf(row.row()) + 1, *entry, row);
+                   },
+                   [name](CardListView *cards) {
+                       cards->setObjectName(name + QStringLiteral("Cards"));
+                       cards->setSpacing(8);
                    });
-    list->cards()->setObjectName(name + QStringLiteral("Cards"));
-    list->cards()->setSpacing(8);
     connect(list, &ListPage::viewModeChanged, this, [this](ViewMode mode) {
         // A choice of the person's: it holds for both ledgers, whatever the width.
         if (m_applyingMode)
@@ -490,9 +501,7 @@ void FinancialsScreen::editEntry(Kind kind, const LedgerEntry &entry)
     if (refusesChange(entry))
         return;
     const auto which = kind == Kind::income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense;
-    FinanceEntrySheet::openEdit(this, m_financials, which, entry.id,
-                                kind == Kind::income ? FinanceEntryDraft::fromIncome(entry.income)
-                                                     : FinanceEntryDraft::fromExpense(entry.expense));
+    FinanceEntrySheet::openEdit(this, m_financials, which, entry.id, entry.draft());
 }
 
 void FinancialsScreen::deleteEntry(Kind kind, const LedgerEntry &entry)

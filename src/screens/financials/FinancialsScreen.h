@@ -83,6 +83,8 @@ private:
     void refresh();
     // Hands each ledger shown, or shown before, the provider's entries.
     void fillLedgers();
+    // The ledger's model takes the entries loaded, and every change of them from then on.
+    void fillLedger(Kind kind);
     // The view chosen (or the width's) on the ledger shown; the other keeps the table,
     // whose rows cost far less than fifty card widgets.
     void applyViewMode();
