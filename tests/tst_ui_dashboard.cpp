@@ -23,6 +23,7 @@
 #include "services/StorageService.h"
 
 #include "SignedInCase.h"
+#include "UiProbes.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -43,12 +44,6 @@ QString metric(QWidget *screen, const QString &key)
 {
     auto *label = screen->findChild<ElidedLabel *>("metricValue_" + key);
     return label ? label->text() : QStringLiteral("<none>");
-}
-
-bool shown(QWidget *screen, const char *name)
-{
-    auto *w = screen->findChild<QWidget *>(QString::fromLatin1(name));
-    return w && w->isVisibleTo(screen);
 }
 } // namespace
 

@@ -238,6 +238,18 @@ private Q_SLOTS:
         QVERIFY(text(screen.get(), "financialsSkippedText").startsWith(QStringLiteral("1 ledger entry could not be read")));
         QCOMPARE(text(screen.get(), "summaryValue_income"), QStringLiteral("\u20B912.50"));
         QCOMPARE(screen->findChild<QTabBar *>("ledgerTabs")->tabText(1), QStringLiteral("Expense Ledger (1)"));
+
+        // A reload over the figures shown runs the thin bar under the header until it lands;
+        // a load that skips nothing takes the notice away.
+        QVERIFY(!shown(screen.get(), "financialsLoadingBar"));
+        const auto gate = server().onJsonHeld("GET", ledgerPath, 200, body(3, 2));
+        screen->reload();
+        QTRY_VERIFY(shown(screen.get(), "financialsLoadingBar"));
+        QVERIFY(shown(screen.get(), "financialsSkipped"));
+        gate->release();
+        QTRY_VERIFY(!shown(screen.get(), "financialsLoadingBar"));
+        QVERIFY(!shown(screen.get(), "financialsSkipped"));
+        QCOMPARE(screen->findChild<QTabBar *>("ledgerTabs")->tabText(1), QStringLiteral("Expense Ledger (2)"));
     }
 
     // The add sends the form's body and the page reloads; a refusal keeps the form open

@@ -271,6 +271,33 @@ private Q_SLOTS:
         bar->setGeometry(0, 0, 900, 60);
         QTRY_VERIFY(!range->isElided());
     }
+
+    // What a label shows is worked out again when its text or font changes, not only its
+    // width; its tooltip follows.
+    void elidedLabelFollowsTextAndFont()
+    {
+        ElidedLabel label(QStringLiteral("Short"));
+        label.resize(140, 30);
+        QVERIFY(!label.isElided());
+        QCOMPARE(label.displayedText(), QStringLiteral("Short"));
+        const QString longText = QStringLiteral("A text far too long for a label this narrow to hold");
+        label.setText(longText);
+        QVERIFY(label.isElided());
+        QVERIFY(label.displayedText().endsWith(QChar(0x2026)));
+        QCOMPARE(label.toolTip(), longText);
+        label.setText(QStringLiteral("Short"));
+        QVERIFY(!label.isElided());
+        QCOMPARE(label.toolTip(), QString());
+        QFont large = label.font();
+        large.setPixelSize(60);
+        label.setFont(large);
+        QVERIFY(label.isElided());
+        QCOMPARE(label.toolTip(), QStringLiteral("Short"));
+        large.setPixelSize(10);
+        label.setFont(large);
+        QVERIFY(!label.isElided());
+        QCOMPARE(label.displayedText(), QStringLiteral("Short"));
+    }
 };
 
 QTEST_MAIN(TestUiPager)

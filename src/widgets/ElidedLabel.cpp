@@ -15,6 +15,7 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    forgetShown();
     setAccessibleName(text);
     refreshTooltip();
     updateGeometry();
@@ -36,7 +37,13 @@ void ElidedLabel::setColor(const QColor &color)
 
 QString ElidedLabel::displayedText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width());
+    const int width = contentsRect().width();
+    if (width != m_shownWidth || font() != m_shownFont) {
+        m_shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width);
+        m_shownWidth = width;
+        m_shownFont = font();
+    }
+    return m_shown;
 }
 
 bool ElidedLabel::isElided() const { return displayedText() != m_text; }
@@ -70,9 +77,20 @@ void ElidedLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        forgetShown();
         updateGeometry();
         refreshTooltip();
     }
+}
+
+bool ElidedLabel::event(QEvent *event)
+{
+    // The same font may measure otherwise on another screen.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        forgetShown();
+        refreshTooltip();
+    }
+    return QWidget::event(event);
 }
 
 void ElidedLabel::refreshTooltip() { setToolTip(isElided() ? m_text : QString()); }

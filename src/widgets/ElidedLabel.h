@@ -22,10 +22,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void refreshTooltip();
+    // The cut text is worked out again only when the text, the width or the font changes:
+    // a page's layout resizes its labels several times before the first paint, and each
+    // resize asks whether the text is cut.
+    void forgetShown() { m_shownWidth = -1; }
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    mutable QString m_shown;
+    mutable int m_shownWidth = -1;
+    mutable QFont m_shownFont;
 };

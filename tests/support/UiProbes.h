@@ -81,6 +81,14 @@ T *inOverlay(QWidget *window, const QString &name = QString())
 }
 
 // The texts of the labels under `root`, in the order the widgets were made.
+// Whether the child of that name exists and shows as `root` shows (a part made late may
+// not exist yet).
+inline bool shown(QWidget *root, const char *name)
+{
+    auto *w = root->findChild<QWidget *>(QString::fromLatin1(name));
+    return w && w->isVisibleTo(root);
+}
+
 inline QStringList labelTexts(const QWidget *root)
 {
     QStringList texts;

@@ -66,14 +66,14 @@ FinancialsScreen::FinancialsScreen(FinancialsProvider &financials, QWidget *pare
     m_expenseModel = new LedgerTableModel(Kind::expense, this);
 
     blocks->addWidget(buildHeader());
-    m_loadingBar = new QProgressBar();
-    m_loadingBar->setObjectName(QStringLiteral("financialsLoadingBar"));
-    m_loadingBar->setAccessibleName(QStringLiteral("Loading"));
-    m_loadingBar->setRange(0, 0);
-    m_loadingBar->setTextVisible(false);
-    m_loadingBar->setFixedHeight(3);
-    blocks->addWidget(m_loadingBar);
-    blocks->addWidget(buildSkippedNotice());
+    // The loading bar and the notice of skipped entries are made when first needed (most
+    // loads need neither): made hidden, they would still be styled as the page first shows.
+    m_blocks = blocks;
+    m_skippedHolder = new QWidget();
+    auto *skippedColumn = new QVBoxLayout(m_skippedHolder);
+    skippedColumn->setContentsMargins(0, 0, 0, 0);
+    skippedColumn->setSpacing(8);
+    blocks->addWidget(m_skippedHolder);
     blocks->addWidget(buildSummary());
     blocks->addWidget(buildTabs());
     m_ledgers = new QStackedWidget(m_column);
@@ -217,9 +217,12 @@ void FinancialsScreen::refresh()
     m_tabs->setTabText(0, QStringLiteral("Income Ledger (%1)").arg(m_financials.incomes().size()));
     m_tabs->setTabText(1, QStringLiteral("Expense Ledger (%1)").arg(m_financials.expenses().size()));
 
-    m_loadingBar->setVisible(m_financials.isLoading() && m_financials.hasLoaded());
+    const bool reloading = m_financials.isLoading() && m_financials.hasLoaded();
+    if (reloading || m_loadingBar)
+        loadingBar()->setVisible(reloading);
     const int skipped = m_financials.skippedRows();
-    m_skipped->setVisible(skipped > 0);
+    if (skipped > 0 || m_skipped)
+        skippedNotice()->setVisible(skipped > 0);
     if (skipped > 0)
         m_skippedText->setText(QStringLiteral("%1 ledger %2 could not be read and %3 left out; the totals are the server's.")
                                    .arg(skipped)
@@ -307,14 +310,27 @@ QWidget *FinancialsScreen::buildSummary()
     return m_summary;
 }
 
-QWidget *FinancialsScreen::buildSkippedNotice()
+QProgressBar *FinancialsScreen::loadingBar()
 {
-    auto *holder = new QWidget();
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    if (m_loadingBar)
+        return m_loadingBar;
+    m_loadingBar = new QProgressBar();
+    m_loadingBar->setObjectName(QStringLiteral("financialsLoadingBar"));
+    m_loadingBar->setAccessibleName(QStringLiteral("Loading"));
+    m_loadingBar->setRange(0, 0);
+    m_loadingBar->setTextVisible(false);
+    m_loadingBar->setFixedHeight(3);
+    m_loadingBar->hide();
+    // Under the header, over the notice.
+    m_blocks->insertWidget(m_blocks->indexOf(m_skippedHolder), m_loadingBar);
+    return m_loadingBar;
+}
 
-    m_skipped = new QFrame(holder);
+QFrame *FinancialsScreen::skippedNotice()
+{
+    if (m_skipped)
+        return m_skipped;
+    m_skipped = new QFrame(m_skippedHolder);
     m_skipped->setObjectName(QStringLiteral("financialsSkipped"));
     auto *notice = new QHBoxLayout(m_skipped);
     notice->setContentsMargins(12, 10, 12, 10);
@@ -325,8 +341,9 @@ QWidget *FinancialsScreen::buildSkippedNotice()
     AppStyle::setTextRole(m_skippedText, AppTheme::TextRole::warning);
     m_skippedText->setWordWrap(true);
     notice->addWidget(m_skippedText, 1);
-    column->addWidget(m_skipped);
-    return holder;
+    m_skipped->hide();
+    m_skippedHolder->layout()->addWidget(m_skipped);
+    return m_skipped;
 }
 
 QWidget *FinancialsScreen::buildTabs()

@@ -20,6 +20,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
 class RowActions;
 
 // Page 9 of the main frame: the profit-and-loss summary the server computes and the
@@ -75,7 +76,8 @@ private:
     bool refusesChange(const LedgerEntry &entry);
     QWidget *buildHeader();
     QWidget *buildSummary();
-    QWidget *buildSkippedNotice();
+    QProgressBar *loadingBar();
+    QFrame *skippedNotice();
     QWidget *buildTabs();
     ListPage *buildLedger(Kind kind);
     // Puts "+" beside the view switch of the ledger shown, once that ledger is built.
@@ -103,7 +105,9 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
     FigureStrip *m_summary = nullptr;
+    QVBoxLayout *m_blocks = nullptr;
     QProgressBar *m_loadingBar = nullptr;
+    QWidget *m_skippedHolder = nullptr;
     QFrame *m_skipped = nullptr;
     QLabel *m_skippedText = nullptr;
     QTabBar *m_tabs = nullptr;
