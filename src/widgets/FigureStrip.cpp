@@ -64,12 +64,17 @@ void FigureCard::setIcon(const QString &icon)
 
 void FigureCard::setValue(const QString &value)
 {
+    if (value == m_value->text())
+        return;
     m_value->setText(value);
     respeak();
 }
 
 void FigureCard::setHint(const QString &hint)
 {
+    // Pages set their figures again at every change of what they hold.
+    if (hint == m_hint->text() && m_hint->isVisibleTo(this) == !hint.isEmpty())
+        return;
     m_hint->setText(hint);
     m_hint->setVisible(!hint.isEmpty());
     respeak();

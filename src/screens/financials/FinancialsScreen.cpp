@@ -214,8 +214,13 @@ void FinancialsScreen::refresh()
     else
         net->setHint(wide ? QStringLiteral("Net Deficit (Loss)") : QStringLiteral("Loss"));
 
-    m_tabs->setTabText(0, QStringLiteral("Income Ledger (%1)").arg(m_financials.incomes().size()));
-    m_tabs->setTabText(1, QStringLiteral("Expense Ledger (%1)").arg(m_financials.expenses().size()));
+    // A tab's text set again lays the whole bar out again, even the same text.
+    const QString tabTexts[] = {QStringLiteral("Income Ledger (%1)").arg(m_financials.incomes().size()),
+                                QStringLiteral("Expense Ledger (%1)").arg(m_financials.expenses().size())};
+    for (int tab = 0; tab < 2; ++tab) {
+        if (m_tabs->tabText(tab) != tabTexts[tab])
+            m_tabs->setTabText(tab, tabTexts[tab]);
+    }
 
     const bool reloading = m_financials.isLoading() && m_financials.hasLoaded();
     if (reloading || m_loadingBar)
