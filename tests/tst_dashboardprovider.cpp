@@ -147,7 +147,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sampleBarcode");
         QTest::newRow("fully paid") << "Blood, Urine: BC-42" << 500.0 << 500.0 << "paid" << "Blood, Urine" << "BC-42";
         QTest::newRow("part paid") << "a:b:c" << 200.0 << 500.0 << "partial" << "a" << "b:c";
-        QTest::newRow("nothing paid") << "CODE" << 0.0 << 500.0 << "unpaid" << "Sample" << "CODE";
+        // A barcode made here without a type keeps none ("Sample" once stood in for it).
+        QTest::newRow("nothing paid") << "CODE" << 0.0 << 500.0 << "unpaid" << "" << "CODE";
         QTest::newRow("no barcode") << "" << 500.0 << 500.0 << "paid" << "" << "";
     }
     void bookingAddedHere()

@@ -70,9 +70,10 @@ private Q_SLOTS:
                                                   QJsonObject{{"sample_type", QJsonObject{{"name", "Serum"}}}, {"barcode", "S1"}},
                                                   QJsonObject{{"sampleType", QJsonObject{{"name", "EDTA"}}}, {"barcode", "S2"}}}}}
             << "Serum: S1" << "BK-5" << "1 min ago";
+        // The booking's own barcode names no sample type: none is made up ("Sample" once).
         QTest::newRow("booking barcode when no sample has one")
             << QJsonObject{{"id", 6}, {"barcode", "LAB778"}, {"samples", QJsonArray{QJsonObject{{"barcode", ""}}}}, {created, ago(2)}}
-            << "Sample: LAB778" << "" << "2 mins ago";
+            << "---: LAB778" << "" << "2 mins ago";
         // No barcode or booking number is made up from the id ("BC-17", "BK-17" once).
         QTest::newRow("no barcode or number") << QJsonObject{{"id", 17}, {created, ago(59)}} << "" << "" << "59 mins ago";
         QTest::newRow("nor an id") << QJsonObject{{created, ago(60)}} << "" << "" << "1h ago";

@@ -2,6 +2,7 @@
 #include "models/RecentBookingsTableModel.h"
 
 #include <QItemSelectionModel>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,6 +124,21 @@ private Q_SLOTS:
         QCOMPARE(cell.data().toString(), "---");
         QVERIFY(cell.data(ListRoles::Chips).toStringList().isEmpty());
         QCOMPARE(model.index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), "Booking BK-5, Patient 5");
+    }
+
+    // A sample whose type the server did not name shows "---" for it, never "Sample".
+    void untypedSampleShowsDashes()
+    {
+        const auto b = RecentBookingModel::fromJson(
+            QJsonObject{{"id", 4}, {"samples", QJsonArray{QJsonObject{{"barcode", "S1"}},
+                                                          QJsonObject{{"sample_type", QJsonObject{{"name", "Serum"}}}, {"barcode", "S2"}}}}},
+            QDateTime::currentDateTimeUtc());
+        QVERIFY(b);
+        RecentBookingsTableModel model;
+        model.setRows({*b});
+        const QModelIndex cell = model.index(0, RecentBookingsTableModel::Barcodes);
+        QCOMPARE(cell.data(ListRoles::Chips).toStringList(), QStringList({"---: S1", "Serum: S2"}));
+        QCOMPARE(b->samples.first().type, QString());
     }
 
     // A booking the server sent without a number or a barcode shows "---" for each, never a

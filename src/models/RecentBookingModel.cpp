@@ -1,6 +1,7 @@
 #include "models/RecentBookingModel.h"
 
 #include "models/FieldRead.h"
+#include "models/GivenText.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -48,12 +49,14 @@ QList<RecentBookingModel::Sample> samplesWithBarcode(const QJsonValue &list)
             type = nestedValue(sample, "sampleType", "name");
         const QString barcode = textOr(sample.value(QLatin1String("barcode")), QString());
         if (!barcode.isEmpty())
-            samples.append({type ? FieldRead::textOf(*type) : QStringLiteral("Sample"), barcode});
+            samples.append({type ? FieldRead::textOf(*type) : QString(), barcode});
     }
     return samples;
 }
 
 } // namespace
+
+QString RecentBookingModel::Sample::text() const { return GivenText::orDashes(type) + QStringLiteral(": ") + barcode; }
 
 std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject &b, const QDateTime &now)
 {
@@ -68,11 +71,11 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
         if (booking.samples.isEmpty()) {
             const QString bookingBarcode = textOr(b.value(QLatin1String("barcode")), QString());
             if (!bookingBarcode.isEmpty())
-                booking.samples.append({QStringLiteral("Sample"), bookingBarcode});
+                booking.samples.append({QString(), bookingBarcode});
         }
         if (!booking.samples.isEmpty()) {
             const Sample &first = booking.samples.first();
-            booking.barcode = first.type + QStringLiteral(": ") + first.barcode;
+            booking.barcode = first.text();
         }
 
         const QJsonValue net = b.value(QLatin1String("net_amount"));
@@ -116,7 +119,7 @@ RecentBookingModel RecentBookingModel::madeHere(qint64 id, std::optional<qint64>
         if (colon >= 0)
             booking.samples.append({barcode.left(colon).trimmed(), barcode.mid(colon + 1).trimmed()});
         else
-            booking.samples.append({QStringLiteral("Sample"), barcode});
+            booking.samples.append({QString(), barcode});
     }
     booking.barcode = barcode;
     booking.amount = paid;

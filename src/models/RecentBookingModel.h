@@ -13,8 +13,11 @@
 // the patient's name and gender, which stay empty (not known) for the page to show as such.
 struct RecentBookingModel {
     struct Sample {
+        // Empty when the server named no type: shown "---", never a made-up "Sample".
         QString type;
         QString barcode;
+        // "<type>: <barcode>", the type "---" when not known.
+        QString text() const;
         bool operator==(const Sample &) const = default;
     };
 

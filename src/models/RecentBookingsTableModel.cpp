@@ -20,7 +20,7 @@ QStringList chipTexts(const RecentBookingModel &b)
 {
     QStringList chips;
     for (const RecentBookingModel::Sample &s : b.samples)
-        chips << s.type + QStringLiteral(": ") + s.barcode;
+        chips << s.text();
     return chips;
 }
 
