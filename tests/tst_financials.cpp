@@ -210,8 +210,12 @@ private Q_SLOTS:
         QFETCH(QString, amountText);
         QFETCH(QString, description);
         QFETCH(bool, valid);
-        const FinanceEntryDraft draft = income ? LedgerEntry::fromIncome(IncomeModel::fromJson(json)).draft()
-                                               : LedgerEntry::fromExpense(ExpenseModel::fromJson(json)).draft();
+        LedgerEntry entry;
+        if (income)
+            entry.take(IncomeModel::fromJson(json));
+        else
+            entry.take(ExpenseModel::fromJson(json));
+        const FinanceEntryDraft draft = entry.draft();
         QCOMPARE(draft.category, QStringLiteral("Rent"));
         QCOMPARE(draft.amountText, amountText);
         QCOMPARE(draft.description, description);

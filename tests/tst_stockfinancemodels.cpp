@@ -342,11 +342,15 @@ private Q_SLOTS:
         const IncomeModel income = IncomeModel::fromJson(parse(json));
         QCOMPARE(expense.category, QString());
         QCOMPARE(income.category, QString());
-        for (const FinanceEntryDraft &draft : {LedgerEntry::fromExpense(expense).draft(), LedgerEntry::fromIncome(income).draft()}) {
+        LedgerEntry fromExpense;
+        fromExpense.take(expense);
+        LedgerEntry fromIncome;
+        fromIncome.take(income);
+        for (const FinanceEntryDraft &draft : {fromExpense.draft(), fromIncome.draft()}) {
             QCOMPARE(draft.category, QString());
             QVERIFY(!draft.isValid());
         }
-        FinanceEntryDraft typed = LedgerEntry::fromExpense(expense).draft();
+        FinanceEntryDraft typed = fromExpense.draft();
         typed.category = QStringLiteral(" Rent ");
         QVERIFY(typed.isValid());
         QCOMPARE(typed.toBody().value("category").toString(), QStringLiteral("Rent"));

@@ -5,29 +5,42 @@
 
 #include <QLocale>
 
-LedgerEntry LedgerEntry::fromIncome(const IncomeModel &row)
+void LedgerEntry::take(const IncomeModel &row)
 {
-    LedgerEntry e;
-    e.id = row.id;
-    e.locked = row.isTestPayment();
-    e.category = row.category;
-    e.amount = row.amount;
-    e.date = row.date;
-    e.description = row.description.value_or(QString());
-    return e;
+    id = row.id;
+    locked = row.isTestPayment();
+    category = row.category;
+    amount = row.amount;
+    date = row.date;
+    if (row.description)
+        description = *row.description;
 }
 
-LedgerEntry LedgerEntry::fromExpense(const ExpenseModel &row)
+void LedgerEntry::take(const ExpenseModel &row)
 {
-    LedgerEntry e;
-    e.id = row.id;
-    e.category = row.category;
-    e.amount = row.amount;
-    e.date = row.date;
-    e.description = row.description.value_or(QString());
-    e.paymentMode = row.paymentMode;
-    return e;
+    id = row.id;
+    category = row.category;
+    amount = row.amount;
+    date = row.date;
+    if (row.description)
+        description = *row.description;
+    paymentMode = row.paymentMode;
 }
+
+namespace {
+
+// The entries of a ledger's records, each written in its place: a ledger holds thousands.
+template <typename Record>
+QList<LedgerEntry> entriesOf(const QList<Record> &rows)
+{
+    QList<LedgerEntry> entries(rows.size());
+    LedgerEntry *entry = entries.data();
+    for (const Record &row : rows)
+        (entry++)->take(row);
+    return entries;
+}
+
+} // namespace
 
 FinanceEntryDraft LedgerEntry::draft() const
 {
@@ -52,11 +65,7 @@ void LedgerTableModel::setIncomes(const QList<IncomeModel> &rows)
     if (rows.constData() == m_incomesGiven.constData() && rows.size() == m_incomesGiven.size())
         return;
     m_incomesGiven = rows;
-    QList<LedgerEntry> entries;
-    entries.reserve(rows.size());
-    for (const IncomeModel &row : rows)
-        entries.append(LedgerEntry::fromIncome(row));
-    setRows(std::move(entries));
+    setRows(entriesOf(rows));
 }
 
 void LedgerTableModel::setExpenses(const QList<ExpenseModel> &rows)
@@ -64,11 +73,7 @@ void LedgerTableModel::setExpenses(const QList<ExpenseModel> &rows)
     if (rows.constData() == m_expensesGiven.constData() && rows.size() == m_expensesGiven.size())
         return;
     m_expensesGiven = rows;
-    QList<LedgerEntry> entries;
-    entries.reserve(rows.size());
-    for (const ExpenseModel &row : rows)
-        entries.append(LedgerEntry::fromExpense(row));
-    setRows(std::move(entries));
+    setRows(entriesOf(rows));
 }
 
 QString LedgerTableModel::keyOf(const LedgerEntry &entry) const

@@ -29,8 +29,9 @@ struct LedgerEntry {
     // empty when the entry's amount is not known.
     FinanceEntryDraft draft() const;
 
-    static LedgerEntry fromIncome(const IncomeModel &row);
-    static LedgerEntry fromExpense(const ExpenseModel &row);
+    // Takes the record's fields over an entry made empty.
+    void take(const IncomeModel &row);
+    void take(const ExpenseModel &row);
     bool operator==(const LedgerEntry &) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "widgets/ElidedLabel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent)
@@ -38,10 +39,20 @@ void ElidedLabel::setColor(const QColor &color)
 QString ElidedLabel::displayedText() const
 {
     const int width = contentsRect().width();
-    if (width != m_shownWidth || font() != m_shownFont) {
+    if (font() != m_shownFont) {
+        m_shownFont = font();
+        m_shownWidth = -1;
+        m_advance = -1;
+    }
+    if (m_advance < 0)
+        m_advance = QFontMetricsF(m_shownFont).horizontalAdvance(m_text);
+    // The text is cut only where it is wider than the room, as the font's own eliding
+    // measures it (unrounded).
+    if (m_advance <= width)
+        return m_text;
+    if (width != m_shownWidth) {
         m_shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width);
         m_shownWidth = width;
-        m_shownFont = font();
     }
     return m_shown;
 }

@@ -26,14 +26,20 @@ protected:
 
 private:
     void refreshTooltip();
-    // The cut text is worked out again only when the text, the width or the font changes:
-    // a page's layout resizes its labels several times before the first paint, and each
-    // resize asks whether the text is cut.
-    void forgetShown() { m_shownWidth = -1; }
+    // The cut text is worked out again only when the text, the width or the font changes,
+    // and not at all while the whole text fits: a page's layout resizes its labels several
+    // times before the first paint, and each resize asks whether the text is cut.
+    void forgetShown()
+    {
+        m_shownWidth = -1;
+        m_advance = -1;
+    }
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     mutable QString m_shown;
     mutable int m_shownWidth = -1;
+    // The whole text's width, unrounded, in the font it was measured in; below 0 until then.
+    mutable qreal m_advance = -1;
     mutable QFont m_shownFont;
 };
