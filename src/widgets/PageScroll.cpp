@@ -22,6 +22,7 @@ PageScroll::PageScroll(QWidget *owner, const QString &name)
 
     page = new QWidget();
     page->setObjectName(name + QStringLiteral("Page"));
-    page->setAutoFillBackground(false);
+    // setWidget has the page fill itself with the window's ground. The fill is kept: an
+    // opaque page lets a repaint inside it stop at it rather than paint everything under it.
     scroll->setWidget(page);
 }
