@@ -5,13 +5,10 @@
 
 #include <QJsonArray>
 #include <QLoggingCategory>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcRecentBooking, "quillon.dashboard")
 
 namespace {
-
-const QChar rupee(0x20B9);
 
 // A booking that cannot be read.
 struct UnreadableBooking {
@@ -132,7 +129,7 @@ RecentBookingModel RecentBookingModel::madeHere(qint64 id, std::optional<qint64>
 
 QString RecentBookingModel::amountTextOf(const Money &amount)
 {
-    return amount.known() ? QString(rupee) + QString::number(std::llround(amount.rupees())) : kMoneyNotKnown;
+    return amount.wholeText(Money::Grouping::none);
 }
 
 QString RecentBookingModel::paymentStatusFor(const Money &paid, const Money &total)
