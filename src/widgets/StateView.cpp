@@ -159,7 +159,7 @@ QWidget *StateView::ensureFailedFace()
     applyCompact();
     // Made late, it would join the end of the window's Tab order: it goes back to where the
     // view stands, before the bar's own "Retry".
-    if (QWidget *before = lastStopBefore())
+    if (QWidget *before = lastTabStopBefore(this))
         QWidget::setTabOrder(before, m_retry);
     if (m_failureBar)
         QWidget::setTabOrder(m_retry, m_failureBar->retryButton());
@@ -177,8 +177,6 @@ QSize StateView::minimumSizeHint() const
     const QSize hint = QStackedWidget::minimumSizeHint();
     return m_failedFace ? hint : hint.expandedTo(failedFaceRoom(this, m_compact).second);
 }
-
-QWidget *StateView::lastStopBefore() const { return lastTabStopBefore(this); }
 
 void StateView::applyCompact()
 {
@@ -321,7 +319,7 @@ LoadFailureBar *StateView::ensureFailureBar()
         m_failureBar->stackUnder(m_content);
     if (m_retry)
         QWidget::setTabOrder(m_retry, m_failureBar->retryButton());
-    else if (QWidget *before = lastStopBefore())
+    else if (QWidget *before = lastTabStopBefore(this))
         QWidget::setTabOrder(before, m_failureBar->retryButton());
     return m_failureBar;
 }

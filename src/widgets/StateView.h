@@ -109,8 +109,6 @@ private:
     // keeps the room it takes, as the stack of faces would.
     QWidget *ensureFailedFace();
     void applyCompact();
-    // The last widget Tab stops at before the view, in the window's focus order.
-    QWidget *lastStopBefore() const;
 
     QWidget *m_content = nullptr;
     QWidget *m_contentSlot;

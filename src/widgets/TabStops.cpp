@@ -12,6 +12,14 @@ QList<QWidget *> tabStopsWithin(QWidget *root)
     return found;
 }
 
+void placeTabStopsAfter(QWidget *previous, QWidget *part)
+{
+    for (QWidget *stop : tabStopsWithin(part)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
 QWidget *lastTabStopBefore(const QWidget *part)
 {
     for (QWidget *w = part->previousInFocusChain(); w && w != part && w != part->window(); w = w->previousInFocusChain()) {

@@ -11,3 +11,7 @@ QList<QWidget *> tabStopsWithin(QWidget *root);
 // as far as its window (those made after it come round only after the window); none when
 // there is none. A part made late is put back after it.
 QWidget *lastTabStopBefore(const QWidget *part);
+
+// Puts the Tab stops within `part` right after `previous`, in their own order: a part made
+// late goes back to where it would have stood had it been made with its neighbours.
+void placeTabStopsAfter(QWidget *previous, QWidget *part);

@@ -234,11 +234,7 @@ ListPage *AnalyticsAuditTabs::makeList(int i)
     connect(list, &ListPage::viewModeChanged, this, [this] { refreshFaces(); });
     // Made after the rest of the window, the list would come last for Tab: it follows the
     // view switch, as if made with it.
-    QWidget *previous = m_cardsButton;
-    for (QWidget *stop : tabStopsWithin(list)) {
-        QWidget::setTabOrder(previous, stop);
-        previous = stop;
-    }
+    placeTabStopsAfter(m_cardsButton, list);
     return list;
 }
 

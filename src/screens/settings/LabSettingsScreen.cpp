@@ -441,10 +441,7 @@ void LabSettingsScreen::followInTabOrder(int tab)
             break;
         }
     }
-    for (QWidget *w : tabStopsWithin(m_sections[tab])) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    placeTabStopsAfter(previous, m_sections[tab]);
 }
 
 void LabSettingsScreen::resizeEvent(QResizeEvent *event)

@@ -238,14 +238,12 @@ void ListPage::ensureSearchRow()
     connect(m_refresh, &QToolButton::clicked, this, &ListPage::reload);
     searchRow->addWidget(m_refresh);
     if (late) {
-        if (QWidget *before = stopBeforePage())
+        if (QWidget *before = lastTabStopBefore(this))
             QWidget::setTabOrder(before, m_search);
         QWidget::setTabOrder(m_search, m_refresh);
     }
     routeRows();
 }
-
-QWidget *ListPage::stopBeforePage() const { return lastTabStopBefore(this); }
 
 QHBoxLayout *ListPage::searchRow() const
 {
@@ -299,7 +297,7 @@ QScrollArea *ListPage::ensureChips()
     m_chipScroll = new QScrollArea(this);
     m_chipScroll->setObjectName(QStringLiteral("listChipsScroll"));
     m_chipScroll->hide();
-    if (QWidget *before = m_refresh ? m_refresh : stopBeforePage())
+    if (QWidget *before = m_refresh ? m_refresh : lastTabStopBefore(this))
         QWidget::setTabOrder(before, m_chipScroll);
     blocks()->insertWidget(m_searchRow ? blocks()->indexOf(m_searchRow) + 1 : m_banner ? 1 : 0, m_chipScroll);
     m_chipScroll->setFrameShape(QFrame::NoFrame);
@@ -331,7 +329,7 @@ void ListPage::ensureTickRow()
     m_selectPage->setAccessibleName(m_selectPage->text());
     m_selectPage->setCursor(Qt::PointingHandCursor);
     m_selectPage->hide();
-    if (QWidget *before = m_chipScroll ? m_chipScroll : m_refresh ? m_refresh : stopBeforePage())
+    if (QWidget *before = m_chipScroll ? m_chipScroll : m_refresh ? m_refresh : lastTabStopBefore(this))
         QWidget::setTabOrder(before, m_selectPage);
     m_countRow->insertWidget(m_countRow->indexOf(m_count) + 1, m_selectPage, 0, Qt::AlignVCenter);
     connect(m_selectPage, &QCheckBox::toggled, this, [this](bool on) {

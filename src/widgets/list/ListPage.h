@@ -208,9 +208,6 @@ private:
     QScrollArea *ensureChips();
     void ensureTickRow();
     void ensureSearchRow();
-    // The last widget Tab stops at before the page, in the window's focus order: a part
-    // made late joins the end of that order and goes back after it.
-    QWidget *stopBeforePage() const;
     QScrollArea *ensureCardsScroll();
     void ensureCards();
     // The page's column of blocks: banner, search, chips, count row, views.
