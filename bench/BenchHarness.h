@@ -424,12 +424,34 @@ public:
     int shownRows() const { return page.rowCount(); }
 };
 
-// Draws the widget now, as the screen would show it: the part of it in sight (all of a
-// window; of a table inside a scroll area, the rows its viewport shows), never the rows a
-// scroll area hides, which no frame paints.
+// Draws the widget now, as the screen would show it, once: the frame its show or its change
+// asked for, which the event loop paints (the part in sight: all of a window; of a table
+// inside a scroll area, the rows its viewport shows). Only a widget the loop did not paint
+// is drawn by hand. Drawing it again after the loop's frame gave one side a second paint
+// the other had not: a page whose opaque column covers its window has next to nothing left
+// in sight of its own (its children are not in its visible region), where a bare table is
+// all in sight and was painted twice.
 inline void draw(QWidget *widget)
 {
+    struct Painted : QObject {
+        const QWidget *drawn = nullptr;
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                const auto *painted = static_cast<const QWidget *>(watched);
+                if (painted == drawn || drawn->isAncestorOf(painted))
+                    ++count;
+            }
+            return false;
+        }
+    } painted;
+    painted.drawn = widget;
+    qApp->installEventFilter(&painted);
     QCoreApplication::processEvents();
+    qApp->removeEventFilter(&painted);
+    if (painted.count > 0)
+        return;
     const QRect shown = widget->visibleRegion().boundingRect();
     if (!shown.isEmpty())
         widget->grab(shown);
