@@ -3,6 +3,7 @@
 #include "models/MasterPullSummary.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestEditorDraft.h"
+#include "models/TestPickModel.h"
 #include "models/TestsTableModel.h"
 #include "providers/CatalogDeskProvider.h"
 #include "providers/TestManagementState.h"
@@ -186,6 +187,27 @@ private Q_SLOTS:
         edit.chooseSampleType(RecordId::of(5));
         QCOMPARE(edit.unreadNote(), QString());
         QCOMPARE(edit.toBody().value("sample_type_ids"), QJsonValue(QJsonArray{5}));
+    }
+
+    // A test the server sent without a name or a code: the lists say so ("---" in the
+    // booking's picker, the tests table's dash), and an edit sends back what was given,
+    // not the sample name and code that once stood in ("Diagnostic Test", "TEST").
+    void nameAndCodeNotGivenStayNotKnown()
+    {
+        const std::optional<TestModel> read = TestModel::fromJson(QJsonObject{{"id", 44}, {"price", 150}});
+        QVERIFY(read);
+        QCOMPARE(read->name, QString());
+        QCOMPARE(read->shortName, QString());
+        TestsTableModel table;
+        table.setRows({*read}, {});
+        QCOMPARE(table.index(0, TestsTableModel::Name).data().toString(), QStringLiteral("\u2013"));
+        TestPickModel picker;
+        picker.setCatalogue({*read});
+        QVERIFY2(picker.index(0).data().toString().startsWith(QStringLiteral("---   ")), qPrintable(picker.index(0).data().toString()));
+        const QJsonObject body = TestEditorDraft::forEdit(*read, masters(), profiles(), sampleTypes()).toBody();
+        QCOMPARE(body.value("name").toString(), QString());
+        QCOMPARE(body.value("code").toString(), QString());
+        QCOMPARE(body.value("short_name").toString(), QString());
     }
 
     // The tests list asks the server for the search, master and sample type that are set,

@@ -158,7 +158,7 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII name") << QJsonValue("Schilddr\u00FCse TSH") << "Thyroid" << "#fff4e5" << "bubble_chart";
         QTest::newRow("non-ASCII name, no keyword") << QJsonValue("\u00C9preuve") << "General" << "#f2efff" << "science";
         QTest::newRow("long name") << QJsonValue(QString(200, QLatin1Char('x')) + "GLUCOSE") << "Diabetes" << "#fce4ec" << "bloodtype";
-        QTest::newRow("no name: Diagnostic Test, general") << QJsonValue() << "General" << "#f2efff" << "science";
+        QTest::newRow("no name: not known, general") << QJsonValue() << "General" << "#f2efff" << "science";
     }
     void category()
     {
@@ -297,8 +297,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");   // text form of the field as read
 
-        QTest::newRow("all null: defaults") << QByteArray(R"({"id":null,"name":null,"short_name":null,"unit":null,"price":null,"normal_range":null})")
-                                            << true << "name|shortName|unit|price" << "Diagnostic Test|TEST||not known";
+        QTest::newRow("all null: not known") << QByteArray(R"({"id":null,"name":null,"short_name":null,"unit":null,"price":null,"normal_range":null})")
+                                            << true << "name|shortName|unit|price" << "|||not known";
         QTest::newRow("short name null, code") << QByteArray(R"({"short_name":null,"code":"CBC"})") << true << "shortName" << "CBC";
         QTest::newRow("price as decimal text") << QByteArray(R"({"price":"450.50"})") << true << "price" << "450.5";
         // A price that cannot be read, or cannot be right, is not known: never 0, never

@@ -125,8 +125,10 @@ bool read(Source &in, Named &department, Named &sampleType, Named &sampleTypeCam
         return std::nullopt;
     };
     t.id = r.id({Id}).value_or(0);
-    t.name = r.text({Name}).value_or(QStringLiteral("Diagnostic Test"));
-    t.shortName = r.text({ShortName, Code}).value_or(QStringLiteral("TEST"));
+    // A name or code the server did not give is not known: the lists write "---" for it, and
+    // an edit sends back what was given, never a sample name.
+    t.name = r.text({Name}).value_or(QString());
+    t.shortName = r.text({ShortName, Code}).value_or(QString());
     t.price = Money::ofRupees(RecordRead::Order::knownAmount(in, Price));
     t.unit = r.text({Unit}).value_or(QString());
     t.normalRange = r.text({NormalRange}).value_or(QString());

@@ -110,9 +110,9 @@ QVariant TestPickModel::data(const QModelIndex &index, int role) const
     const QString price = CheckoutRules::priceText(test->price);
     switch (role) {
     case Qt::DisplayRole:
-        return test->name + QStringLiteral("   ") + price + QLatin1Char('\n') + detailLine(*test, m_gender, m_age);
+        return GivenText::orDashes(test->name) + QStringLiteral("   ") + price + QLatin1Char('\n') + detailLine(*test, m_gender, m_age);
     case Qt::AccessibleTextRole:
-        return test->name + QStringLiteral(", ") + price + QStringLiteral(", ") + detailLine(*test, m_gender, m_age);
+        return GivenText::orDashes(test->name) + QStringLiteral(", ") + price + QStringLiteral(", ") + detailLine(*test, m_gender, m_age);
     case Qt::ToolTipRole:
         return test->isBuiltIn ? QStringLiteral("A built-in sample test: it cannot be booked.") : QVariant();
     case Qt::CheckStateRole:

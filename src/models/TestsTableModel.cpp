@@ -137,7 +137,10 @@ QVariant TestsTableModel::data(const QModelIndex &index, int role) const
     const auto text = [&]() -> QString {
         switch (column) {
         case Position: return QString::number(index.row() + 1);
-        case Name: return t.shortName.isEmpty() ? t.name : t.name + QStringLiteral(" (") + t.shortName + QLatin1Char(')');
+        case Name: {
+            const QString name = t.name.trimmed().isEmpty() ? kDash : t.name;
+            return t.shortName.isEmpty() ? name : name + QStringLiteral(" (") + t.shortName + QLatin1Char(')');
+        }
         case Master: return masterLabel(t);
         case Profile: {
             const std::optional<QString> name = profileName(t, m_packages);
