@@ -326,6 +326,43 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<QLabel *>("paymentHistoryDate")->text(), "09 Mar 2026, 10:00 AM");
     }
 
+    // The payment editor's chips name the patient and the booking as the details give them,
+    // else as the page did; given blank, "---" (once a blank chip, or the word "Patient").
+    void paymentChipsSayWhatWasGiven_data()
+    {
+        QTest::addColumn<QByteArray>("names");   // the details' patient_name and booking_no members
+        QTest::addColumn<bool>("listedNames");
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("booking");
+        QTest::newRow("from the details") << QByteArray(R"("patient_name": "Asha Rao", "booking_no": "BK-1042",)") << false
+                                          << "Asha Rao" << "Booking: BK-1042";
+        QTest::newRow("from the list") << QByteArray() << true << "Asha Rao" << "Booking: BK-1042";
+        QTest::newRow("given blank") << QByteArray(R"("patient_name": "", "booking_no": " ",)") << true << "---" << "Booking: ---";
+    }
+    void paymentChipsSayWhatWasGiven()
+    {
+        QFETCH(QByteArray, names);
+        QFETCH(bool, listedNames);
+        QFETCH(QString, patient);
+        QFETCH(QString, booking);
+        QByteArray details = kPaymentDetails;
+        details.replace(R"("patient_name": "Asha Rao", "booking_no": "BK-1042",)", names);
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
+        ReportModel report = listed();
+        if (!listedNames) {
+            report.booking->patientName.clear();
+            report.booking->bookingNo.clear();
+        }
+        auto screen = openPage(report);
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        const QList<QLabel *> chips = sheet->findChildren<QLabel *>("paymentChip");
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips[0]->text(), patient);
+        QCOMPARE(chips[1]->text(), booking);
+    }
+
     // A left-aligned column's heading starts where its values start.
     void headingsStandOverTheirValues_data()
     {

@@ -292,8 +292,10 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
 void ReportPaymentEditorSheet::showForm()
 {
     const std::optional<ReportPaymentDetails> &d = m_details;
-    m_patientChip->setText(d && d->patientName ? *d->patientName : m_patientName.value_or(tr("Patient")));
-    m_bookingChip->setText(tr("Booking: ") + (d && d->bookingNo ? *d->bookingNo : m_bookingNo.value_or(QStringLiteral("---"))));
+    // A name or number given by neither the details nor the list is not known: "---", never
+    // a word standing in for the patient.
+    m_patientChip->setText(GivenText::orDashes(d && d->patientName ? *d->patientName : m_patientName.value_or(QString())));
+    m_bookingChip->setText(tr("Booking: ") + GivenText::orDashes(d && d->bookingNo ? *d->bookingNo : m_bookingNo.value_or(QString())));
     m_faces->setCurrentIndex(m_loading ? 0 : m_loadError ? 1 : 2);
     m_failure->setText(m_loadError.value_or(QString()));
     m_footer->setVisible(!m_loading && !m_loadError);
