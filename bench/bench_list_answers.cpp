@@ -79,8 +79,7 @@ void paint(QTableView &view)
 {
     view.resize(1300, 800);
     view.show();
-    QCoreApplication::processEvents();
-    view.grab();
+    Bench::draw(&view);
 }
 
 // Plain Qt: the answer decoded, the listed fields of every row as items, a bare table.

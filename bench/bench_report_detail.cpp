@@ -150,8 +150,7 @@ struct Baseline {
             model.appendRow({new QStandardItem(test.value("name").toString()), new QStandardItem(row.value("result_value").toString()),
                              new QStandardItem(test.value("unit").toString()), new QStandardItem(test.value("normal_range").toString())});
         }
-        QCoreApplication::processEvents();
-        view.grab();
+        Bench::draw(&view);
     }
 };
 
@@ -185,8 +184,7 @@ int main(int argc, char *argv[])
         const std::vector<double> times = Bench::medianTimesInTurn(kRounds, {
             [&] {
                 QCoro::waitFor(page.state().load());
-                QCoreApplication::processEvents();
-                page.grab();
+                Bench::draw(&page);
                 Bench::finish();
             },
             [&] {
