@@ -424,6 +424,8 @@ public:
     int shownRows() const { return page.rowCount(); }
 };
 
+inline int nextFrame(QWidget *root);
+
 // Draws the widget now, as the screen would show it, once: the frame its show or its change
 // asked for, which the event loop paints (the part in sight: all of a window; of a table
 // inside a scroll area, the rows its viewport shows). Only a widget the loop did not paint
@@ -433,24 +435,7 @@ public:
 // all in sight and was painted twice.
 inline void draw(QWidget *widget)
 {
-    struct Painted : QObject {
-        const QWidget *drawn = nullptr;
-        int count = 0;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-                const auto *painted = static_cast<const QWidget *>(watched);
-                if (painted == drawn || drawn->isAncestorOf(painted))
-                    ++count;
-            }
-            return false;
-        }
-    } painted;
-    painted.drawn = widget;
-    qApp->installEventFilter(&painted);
-    QCoreApplication::processEvents();
-    qApp->removeEventFilter(&painted);
-    if (painted.count > 0)
+    if (nextFrame(widget) > 0)
         return;
     const QRect shown = widget->visibleRegion().boundingRect();
     if (!shown.isEmpty())
@@ -510,21 +495,24 @@ double timedToFrame(QWidget *widget, Work &&work)
 }
 
 // Runs what a change left for the event loop, the window's repaint of what changed among it:
-// the frame a person sees next, drawn once. Answers how many of `window`'s widgets painted, so
-// that a timing can be shown to have held that frame.
-inline int nextFrame(QWidget *window)
+// the frame a person sees next, drawn once. Answers how many of `root`'s widgets (it and those
+// inside it, in its window) painted, so that a timing can be shown to have held that frame.
+inline int nextFrame(QWidget *root)
 {
     struct Painted : QObject {
-        QWidget *window = nullptr;
+        const QWidget *root = nullptr;
         int count = 0;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window)
-                ++count;
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                const auto *painted = static_cast<const QWidget *>(watched);
+                if (painted == root || root->isAncestorOf(painted))
+                    ++count;
+            }
             return false;
         }
     } painted;
-    painted.window = window;
+    painted.root = root;
     qApp->installEventFilter(&painted);
     QCoreApplication::processEvents();
     qApp->removeEventFilter(&painted);
