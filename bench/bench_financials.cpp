@@ -1,10 +1,12 @@
-// The income and expense page over 10,000 entries in each ledger, against a bare
-// QTableView over a QStandardItemModel holding the same rows and columns, paged 50 rows at a
-// time through a proxy: the first page drawn and a page change, for each ledger. The page's
-// table stands as tall as its 50 rows inside a scroll area that shows some of them; the
-// bare table stands in the room the page's table has in sight, with rows as tall, and each
-// side draws what is in sight of its table. Each figure is the median of several rounds,
-// the page's and the bare table's taken in turn.
+// The income and expense page over 10,000 entries in each ledger, against the same page in
+// plain Qt (the heading, the three figure cards, the ledgers' tabs, the count with its view
+// switch and add button, the table and its pager) and against a bare QTableView, each over a
+// QStandardItemModel holding the same rows and columns, paged 50 rows at a time through a
+// proxy: the first page drawn, and a page change against the bare table, for each ledger.
+// The page's table stands as tall as its 50 rows inside a scroll area that shows some of
+// them, as the plain page's does; the bare table stands in the room the page's table has in
+// sight, with rows as tall; each side draws what is in sight. Each figure is the median of
+// several rounds, the sides taken in turn.
 #include "models/LedgerTableModel.h"
 #include "providers/FinancialsProvider.h"
 #include "providers/StateRegistry.h"
@@ -16,6 +18,7 @@
 #include "LabFixture.h"
 
 #include "BenchHarness.h"
+#include "SamePage.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -24,6 +27,7 @@
 #include <QLocale>
 #include <QSemaphore>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -111,6 +115,92 @@ struct Baseline {
     }
 };
 
+// What a page of plain Qt shows of an amount: rupees, thousands grouped, to the paisa.
+QString rupees(double amount)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("\u20B9") + english.toString(amount, 'f', 2);
+}
+
+// The page in plain Qt over the ledger's rows: the same heading, figures, tabs, count line,
+// table and pager as the client's, its table as tall as its 50 rows in the same column.
+struct SamePage {
+    QWidget window;
+    Bench::PageWindow page;
+    QTableView *view = nullptr;
+
+    SamePage(QStandardItemModel &model, const Bench::InSight &sight, int ledger, const QJsonObject &totals, int entries)
+    {
+        namespace Plain = Bench::Plain;
+        const QColor teal(0x0B, 0x81, 0x77), green(0x11, 0x81, 0x3A), red(0xCC, 0x21, 0x21);
+        window.setAccessibleName(QStringLiteral("Income & Expense Summary (P&L)"));
+        const Plain::Column column(&window, QMargins(28, 20, 28, 20), 14);
+        column.column->setMaximumWidth(1400 - 56);
+
+        auto *heading = new QWidget(column.column);
+        auto *headingRow = new QHBoxLayout(heading);
+        headingRow->setContentsMargins(0, 0, 0, 0);
+        headingRow->setSpacing(10);
+        headingRow->addWidget(Plain::iconLabel(QStringLiteral("payments"), teal, 28, heading));
+        headingRow->addWidget(Plain::text(QStringLiteral("Income & Expense Summary (P&L)"), 22, QFont::Bold, heading, "heading"), 1);
+        auto *refresh = Plain::button(QStringLiteral("Refresh"), heading, "variant", QStringLiteral("outline"), QStringLiteral("refresh"), teal);
+        refresh->setFont(Plain::font(13, QFont::Bold));
+        headingRow->addWidget(refresh);
+        column.blocks->addWidget(heading);
+        // Where the page says that entries were left out; none are.
+        column.blocks->addWidget(new QWidget(column.column));
+
+        const double income = totals.value("total_income").toDouble(), expense = totals.value("total_expense").toDouble();
+        const double net = totals.value("net_profit").toDouble();
+        auto *figures = new QWidget(column.column);
+        auto *figureRow = new QHBoxLayout(figures);
+        figureRow->setContentsMargins(0, 0, 0, 0);
+        figureRow->setSpacing(12);
+        const QString split = QStringLiteral("Test: %1 | Custom: %2")
+                                  .arg(rupees(totals.value("total_test_income").toDouble()), rupees(totals.value("total_custom_income").toDouble()));
+        figureRow->addWidget(Plain::figureCard(QStringLiteral("Total Combined Income"), rupees(income), split,
+                                               QStringLiteral("keyboard_arrow_down"), green, true, 24, figures));
+        figureRow->addWidget(Plain::figureCard(QStringLiteral("Total Expenses"), rupees(expense), QStringLiteral("Custom Expense Entries"),
+                                               QStringLiteral("keyboard_arrow_up"), red, true, 24, figures));
+        figureRow->addWidget(Plain::figureCard(QStringLiteral("Net Profit / Loss"), rupees(net),
+                                               net < 0 ? QStringLiteral("Net Deficit (Loss)") : QStringLiteral("Net Earnings (Profit)"),
+                                               QStringLiteral("calculate"), teal, true, 24, figures));
+        column.blocks->addWidget(figures);
+
+        auto *tabs = new QTabBar(column.column);
+        tabs->setObjectName(QStringLiteral("ledgerTabs"));
+        tabs->setAccessibleName(QStringLiteral("Ledgers"));
+        tabs->setDrawBase(false);
+        tabs->setExpanding(false);
+        tabs->setFont(Plain::font(14, QFont::DemiBold));
+        tabs->addTab(QIcon(Plain::icon(QStringLiteral("list"), green, 16)), QStringLiteral("Income Ledger (%1)").arg(entries));
+        tabs->addTab(QIcon(Plain::icon(QStringLiteral("receipt_long"), red, 16)), QStringLiteral("Expense Ledger (%1)").arg(entries));
+        tabs->setCurrentIndex(ledger);
+        column.blocks->addWidget(tabs);
+
+        auto *list = new QWidget(column.column);
+        auto *listBlocks = new QVBoxLayout(list);
+        listBlocks->setContentsMargins(0, 0, 0, 0);
+        listBlocks->setSpacing(12);
+        auto *add = Plain::button(QString(), nullptr, nullptr, QString(), QStringLiteral("add_circle"), Qt::white, 28);
+        add->setObjectName(QStringLiteral("fab_add_financial"));
+        add->setAccessibleName(QStringLiteral("Add Financial Entry"));
+        add->setFixedSize(56, 56);
+        listBlocks->addWidget(Plain::countRow(QStringLiteral("%1 %2 Records").arg(entries).arg(ledger == 0 ? "Income" : "Expense"), list, {add}));
+        page.setSourceModel(&model);
+        view = new QTableView(list);
+        view->setModel(&page);
+        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        listBlocks->addWidget(view);
+        const int pages = (int(model.rowCount()) + 49) / 50;
+        listBlocks->addWidget(Plain::pager(QStringLiteral("Showing 1 to 50 of %1 entries").arg(model.rowCount()), QStringLiteral("Max 50 / page"),
+                                           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("\u2026"), QString::number(pages)},
+                                           QStringLiteral("1"), list));
+        column.blocks->addWidget(list);
+        column.blocks->addStretch(1);
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -153,16 +243,29 @@ int main(int argc, char *argv[])
                 page.show();
                 Bench::draw(&page);
             };
-            const Bench::InSight sight = [&] {
+            const QJsonObject totals = answer.toObject().value("data").toObject();
+            const auto showSame = [&](SamePage &same) {
+                same.window.resize(1300, 800);
+                same.window.show();
+                Bench::draw(&same.window);
+            };
+            Bench::InSight sight;
+            {
                 FinancialsScreen shown(provider);
                 showPage(shown);
                 settled();
                 Bench::finish();
-                return Bench::inSightOf(*shown.findChild<RecordTableView *>(tableName));
-            }();
+                const auto &table = *shown.findChild<RecordTableView *>(tableName);
+                sight = Bench::inSightOf(table);
+                // The plain page shows what the client's does before either is timed.
+                SamePage same(bareRows.model, sight, ledger, totals, kRows);
+                showSame(same);
+                Bench::finish();
+                ok = Bench::Plain::sameSight(name, table, *same.view) && ok;
+            }
             Bench::printInSight(name, sight);
             // First page drawn: the page made and shown over ledgers already loaded.
-            Bench::StepRows firstRows;
+            Bench::StepRows firstRows, plainRows;
             const std::vector<double> first = Bench::mediansInTurn(kRounds, {
                 [&] {
                     settled();
@@ -176,6 +279,17 @@ int main(int argc, char *argv[])
                         Bench::draw(&*screen);
                     });
                     firstRows.client.push_back(screen->findChild<RecordTableView *>(tableName)->model()->rowCount());
+                    plainRows.client.push_back(firstRows.client.back());
+                    return ms;
+                },
+                [&] {
+                    settled();
+                    std::optional<SamePage> same;
+                    const double ms = Bench::timed([&] {
+                        same.emplace(bareRows.model, sight, ledger, totals, kRows);
+                        showSame(*same);
+                    });
+                    plainRows.bare.push_back(same->page.rowCount());
                     return ms;
                 },
                 [&] {
@@ -190,9 +304,8 @@ int main(int argc, char *argv[])
                     return ms;
                 },
             });
-            const double clientFirst = first[0], bareFirst = first[1];
-            ok = Bench::report((std::string(name) + ": first page drawn").c_str(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
-            ok = firstRows.same(name) && ok;
+            ok = Bench::Plain::reportPage((std::string(name) + ": first page drawn").c_str(), first[0], first[1], first[2], kAim) && ok;
+            ok = firstRows.same(name) && plainRows.same(name) && ok;
 
             FinancialsScreen screen(provider);
             showPage(screen);
