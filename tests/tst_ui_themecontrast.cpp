@@ -16,8 +16,10 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -182,6 +184,44 @@ private Q_SLOTS:
         QVERIFY(!look.icon.isEmpty());
         const qreal ratio = AppTheme::contrastRatio(look.accent, look.ground);
         QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("icon %1 on %2: %3").arg(look.accent.name(), look.ground.name()).arg(ratio)));
+    }
+
+    // A round icon button is round at every side it is made at: its corners show what it
+    // stands on. A radius over half the side is dropped by the sheet, which then drew the
+    // list pages' 44-px refresh and the booking summary's 36-px actions as squares.
+    void roundButtonsAreRound_data()
+    {
+        QTest::addColumn<int>("side");
+        for (int side : AppStyle::roundSides)
+            QTest::addRow("%d px", side) << side;
+    }
+    void roundButtonsAreRound()
+    {
+        QFETCH(int, side);
+        struct Ground : QWidget {
+            void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+        } ground;
+        ground.resize(side + 20, side + 20);
+        auto *button = new QToolButton(&ground);
+        AppStyle::setRoundButton(button, side);
+        button->move(10, 10);
+        QCOMPARE(button->size(), QSize(side, side));
+        const QImage seen = ground.grab().toImage();
+        // Just inside the corner, outside a circle; half way down the left edge, on its ring
+        // or inside it.
+        QCOMPARE(seen.pixelColor(12, 12), QColor(Qt::red));
+        QCOMPARE(seen.pixelColor(side + 7, side + 7), QColor(Qt::red));
+        QVERIFY(seen.pixelColor(10 + side / 2, 10 + side / 2) != QColor(Qt::red));
+    }
+
+    // The list page's refresh beside its search is one of them.
+    void listRefreshIsRound()
+    {
+        ListPage page;
+        auto *refresh = page.findChild<QToolButton *>(QStringLiteral("refreshButton"));
+        QVERIFY(refresh);
+        QVERIFY(std::ranges::find(AppStyle::roundSides, refresh->width()) != std::end(AppStyle::roundSides));
+        QCOMPARE(refresh->property("side").toString(), QString::number(refresh->width()));
     }
 
     // A drop-down whose list is made late measures, draws and opens its list as one the sheet

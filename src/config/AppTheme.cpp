@@ -352,7 +352,9 @@ QWidget#specialistRatingChip { background: @starSoft; border-radius: 9px; }
 
 QWidget#homeScreen { background-color: @background; }
 QScrollArea#homeScroll, QScrollArea#homeScroll > QWidget > QWidget { background: transparent; }
-QToolButton[variant="round"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 23px; }
+QToolButton[variant="round"] { background-color: @surface; border: 1px solid @cardBorder; border-radius: 18px; }
+QToolButton[variant="round"][side="44"] { border-radius: 22px; }
+QToolButton[variant="round"][side="46"] { border-radius: 23px; }
 QToolButton[variant="round"]:hover { background-color: @primarySoft; }
 QToolButton[variant="round"]:focus { border: 2px solid @primary; }
 QPushButton[variant="link"] { color: @primary; background: transparent; border: none; border-radius: 10px; padding: 4px 10px; }

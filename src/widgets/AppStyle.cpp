@@ -7,6 +7,7 @@
 #include "widgets/ScrollAreaAccessible.h"
 #include "widgets/WrapLabel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -115,6 +116,13 @@ void AppStyle::setStyleProperty(QWidget *widget, const char *name, const QVarian
         widget->style()->polish(widget);
         widget->update();
     }
+}
+
+void AppStyle::setRoundButton(QAbstractButton *button, int side)
+{
+    button->setFixedSize(side, side);
+    setStyleProperty(button, "side", QString::number(side));
+    setStyleProperty(button, "variant", QStringLiteral("round"));
 }
 
 QLabel *AppStyle::label(const QString &text, AppTheme::TextRole role, QWidget *parent, const LabelLook &look)

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 
+class QAbstractButton;
 class QApplication;
 class QFrame;
 class QLabel;
@@ -65,4 +66,10 @@ public:
     // put the sheet's rules over a font or other properties set just before.
     enum class Polish { onChange, always };
     static void setStyleProperty(QWidget *widget, const char *name, const QVariant &value, Polish polish = Polish::onChange);
+
+    // Makes `button` a round icon button `side` pixels across. A style sheet drops a corner
+    // radius of more than half a side and draws the corners square, so the sheet rounds
+    // each side it knows (roundSides) by half of it; any other side is only rounded.
+    static constexpr int roundSides[] = {36, 44, 46};
+    static void setRoundButton(QAbstractButton *button, int side);
 };

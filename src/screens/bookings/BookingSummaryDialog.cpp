@@ -170,8 +170,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(Icons::icon(icon, color));
         button->setIconSize(QSize(20, 20));
-        button->setFixedSize(actionHeight, actionHeight);
-        AppStyle::setStyleProperty(button, "variant", QStringLiteral("round"));
+        AppStyle::setRoundButton(button, actionHeight);
         QObject::connect(button, &QToolButton::clicked, button, [booking, run] {
             if (run)
                 run(booking);

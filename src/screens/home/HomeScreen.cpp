@@ -284,10 +284,9 @@ QToolButton *HomeScreen::circularIconButton(const QString &icon, const QString &
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(46, 46);
     button->setIcon(Icons::icon(icon, AppTheme::ink));
     button->setIconSize(QSize(22, 22));
-    AppStyle::setStyleProperty(button, "variant", QStringLiteral("round"));
+    AppStyle::setRoundButton(button, 46);
     connect(button, &QToolButton::clicked, this, action);
     return button;
 }

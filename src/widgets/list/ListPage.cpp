@@ -231,10 +231,9 @@ void ListPage::ensureSearchRow()
     m_refresh->setToolTip(QStringLiteral("Refresh (F5)"));
     m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), AppTheme::primary));
     m_refresh->setIconSize(QSize(20, 20));
-    m_refresh->setFixedSize(44, 44);
     m_refresh->setCursor(Qt::PointingHandCursor);
     m_refresh->setEnabled(m_status != LoadStatus::loading);
-    AppStyle::setStyleProperty(m_refresh, "variant", QStringLiteral("round"));
+    AppStyle::setRoundButton(m_refresh, 44);
     connect(m_refresh, &QToolButton::clicked, this, &ListPage::reload);
     searchRow->addWidget(m_refresh);
     if (late) {
