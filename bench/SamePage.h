@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainterPath>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -23,10 +25,14 @@
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 
 namespace Bench::Plain {
+
+// The few colours of the client's theme the plain pages draw with.
+inline const QColor ink(0x1E, 0x24, 0x32), slate(0x47, 0x55, 0x69), muted(0x63, 0x71, 0x85), violet(0x67, 0x4A, 0xFF);
 
 // The application's typeface (the style gives it to the whole application) at a pixel size.
 inline QFont font(int pixelSize, QFont::Weight weight)
@@ -187,9 +193,10 @@ inline QFrame *figureCard(const QString &title, const QString &value, const QStr
     return card;
 }
 
-// A list's count over its rows, with the table/cards switch beside it and the page's own
-// buttons after it (`tools`).
-inline QWidget *countRow(const QString &count, QWidget *parent, const QList<QWidget *> &tools = {})
+// A list's count over its rows, with the table/cards switch beside it (its words as the page
+// writes them) and the page's own buttons after it (`tools`).
+inline QWidget *countRow(const QString &count, QWidget *parent, const QList<QWidget *> &tools = {},
+                         const QString &tableWords = QStringLiteral("Table View"), const QString &cardsWords = QStringLiteral("Cards View"))
 {
     auto *row = new QWidget(parent);
     auto *line = new QHBoxLayout(row);
@@ -202,71 +209,237 @@ inline QWidget *countRow(const QString &count, QWidget *parent, const QList<QWid
     auto *choices = new QHBoxLayout(toggle);
     choices->setContentsMargins(3, 3, 3, 3);
     choices->setSpacing(2);
-    for (const auto &[mode, iconName] : {std::pair{QStringLiteral("Table View"), QStringLiteral("table_rows")},
-                                         std::pair{QStringLiteral("Cards View"), QStringLiteral("grid_view")}}) {
+    for (const auto &[mode, iconName] : {std::pair{tableWords, QStringLiteral("table_rows")}, std::pair{cardsWords, QStringLiteral("grid_view")}}) {
         auto *choice = new QRadioButton(mode, toggle);
         choice->setAccessibleName(mode);
         choice->setFont(font(13, QFont::DemiBold));
         choice->setProperty("viewMode", QStringLiteral("true"));
-        const bool chosen = mode == QLatin1String("Table View");
+        const bool chosen = mode == tableWords;
         choice->setChecked(chosen);
-        choice->setIcon(QIcon(icon(iconName, chosen ? QColor(Qt::white) : QColor(0x47, 0x55, 0x69), 16)));
+        choice->setIcon(QIcon(icon(iconName, chosen ? QColor(Qt::white) : slate, 16)));
         choice->setCursor(Qt::PointingHandCursor);
         choices->addWidget(choice);
     }
     line->addWidget(toggle, 0, Qt::AlignVCenter);
-    auto *toolRow = new QHBoxLayout();
-    toolRow->setContentsMargins(4, 0, 0, 0);
-    toolRow->setSpacing(4);
-    for (QWidget *tool : tools) {
-        tool->setParent(row);
-        toolRow->addWidget(tool);
+    if (!tools.isEmpty()) {
+        auto *toolRow = new QHBoxLayout();
+        toolRow->setContentsMargins(4, 0, 0, 0);
+        toolRow->setSpacing(4);
+        for (QWidget *tool : tools) {
+            tool->setParent(row);
+            toolRow->addWidget(tool);
+        }
+        line->addLayout(toolRow);
     }
-    line->addLayout(toolRow);
     return row;
 }
 
-// The pager under a table: the range shown, the page size, Prev, the pages (an ellipsis
-// where pages are left out) and Next.
-inline QWidget *pager(const QString &range, const QString &pageSize, const QStringList &pages, const QString &current,
-                      QWidget *parent)
+// A list's search field: the sheet's field with a clear button and the search icon in front.
+inline QLineEdit *searchField(const QString &placeholder, const QString &said, QWidget *parent)
 {
-    auto *bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("tablePager"));
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(10);
-    auto *rangeText = text(range, 13, QFont::DemiBold, bar);
-    row->addWidget(rangeText);
-    auto *chip = new QLabel(pageSize, bar);
-    chip->setObjectName(QStringLiteral("pagerChip"));
-    row->addWidget(chip);
-    row->addStretch(1);
-    auto *prev = button(QStringLiteral("Prev"), bar, "pager", QStringLiteral("nav"), QStringLiteral("chevron_left"), QColor(0x0f, 0x17, 0x2a));
-    prev->setAccessibleName(QStringLiteral("Previous page"));
-    row->addWidget(prev);
-    auto *numbers = new QHBoxLayout();
-    numbers->setSpacing(4);
-    for (const QString &page : pages) {
-        if (page == QStringLiteral("…")) {
-            auto *gap = new QLabel(page, bar);
-            gap->setFixedSize(20, 28);
-            gap->setAlignment(Qt::AlignCenter);
-            numbers->addWidget(gap);
-            continue;
-        }
-        auto *number = button(page, bar, "pager", page == current ? QStringLiteral("current") : QStringLiteral("page"));
-        number->setFixedSize(28, 28);
-        number->setAccessibleName(QStringLiteral("Page ") + page);
-        numbers->addWidget(number);
+    auto *field = new QLineEdit(parent);
+    field->setProperty("field", QStringLiteral("sheet"));
+    field->setClearButtonEnabled(true);
+    field->addAction(QIcon(icon(QStringLiteral("search"), muted, 16)), QLineEdit::LeadingPosition);
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(said);
+    return field;
+}
+
+// The round refresh button beside a list's search.
+inline QToolButton *refreshButton(const QString &said, QWidget *parent)
+{
+    auto *refresh = new QToolButton(parent);
+    refresh->setAccessibleName(said);
+    refresh->setToolTip(QStringLiteral("Refresh (F5)"));
+    refresh->setIcon(QIcon(icon(QStringLiteral("refresh"), violet, 20)));
+    refresh->setIconSize(QSize(20, 20));
+    refresh->setFixedSize(44, 44);
+    refresh->setCursor(Qt::PointingHandCursor);
+    refresh->setProperty("variant", QStringLiteral("round"));
+    refresh->setProperty("side", QStringLiteral("44"));
+    return refresh;
+}
+
+// The round add button a list page keeps beside its count.
+inline QToolButton *addButton(const QString &name, const QString &said, const QString &iconName, int iconSize)
+{
+    auto *add = new QToolButton();
+    add->setObjectName(name);
+    add->setAccessibleName(said);
+    add->setToolTip(said);
+    add->setIcon(QIcon(icon(iconName, Qt::white, iconSize)));
+    add->setIconSize(QSize(iconSize, iconSize));
+    add->setFixedSize(56, 56);
+    add->setCursor(Qt::PointingHandCursor);
+    return add;
+}
+
+// A list's search row: the field, and the round refresh beside it.
+struct SearchRow {
+    QWidget *row;
+    QLineEdit *field;
+    QToolButton *refresh;
+
+    SearchRow(const QString &placeholder, const QString &said, const QString &refreshSaid, QWidget *parent)
+        : row(new QWidget(parent)), field(searchField(placeholder, said, row)), refresh(refreshButton(refreshSaid, row))
+    {
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        line->addWidget(field, 1);
+        line->addWidget(refresh);
     }
-    row->addLayout(numbers);
-    auto *next = button(QStringLiteral("Next"), bar, "pager", QStringLiteral("nav"), QStringLiteral("chevron_right"), QColor(0x0f, 0x17, 0x2a));
-    next->setAccessibleName(QStringLiteral("Next page"));
-    next->setLayoutDirection(Qt::RightToLeft);
-    row->addWidget(next);
-    return bar;
+};
+
+// A strip of filter chips, one chosen, that scrolls sideways where the window is too narrow.
+inline QScrollArea *chips(const QStringList &words, const QString &chosen, const QString &said, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(50);
+    auto *strip = new QWidget(scroll);
+    strip->setAccessibleName(said);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(8);
+    for (const QString &word : words) {
+        auto *chip = new QRadioButton(word, strip);
+        chip->setAccessibleName(word);
+        chip->setFont(font(13, QFont::DemiBold));
+        chip->setProperty("statusChip", QStringLiteral("true"));
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setChecked(word == chosen);
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    scroll->setWidget(strip);
+    return scroll;
+}
+
+// The pager under a table, as a developer writes one over a count: the range shown and the
+// page size on the left; Prev, the pages (three dots where some are left out) and Next on
+// the right; on a light ground with a rule over it and its lower corners rounded. The pages
+// are laid out again whenever the count or the page changes.
+class Pager : public QWidget {
+public:
+    explicit Pager(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("tablePager"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 10, 16, 10);
+        row->setSpacing(10);
+        auto *info = new QHBoxLayout();
+        info->setSpacing(10);
+        m_range = text(QString(), 13, QFont::DemiBold, this);
+        QPalette inked = m_range->palette();
+        inked.setColor(QPalette::WindowText, slate);
+        m_range->setPalette(inked);
+        m_range->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        info->addWidget(m_range);
+        m_chip = new QLabel(this);
+        m_chip->setObjectName(QStringLiteral("pagerChip"));
+        info->addWidget(m_chip);
+        info->addStretch(1);
+        row->addLayout(info, 1);
+        auto *controls = new QHBoxLayout();
+        controls->setSpacing(6);
+        m_prev = button(QStringLiteral("Prev"), this, "pager", QStringLiteral("nav"), QStringLiteral("chevron_left"), ink);
+        m_prev->setAccessibleName(QStringLiteral("Previous page"));
+        controls->addWidget(m_prev);
+        m_numbers = new QHBoxLayout();
+        m_numbers->setSpacing(4);
+        controls->addLayout(m_numbers);
+        m_next = button(QStringLiteral("Next"), this, "pager", QStringLiteral("nav"), QStringLiteral("chevron_right"), ink);
+        m_next->setAccessibleName(QStringLiteral("Next page"));
+        m_next->setLayoutDirection(Qt::RightToLeft);
+        controls->addWidget(m_next);
+        row->addLayout(controls);
+        row->setAlignment(controls, Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    void setRows(int total, int page, int size)
+    {
+        const int pages = std::max(1, (total + size - 1) / size);
+        const int first = (page - 1) * size + 1, last = std::min(total, page * size);
+        m_range->setText(total <= 0 ? QStringLiteral("No entries found")
+                                    : QStringLiteral("Showing %1 to %2 of %3 entries").arg(first).arg(last).arg(total));
+        m_chip->setText(QStringLiteral("Max %1 / page").arg(size));
+        m_prev->setEnabled(page > 1);
+        m_next->setEnabled(page < pages);
+        while (QLayoutItem *item = m_numbers->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        // All the pages while there are few; else the first, the last and those beside the
+        // one shown, with dots where pages are left out (0 here).
+        QList<int> shown;
+        if (pages <= 7) {
+            for (int p = 1; p <= pages; ++p)
+                shown << p;
+        } else {
+            shown << 1;
+            if (page > 3)
+                shown << 0;
+            for (int p = std::max(2, std::min(page - 1, pages - 1)); p <= std::max(2, std::min(page + 1, pages - 1)); ++p)
+                shown << p;
+            if (page < pages - 2)
+                shown << 0;
+            shown << pages;
+        }
+        for (const int p : std::as_const(shown)) {
+            if (p == 0) {
+                auto *dots = text(QStringLiteral("..."), 14, QFont::Bold, this, "caption");
+                dots->setFixedSize(20, 28);
+                dots->setAlignment(Qt::AlignCenter);
+                dots->setAccessibleName(QStringLiteral("More pages"));
+                m_numbers->addWidget(dots);
+                continue;
+            }
+            auto *number = button(QString::number(p), this, "pager", p == page ? QStringLiteral("current") : QStringLiteral("page"));
+            number->setFixedSize(28, 28);
+            number->setAccessibleName(QStringLiteral("Page %1").arg(p));
+            m_numbers->addWidget(number);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r(rect());
+        const qreal radius = 10;
+        QPainterPath ground;
+        ground.moveTo(r.topLeft());
+        ground.lineTo(r.topRight());
+        ground.lineTo(r.right(), r.bottom() - radius);
+        ground.arcTo(QRectF(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
+        ground.lineTo(r.left() + radius, r.bottom());
+        ground.arcTo(QRectF(r.left(), r.bottom() - 2 * radius, 2 * radius, 2 * radius), 270, -90);
+        ground.closeSubpath();
+        painter.fillPath(ground, QColor(0xF8, 0xFA, 0xFC));
+        painter.setPen(QPen(QColor(0xE8, 0xEC, 0xF2), 1));
+        painter.drawLine(QPointF(r.left(), 0.5), QPointF(r.right(), 0.5));
+    }
+
+private:
+    QLabel *m_range;
+    QLabel *m_chip;
+    QPushButton *m_prev;
+    QPushButton *m_next;
+    QHBoxLayout *m_numbers;
+};
+
+// The pager of a list of `total` rows on its first page.
+inline Pager *firstPager(int total, QWidget *parent, int pageSize = 50)
+{
+    auto *pager = new Pager(parent);
+    pager->setRows(total, 1, pageSize);
+    return pager;
 }
 
 // A table as tall as all its rows, as a page whose column scrolls stands it, with the
@@ -288,11 +461,15 @@ inline void standAllRows(QTableView &view, int rowHeight, int headingHeight)
 // A page's scrolling column: a window-wide scroll area holding a column of blocks with the
 // page's margins and spacing.
 struct Column {
+    // How the column scrolls: as a scroll area does by default, or as the list pages' do, up
+    // and down only, the scroll bar always there, on the window's ground.
+    enum class Scrolling { plain, listPage };
+
     QScrollArea *scroll;
     QWidget *column;
     QVBoxLayout *blocks;
 
-    Column(QWidget *window, const QMargins &margins, int spacing)
+    Column(QWidget *window, const QMargins &margins, int spacing, Scrolling scrolling = Scrolling::plain)
     {
         auto *whole = new QVBoxLayout(window);
         whole->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +487,12 @@ struct Column {
         blocks->setSpacing(spacing);
         centre->addWidget(column);
         scroll->setWidget(inner);
+        if (scrolling == Scrolling::listPage) {
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            scroll->setProperty("surface", QStringLiteral("clear"));
+            scroll->viewport()->setAutoFillBackground(false);
+        }
     }
 };
 

@@ -1,9 +1,12 @@
-// The bookings page over 5,000 bookings, against a bare QTableView over a
-// QStandardItemModel holding the same rows and texts, written by plain Qt from the server's
-// answer before any timing, and paged 50 rows at a time through a proxy: the first page
-// drawn, a page change and a status chip. The bare table stands in the room the page's table
-// has in sight, with rows as tall, and each side draws what is in sight of its table. Each
-// figure is the median of several rounds, the sides taken in turn.
+// The bookings page over 5,000 bookings, against a QStandardItemModel holding the same rows
+// and texts, written by plain Qt from the server's answer before any timing, and paged 50
+// rows at a time through a proxy. The first page drawn is judged against the same page in
+// plain Qt (the search with its refresh, the status chips, the count with its view switch
+// and "+" button, the table standing as tall as its 50 rows and the pager under it, in a
+// column that scrolls as a whole), with a bare QTableView's figure beside it; a page change
+// and a status chip are judged against the bare table. The bare table stands in the room the
+// page's table has in sight, with rows as tall, and each side draws what is in sight of its
+// table. Each figure is the median of several rounds, the sides taken in turn.
 #include "models/BookingsTableModel.h"
 #include "models/ListPageProxy.h"
 #include "providers/BookingsListProvider.h"
@@ -15,6 +18,7 @@
 #include "LabFixture.h"
 
 #include "BenchHarness.h"
+#include "SamePage.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -22,11 +26,13 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
 #include <QSemaphore>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -109,6 +115,54 @@ struct Baseline {
     }
 };
 
+// The page in plain Qt over the same rows: the search and its refresh, the status chips, the
+// count with its view switch and "+" button, the table as tall as its 50 rows and the pager,
+// in a column that scrolls as a whole, as the client's page stands at the same width. The
+// rows go through the chips' filter and the pager's window, as the bare table's do.
+struct SamePage {
+    QWidget window;
+    QSortFilterProxyModel filter;
+    Bench::PageWindow page;
+    QTableView *view = nullptr;
+
+    SamePage(QStandardItemModel &model, const Bench::InSight &sight)
+    {
+        namespace Plain = Bench::Plain;
+        const Plain::Column column(&window, QMargins(32, 12, 32, 12), 12, Plain::Column::Scrolling::listPage);
+        column.column->setMaximumWidth(1400);
+        column.blocks->addWidget(Plain::SearchRow(QStringLiteral("Search by Booking #, Patient name or phone..."),
+                                                  QStringLiteral("Search bookings"), QStringLiteral("Refresh"), column.column)
+                                     .row);
+        const QString all = QStringLiteral("All (%1)").arg(model.rowCount());
+        column.blocks->addWidget(Plain::chips({all, QStringLiteral("Paid"), QStringLiteral("Partial Due"), QStringLiteral("Unpaid"),
+                                               QStringLiteral("Reports Approved"), QStringLiteral("Reports Pending")},
+                                              all, QStringLiteral("Booking status"), column.column));
+
+        filter.setSourceModel(&model);
+        filter.setFilterKeyColumn(kPaymentColumn);
+        filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        page.setSourceModel(&filter);
+        const int shown = filter.rowCount();
+        column.blocks->addWidget(Plain::countRow(QStringLiteral("%1 %2").arg(shown).arg(shown == 1 ? "Booking" : "Bookings"),
+                                                 column.column,
+                                                 {Plain::addButton(QStringLiteral("addBookingButton"), QStringLiteral("New Booking"),
+                                                                   QStringLiteral("add_circle"), 28)}));
+
+        auto *list = new QWidget(column.column);
+        auto *listBlocks = new QVBoxLayout(list);
+        listBlocks->setContentsMargins(0, 0, 0, 0);
+        listBlocks->setSpacing(8);
+        view = new QTableView(list);
+        view->setAccessibleName(QStringLiteral("All Bookings"));
+        view->setModel(&page);
+        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        listBlocks->addWidget(view);
+        listBlocks->addWidget(Plain::firstPager(shown, list));
+        column.blocks->addWidget(list);
+        column.blocks->addStretch(1);
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -153,19 +207,31 @@ int main(int argc, char *argv[])
         // that one state, the bookings loaded and a bookings page shown once before: the first
         // page a process shows pays alone for what every later one reuses (glyphs, icons,
         // style rules), nearly four times a later page's instructions.
-        const Bench::InSight sight = [&] {
+        const auto showSame = [](SamePage &same) {
+            same.window.resize(1300, 800);
+            same.window.show();
+            Bench::draw(&same.window);
+        };
+        Bench::InSight sight;
+        {
             AllBookingsScreen shown(provider);
             shown.resize(1300, 800);
             shown.show();
             Bench::draw(&shown);
             settled();
             Bench::finish();
-            return Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("bookingsTable")));
-        }();
+            const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
+            sight = Bench::inSightOf(table);
+            // The plain page shows what the client's does before either is timed.
+            SamePage same(bareRows.model, sight);
+            showSame(same);
+            Bench::finish();
+            ok = Bench::Plain::sameSight("bookings", table, *same.view) && ok;
+        }
         Bench::printInSight("the bookings table", sight);
 
         // First page drawn: the page made and shown over rows already loaded.
-        Bench::StepRows firstRows;
+        Bench::StepRows firstRows, plainRows;
         const std::vector<double> first = Bench::mediansInTurn(kRounds, {
             [&] {
                 settled();
@@ -177,6 +243,17 @@ int main(int argc, char *argv[])
                     Bench::draw(&*screen);
                 });
                 firstRows.client.push_back(screen->pageModel()->rowCount());
+                plainRows.client.push_back(firstRows.client.back());
+                return ms;
+            },
+            [&] {
+                settled();
+                std::optional<SamePage> same;
+                const double ms = Bench::timed([&] {
+                    same.emplace(bareRows.model, sight);
+                    showSame(*same);
+                });
+                plainRows.bare.push_back(same->page.rowCount());
                 return ms;
             },
             [&] {
@@ -191,9 +268,8 @@ int main(int argc, char *argv[])
                 return ms;
             },
         });
-        const double clientFirst = first[0], bareFirst = first[1];
-        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
-        ok = firstRows.same("first page drawn") && ok;
+        ok = Bench::Plain::reportPage("first page drawn", first[0], first[1], first[2], kAim) && ok;
+        ok = firstRows.same("first page drawn") && plainRows.same("first page drawn, plain page") && ok;
 
         AllBookingsScreen screen(provider);
         screen.resize(1300, 800);

@@ -1,11 +1,18 @@
-// The catalogue views of the test management page against a bare QTableView over a
-// QStandardItemModel holding the same rows and texts, written by plain Qt from the server's
-// answer before any timing, standing in the room the view's table has in sight with rows
-// as tall (each side draws what is in sight of its table): the profiles view over 2,000
-// profiles and the masters view over 500 masters, first page drawn and a search
-// keystroke; and the formula simulator working out a formula of 50 tokens. Each figure is
-// the median of several rounds, the sides taken in turn. Both sides search the name and the
-// description, and show the same rows after every step.
+// The catalogue views of the test management page: the profiles view over 2,000 profiles
+// and the masters view over 500 masters, each first page drawn and a search keystroke; and
+// the formula simulator working out a formula of 50 tokens. Each figure is the median of
+// several rounds, the sides taken in turn.
+//
+// A first page drawn is judged against the same view in plain Qt (the search bar with its
+// field, the profiles' test-master filter and the view's buttons, the count with "Select all
+// listed" where rows take ticks and the switch to cards, the chosen row's actions, and the
+// table standing as tall as all its rows in a page that scrolls as a whole), checked to tell
+// the same in sight before any timing; a bare QTableView's figure stands beside it. A
+// keystroke is set against the bare QTableView alone. The plain sides hold the same rows and
+// texts in a QStandardItemModel, written by plain Qt from the server's answer before any
+// timing; the bare table stands in the room the view's table has in sight with rows as tall,
+// and each side draws what is in sight of its table. Every side searches the name and the
+// description, and shows the same rows after every step.
 #include "models/CatalogTableModel.h"
 #include "models/FormulaEvaluator.h"
 #include "models/FormulaToken.h"
@@ -20,13 +27,17 @@
 #include "LabFixture.h"
 
 #include "BenchHarness.h"
+#include "SamePage.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -110,9 +121,144 @@ Bench::Texts masterTexts(const QJsonArray &answer)
     return texts;
 }
 
+// A test master as the profiles' filter offers it: its name, how many profiles it holds, its id.
+struct MasterChoice {
+    QString name;
+    int profiles = 0;
+    qint64 id = 0;
+};
+QList<MasterChoice> masterChoices(const QJsonArray &answer)
+{
+    QList<MasterChoice> choices;
+    for (const QJsonValue &value : answer) {
+        const QJsonObject m = value.toObject();
+        choices << MasterChoice{m.value(QLatin1String("name")).toString(), m.value(QLatin1String("profiles_count")).toInt(),
+                                qint64(m.value(QLatin1String("id")).toDouble())};
+    }
+    return choices;
+}
+
+// What a catalogue view shows around its rows, in words: the search field and what stands
+// beside it, the count, and the actions on the chosen row.
+struct Face {
+    QString searchName, searchHint, searchSaid;
+    // The test-master filter beside the search, when the view has one.
+    std::optional<QList<MasterChoice>> masters;
+    // The buttons after the search: words, object name and look.
+    QList<std::array<QString, 3>> buttons;
+    QString countText;
+    // Rows ticked for a bulk delete ("Select all listed").
+    bool ticks = false;
+    // The chosen row's actions: words, and whether it deletes.
+    QList<std::pair<QString, bool>> actions;
+    QString tableSaid;
+};
+
+// The view in plain Qt over the same rows: a page that scrolls as a whole, holding the
+// search bar (the field, the filter and the buttons), the count with "Select all listed"
+// and the switch to cards, the chosen row's actions, and the table as tall as all its rows
+// with rows and heading as tall as the view's. Its search looks through the same columns as
+// the bare side's.
+struct SamePage {
+    QWidget window;
+    Bench::ColumnSearch search;
+    QTableView *view = nullptr;
+
+    SamePage(QStandardItemModel &rows, const QList<int> &searched, const Bench::InSight &sight, const Face &face)
+    {
+        namespace Plain = Bench::Plain;
+        const Plain::Column column(&window, QMargins(), 12, Plain::Column::Scrolling::listPage);
+
+        auto *bar = new QWidget(column.column);
+        bar->setObjectName(QStringLiteral("catalogueFilterBar"));
+        auto *barRow = new QHBoxLayout(bar);
+        barRow->setContentsMargins(14, 12, 14, 12);
+        barRow->setSpacing(10);
+        QLineEdit *field = Plain::searchField(face.searchHint, face.searchSaid, bar);
+        field->setObjectName(face.searchName);
+        barRow->addWidget(field, face.masters ? 5 : 1);
+        if (face.masters) {
+            auto *filter = new QComboBox(bar);
+            filter->setObjectName(QStringLiteral("profileMasterFilter"));
+            filter->setAccessibleName(QStringLiteral("Filter by Test Master"));
+            // Sized by a few characters rather than by measuring every choice each time its
+            // hint is asked: the layout gives it its share of the row by its stretch anyway.
+            filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            filter->setMinimumContentsLength(10);
+            filter->addItem(QStringLiteral("-- All Test Masters --"));
+            for (const MasterChoice &m : *face.masters)
+                filter->addItem(QStringLiteral("%1 (%2)").arg(m.name, counted(m.profiles, QStringLiteral("Profile"), QStringLiteral("Profiles"))),
+                                m.id);
+            barRow->addWidget(filter, 4);
+        }
+        for (const auto &[words, name, look] : face.buttons) {
+            auto *b = new QPushButton(words, bar);
+            b->setObjectName(name);
+            b->setAccessibleName(words);
+            b->setProperty("variant", look);
+            barRow->addWidget(b);
+        }
+        column.blocks->addWidget(bar);
+
+        search.setColumns(searched);
+        search.setSourceModel(&rows);
+        QObject::connect(field, &QLineEdit::textChanged, &search, &Bench::ColumnSearch::setSearch);
+
+        auto *countRow = new QHBoxLayout();
+        countRow->addWidget(Plain::text(face.countText.arg(search.rowCount()), 15, QFont::Bold, column.column, "title",
+                                        QStringLiteral("listCount")),
+                            1);
+        if (face.ticks) {
+            auto *all = new QCheckBox(QStringLiteral("Select all listed"), column.column);
+            all->setObjectName(QStringLiteral("selectAll"));
+            all->setAccessibleName(all->text());
+            all->setCursor(Qt::PointingHandCursor);
+            countRow->addWidget(all, 0, Qt::AlignVCenter);
+            // The room "Delete Selected" comes into once rows are ticked.
+            countRow->addSpacing(12);
+        }
+        auto *toggle = new QPushButton(QStringLiteral("Switch to Card View"), column.column);
+        toggle->setObjectName(QStringLiteral("viewToggle"));
+        toggle->setAccessibleName(toggle->text());
+        toggle->setToolTip(toggle->text());
+        toggle->setProperty("variant", QStringLiteral("outline"));
+        countRow->addWidget(toggle);
+        column.blocks->addLayout(countRow);
+
+        // No row is chosen yet: the actions wait for one.
+        auto *actions = new QWidget(column.column);
+        actions->setObjectName(QStringLiteral("rowActionBar"));
+        auto *actionRow = new QHBoxLayout(actions);
+        actionRow->setContentsMargins(0, 0, 0, 0);
+        actionRow->setSpacing(8);
+        actionRow->addWidget(Plain::text(QStringLiteral("Choose a row for its actions"), 13, QFont::Normal, actions, "caption",
+                                         QStringLiteral("rowActionTarget")),
+                             1);
+        for (const auto &[words, deletes] : face.actions) {
+            auto *b = new QPushButton(words, actions);
+            b->setAccessibleName(words);
+            b->setProperty("variant", deletes ? QStringLiteral("dangerOutline") : QStringLiteral("rowAction"));
+            b->setCursor(Qt::PointingHandCursor);
+            b->setEnabled(false);
+            actionRow->addWidget(b);
+        }
+        column.blocks->addWidget(actions);
+
+        view = new QTableView(column.column);
+        view->setAccessibleName(face.tableSaid);
+        view->setModel(&search);
+        // A list without ticks has no tick column.
+        if (!face.ticks)
+            view->hideColumn(0);
+        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        column.blocks->addWidget(view);
+        column.blocks->addStretch(1);
+    }
+};
+
 template <typename View>
 void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName,
-               const Bench::Texts &texts, bool &ok)
+               const Bench::Texts &texts, const Face &face, bool &ok)
 {
     const auto listedRows = [&](View &view) {
         return int(view.template findChild<CatalogueListFrame *>(listName)->table()->model()->rowCount());
@@ -140,7 +286,19 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     // The bare search looks through the name and the description, as the view's does.
     const QList<int> searched{CatalogTableModel::firstOwnColumn, int(texts.value(0).size()) - 1};
     Bench::BareRows bareRows(texts);
-    Bench::StepRows firstRows;
+    const auto showSame = [&](SamePage &same) {
+        same.window.resize(view.size());
+        same.window.show();
+        Bench::draw(&same.window);
+    };
+    {
+        // The plain page shows what the view does before either is timed.
+        SamePage same(bareRows.model, searched, sight, face);
+        showSame(same);
+        Bench::finish();
+        ok = Bench::Plain::sameSight(name, *frame->table(), *same.view) && ok;
+    }
+    Bench::StepRows firstRows, plainRows;
     const std::vector<double> first = Bench::mediansInTurn(kRounds, {
         [&] {
             std::optional<View> shown;
@@ -151,15 +309,24 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
                 Bench::draw(&*shown);
             });
             firstRows.client.push_back(listedRows(*shown));
+            plainRows.client.push_back(firstRows.client.back());
+            return ms;
+        },
+        [&] {
+            std::optional<SamePage> same;
+            const double ms = Bench::timed([&] {
+                same.emplace(bareRows.model, searched, sight, face);
+                showSame(*same);
+            });
+            plainRows.bare.push_back(same->search.rowCount());
             return ms;
         },
         [&] {
             return Bench::bareFirstPage(bareRows.model, searched, sight, firstRows.bare, Bench::BareList::unpaged);
         },
     });
-    const double clientFirst = first[0], bareFirst = first[1];
-    ok = Bench::report((QByteArray(name) + " first page drawn").constData(), clientFirst, bareFirst, kAim, "bare QTableView", 30) && ok;
-    ok = firstRows.same(name) && ok;
+    ok = Bench::Plain::reportPage((QByteArray(name) + " first page drawn").constData(), first[0], first[1], first[2], kAim) && ok;
+    ok = firstRows.same(name) && plainRows.same(name) && ok;
 
     auto *search = view.template findChild<QLineEdit *>(searchName);
     auto *table = frame->table();
@@ -257,10 +424,32 @@ int main(int argc, char *argv[])
             std::printf("the lists did not load\n");
             return 1;
         }
+        Face profilesFace;
+        profilesFace.searchName = QStringLiteral("profileSearch");
+        profilesFace.searchHint = QStringLiteral("Search by profile name...");
+        profilesFace.searchSaid = QStringLiteral("Search Profile Name");
+        profilesFace.masters = masterChoices(masters(kMasters));
+        profilesFace.buttons = {{QStringLiteral("Reset"), QStringLiteral("resetProfileFilters"), QStringLiteral("outline")},
+                                {QStringLiteral("Add Profile"), QStringLiteral("addProfile"), QStringLiteral("primary")}};
+        profilesFace.countText = QStringLiteral("All Test Profiles (Total: %1)");
+        profilesFace.ticks = true;
+        profilesFace.actions = {{QStringLiteral("Edit Profile"), false}, {QStringLiteral("View Tests"), false},
+                                {QStringLiteral("Test Order"), false}, {QStringLiteral("Delete"), true}};
+        profilesFace.tableSaid = QStringLiteral("Test profiles");
         benchView<ProfilesView>("profiles", desk, QStringLiteral("profilesList"), QStringLiteral("profileSearch"),
-                                profileTexts(profiles(kProfiles)), ok);
+                                profileTexts(profiles(kProfiles)), profilesFace, ok);
+
+        Face mastersFace;
+        mastersFace.searchName = QStringLiteral("masterSearch");
+        mastersFace.searchHint = QStringLiteral("Search Test Master by name or description...");
+        mastersFace.searchSaid = QStringLiteral("Search Test Master");
+        mastersFace.buttons = {{QStringLiteral("Add Test Master"), QStringLiteral("addMaster"), QStringLiteral("primary")}};
+        mastersFace.countText = QStringLiteral("Total: %1");
+        mastersFace.actions = {{QStringLiteral("Edit Master"), false}, {QStringLiteral("Profile Order"), false},
+                               {QStringLiteral("Delete Master"), true}};
+        mastersFace.tableSaid = QStringLiteral("Test masters");
         benchView<MastersView>("masters", desk, QStringLiteral("mastersList"), QStringLiteral("masterSearch"), masterTexts(masters(kMasters)),
-                               ok);
+                               mastersFace, ok);
     }
     StateRegistry::resetInstance();
     return ok ? 0 : 1;

@@ -192,10 +192,7 @@ struct SamePage {
         view->setModel(&page);
         Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
         listBlocks->addWidget(view);
-        const int pages = (int(model.rowCount()) + 49) / 50;
-        listBlocks->addWidget(Plain::pager(QStringLiteral("Showing 1 to 50 of %1 entries").arg(model.rowCount()), QStringLiteral("Max 50 / page"),
-                                           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("\u2026"), QString::number(pages)},
-                                           QStringLiteral("1"), list));
+        listBlocks->addWidget(Plain::firstPager(model.rowCount(), list));
         column.blocks->addWidget(list);
         column.blocks->addStretch(1);
     }

@@ -1,14 +1,18 @@
 // 5,000 reports and 5,000 invoices through the list page scaffold (keyed model, filter
 // and page proxies, the table with the cells, heading and column widths the reports and
-// invoices pages give it, so that its rows are as tall as theirs), against a bare
-// QTableView over a QStandardItemModel holding the same rows and columns, written by plain
-// Qt from the same figures before any timing, its rows as tall and standing in as much room
-// as the page's table has in view: the first page drawn,
-// a page change and a chip, each aimed at no more than 1.5 times the bare table; and a
-// reload of the 5,000 rows with 10 changed, aimed at no more than a plain table model over
-// the same rows taking the reload as a reset. The table is drawn on both sides, and both
-// show the same rows after every step. Each figure is the median of several rounds, the
-// sides taken in turn.
+// invoices pages give it, so that its rows are as tall as theirs). The first page drawn
+// (the rows handed to a page shown without them, and the page drawn) is judged against the
+// same page in plain Qt (the search field with its refresh button, the count with its view
+// switch, the table in the room left and its pager, checked to tell the same in sight),
+// aimed at no more than 1.5 times it, with a bare QTableView's figure printed beside it.
+// The bare QTableView, over a QStandardItemModel holding the same rows and columns, written
+// by plain Qt from the same figures before any timing, its rows as tall and standing in as
+// much room as the page's table has in view, is the baseline of the other steps: a page
+// change and a chip, each aimed at no more than 1.5 times the bare table; and a reload of
+// the 5,000 rows with 10 changed, aimed at no more than a plain table model over the same
+// rows taking the reload as a reset. The table is drawn on every side, and all show the
+// same rows after every step. Each figure is the median of several rounds, the sides taken
+// in turn.
 #include "models/InvoicesTableModel.h"
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
@@ -20,11 +24,13 @@
 #include "widgets/list/RecordTableView.h"
 
 #include "BenchHarness.h"
+#include "SamePage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
@@ -151,6 +157,88 @@ double timed(const std::function<void()> &step, QWidget *shown, bool whole = tru
     });
 }
 
+// The list page in plain Qt: the search field with its refresh button, the count with the
+// table/cards switch, and under them, in place of a line saying there is nothing yet, the
+// table in the room left (it scrolls itself) with its pager. Made and shown before its rows
+// come, as the client's page is; showRows hands it the rows, as filling the page's model does.
+struct SamePage {
+    QWidget window;
+    QSortFilterProxyModel filter;
+    Bench::PageWindow page;
+    QTableView *view = nullptr;
+    QLabel *count = nullptr;
+    QStackedWidget *faces = nullptr;
+    QWidget *rows = nullptr;
+    Bench::Plain::Pager *pager = nullptr;
+
+    SamePage(const QString &tableName, const Bench::InSight &sight)
+    {
+        namespace Plain = Bench::Plain;
+        auto *blocks = new QVBoxLayout(&window);
+        blocks->setContentsMargins(0, 0, 0, 0);
+        blocks->setSpacing(12);
+
+        // The list is given no search hint here: its field says nothing until a page names it.
+        blocks->addWidget(Plain::SearchRow(QString(), QString(), QStringLiteral("Refresh"), &window).row);
+
+        QWidget *countRow = Plain::countRow(QStringLiteral("0"), &window);
+        count = countRow->findChild<QLabel *>(QStringLiteral("listCount"));
+        blocks->addWidget(countRow);
+
+        faces = new QStackedWidget(&window);
+        // What the page says while it lists nothing.
+        auto *empty = new QWidget(faces);
+        auto *emptyColumn = new QVBoxLayout(empty);
+        emptyColumn->setContentsMargins(24, 24, 24, 24);
+        emptyColumn->setSpacing(12);
+        emptyColumn->addStretch(1);
+        auto *emptyIcon = Plain::iconLabel(QStringLiteral("inbox"), QColor(0x60, 0x75, 0x90), 40, empty);
+        emptyIcon->setMinimumWidth(0);
+        emptyIcon->setMaximumWidth(QWIDGETSIZE_MAX);
+        emptyIcon->setAlignment(Qt::AlignCenter);
+        emptyColumn->addWidget(emptyIcon);
+        auto *emptyText = Plain::text(QStringLiteral("Nothing here yet."), 14, QFont::Medium, empty, "caption");
+        emptyText->setWordWrap(true);
+        emptyText->setAlignment(Qt::AlignCenter);
+        emptyColumn->addWidget(emptyText);
+        emptyColumn->addStretch(1);
+        faces->addWidget(empty);
+
+        rows = new QWidget(faces);
+        auto *column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        page.setSourceModel(&filter);
+        view = new QTableView(rows);
+        view->setAccessibleName(tableName);
+        view->setModel(&page);
+        view->verticalHeader()->setDefaultSectionSize(sight.rowHeight);
+        view->verticalHeader()->setMinimumSectionSize(std::min(sight.rowHeight, view->verticalHeader()->minimumSectionSize()));
+        view->horizontalHeader()->setFixedHeight(sight.headingHeight);
+        column->addWidget(view, 1);
+        pager = new Plain::Pager(rows);
+        pager->setRows(0, 1, 50);
+        pager->hide();
+        column->addWidget(pager);
+        column->addStretch(0);
+        faces->addWidget(rows);
+        faces->setCurrentWidget(empty);
+        blocks->addWidget(faces, 1);
+    }
+
+    // The rows come: their count, the first page of them with its pager, in place of the
+    // line saying there is nothing.
+    void showRows(QAbstractItemModel &all)
+    {
+        filter.setSourceModel(&all);
+        const int listed = filter.rowCount();
+        count->setText(QString::number(listed));
+        pager->setRows(listed, 1, 50);
+        pager->setVisible(listed > 0);
+        faces->setCurrentWidget(listed > 0 ? rows : faces->widget(0));
+    }
+};
+
 // The bare table over rows already read: a plain filter for the chip and a page window.
 struct BareTable {
     QSortFilterProxyModel filter;
@@ -212,20 +300,29 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
         page.show();
         QCoreApplication::processEvents();
     };
-    // What the page shows of its table (which stands as tall as its rows inside the page's
-    // scroll area): the bare table is given that room and those rows.
+    // What the page shows of its table (which scrolls itself in the room the page leaves
+    // it): the bare table is given that room and those rows. The plain page shows what the
+    // client's does before either is timed.
     const Bench::InSight inView = [&] {
         ListPage page;
         Model model;
         setUpShown(page, model);
         Bench::finish();
-        return Bench::inSightOf(*page.table());
+        const Bench::InSight sight = Bench::inSightOf(*page.table());
+        SamePage same(QString::fromLatin1(name), sight);
+        same.window.resize(page.size());
+        same.window.show();
+        QCoreApplication::processEvents();
+        same.showRows(bareRows.model);
+        Bench::finish();
+        ok = Bench::Plain::sameSight(name, *page.table(), *same.view) && ok;
+        return sight;
     }();
     Bench::printInSight(name, inView);
 
-    // First page: the rows handed to the table and the page drawn.
-    Bench::StepRows firstRows;
-    // The sides take turns round by round, so that a spell of load falls on both alike.
+    // First page: the rows handed to a page shown without them yet, and the page drawn.
+    Bench::StepRows firstRows, samePageRows;
+    // The sides take turns round by round, so that a spell of load falls on all alike.
     const std::vector<double> first = Bench::mediansInTurn(kRounds, {
         [&] {
             ListPage page;
@@ -235,6 +332,16 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
             QCoreApplication::processEvents();
             const double ms = timed([&] { fill(model, unchanged); }, page.table());
             firstRows.client.push_back(page.pages()->rowCount());
+            samePageRows.client.push_back(firstRows.client.back());
+            return ms;
+        },
+        [&] {
+            SamePage same(QString::fromLatin1(name), inView);
+            same.window.resize(1300, 900);
+            same.window.show();
+            QCoreApplication::processEvents();
+            const double ms = timed([&] { same.showRows(bareRows.model); }, same.view);
+            samePageRows.bare.push_back(same.page.rowCount());
             return ms;
         },
         [&] {
@@ -254,10 +361,8 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
             return ms;
         },
     });
-    const double pageFirst = first[0];
-    const double bareFirst = first[1];
-    ok = Bench::report("first page", pageFirst, bareFirst, kStepAim, "bare QTableView", 20) && ok;
-    ok = firstRows.same("first page") && ok;
+    ok = Bench::Plain::reportPage("first page", first[0], first[1], first[2], kStepAim) && ok;
+    ok = firstRows.same("first page") && samePageRows.same("first page, the plain page") && ok;
 
     // Page change and chip on a page already shown.
     ListPage page;

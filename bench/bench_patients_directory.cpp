@@ -1,8 +1,11 @@
-// The patient directory over 20,000 patients, against a bare QTableView over a
-// QStandardItemModel holding the same rows and texts, written by plain Qt from the server's
-// answer before any timing: the first page drawn, and a search keystroke against a plain
-// filter proxy over the columns the page searches (name, ID, phone), both paged 50 rows at
-// a time. The bare table stands in the room the page's table has in sight, with rows as
+// The patient directory over 20,000 patients, its rows held by a QStandardItemModel with
+// the same rows and texts, written by plain Qt from the server's answer before any timing.
+// The first page drawn is judged against the same page in plain Qt (the dark heading band,
+// the search with its refresh, the count with its view switch and round "+", the table and
+// its pager, the table as tall as its 50 rows in a column that scrolls as a whole), with a
+// bare QTableView's figure beside it; a search keystroke is judged against a plain filter
+// proxy over the columns the page searches (name, ID, phone). Both plain sides page 50 rows
+// at a time. The bare table stands in the room the page's table has in sight, with rows as
 // tall, and each side draws what is in sight of its table. Each figure is the median of
 // several rounds, the sides taken in turn.
 #include "models/PatientsTableModel.h"
@@ -16,6 +19,7 @@
 #include "LabFixture.h"
 
 #include "BenchHarness.h"
+#include "SamePage.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -25,6 +29,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSemaphore>
+#include <QStandardItemModel>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -86,6 +92,82 @@ Bench::Texts bareTexts(const QJsonArray &answer)
 // What the page's search looks through: the name, the patient's ID and the phone.
 const QList<int> kSearched{2, 1, 4};
 
+// The page in plain Qt over the directory's rows: the same heading band, search row, count
+// line, table and pager as the client's, the table as tall as its 50 rows in a column that
+// scrolls as a whole. The search narrows the rows through a filter, as the page's does.
+struct SamePage {
+    QWidget window;
+    Bench::ColumnSearch search;
+    Bench::PageWindow page;
+    QTableView *view = nullptr;
+
+    SamePage(QStandardItemModel &model, const Bench::InSight &sight)
+    {
+        namespace Plain = Bench::Plain;
+        window.setAccessibleName(QStringLiteral("Patient Directory"));
+        const Plain::Column column(&window, QMargins(16, 16, 16, 24), 14, Plain::Column::Scrolling::listPage);
+        column.column->setMaximumWidth(1400);
+
+        auto *band = new QFrame(column.column);
+        band->setObjectName(QStringLiteral("patientsHeader"));
+        auto *bandRow = new QHBoxLayout(band);
+        bandRow->setContentsMargins(20, 18, 20, 18);
+        bandRow->setSpacing(14);
+        bandRow->addWidget(Plain::iconLabel(QStringLiteral("groups"), Qt::white, 34, band));
+        auto *bandTexts = new QVBoxLayout();
+        bandTexts->setSpacing(4);
+        auto *title = Plain::text(QStringLiteral("Patient Directory"), 22, QFont::Bold, band);
+        title->setWordWrap(true);
+        title->setAccessibleName(title->text());
+        bandTexts->addWidget(title);
+        auto *line = Plain::text(QStringLiteral("Manage patient records, history, profiles & diagnostic bookings"), 13, QFont::Normal, band);
+        line->setWordWrap(true);
+        bandTexts->addWidget(line);
+        bandRow->addLayout(bandTexts, 1);
+        column.blocks->addWidget(band);
+
+        auto *list = new QWidget(column.column);
+        auto *listBlocks = new QVBoxLayout(list);
+        listBlocks->setContentsMargins(0, 0, 0, 0);
+        listBlocks->setSpacing(12);
+
+        const Plain::SearchRow searchRow(QStringLiteral("Search patients by name, ID or phone..."), QStringLiteral("Search patients"),
+                                         QStringLiteral("Refresh"), list);
+        searchRow.field->setObjectName(QStringLiteral("patientsSearch"));
+        searchRow.refresh->setObjectName(QStringLiteral("refreshButton"));
+        searchRow.refresh->setToolTip(QStringLiteral("Reload the patients (F5)"));
+        listBlocks->addWidget(searchRow.row);
+        QLineEdit *field = searchRow.field;
+
+        search.setColumns(kSearched);
+        search.setSourceModel(&model);
+        page.setSourceModel(&search);
+        QObject::connect(field, &QLineEdit::textChanged, &window, [this](const QString &text) {
+            search.setSearch(text);
+            page.setPage(1);
+        });
+
+        const int listed = int(search.rowCount());
+        const int pages = std::max(1, (listed + 49) / 50);
+        listBlocks->addWidget(Plain::countRow(
+            QStringLiteral("%1 %2 Registered (Page 1 of %3)").arg(listed).arg(listed == 1 ? "Patient" : "Patients").arg(pages), list,
+            {Plain::addButton(QStringLiteral("patientsFab"), QStringLiteral("New Booking Wizard"), QStringLiteral("add"), 26)}));
+
+        auto *rows = new QWidget(list);
+        auto *rowsColumn = new QVBoxLayout(rows);
+        rowsColumn->setContentsMargins(0, 0, 0, 0);
+        rowsColumn->setSpacing(8);
+        view = new QTableView(rows);
+        view->setModel(&page);
+        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        rowsColumn->addWidget(view);
+        rowsColumn->addWidget(Plain::firstPager(listed, rows));
+        rowsColumn->addStretch(1);
+        listBlocks->addWidget(rows, 1);
+        column.blocks->addWidget(list, 1);
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -133,19 +215,31 @@ int main(int argc, char *argv[])
         const auto settled = [&] { Bench::settleHeld(*reloadHeld, [&] { return provider.isLoading(); }, 30, 600000); };
 
         // What the page shows of its table, from a page shown once and settled: the bare table
-        // is given that room and those rows, and every round starts from that state.
-        const Bench::InSight sight = [&] {
+        // is given that room and those rows, and every round starts from that state. The
+        // plain page shows what the client's does before either is timed.
+        const auto showSame = [](SamePage &same) {
+            same.window.resize(1300, 800);
+            same.window.show();
+            Bench::draw(&same.window);
+        };
+        Bench::InSight sight;
+        {
             PatientsDirectoryScreen shown(provider);
             shown.resize(1300, 800);
             shown.show();
             Bench::draw(&shown);
             settled();
             Bench::finish();
-            return Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("patientsTable")));
-        }();
+            const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
+            sight = Bench::inSightOf(table);
+            SamePage same(bareRows.model, sight);
+            showSame(same);
+            Bench::finish();
+            ok = Bench::Plain::sameSight("patients", table, *same.view) && ok;
+        }
         Bench::printInSight("the patients table", sight);
         // First page drawn: the page made and shown over patients already loaded.
-        Bench::StepRows firstRows;
+        Bench::StepRows firstRows, plainRows;
         const std::vector<double> first = Bench::mediansInTurn(kRounds, {
             [&] {
                 settled();
@@ -157,6 +251,17 @@ int main(int argc, char *argv[])
                     Bench::draw(&*screen);
                 });
                 firstRows.client.push_back(screen->shownRows());
+                plainRows.client.push_back(firstRows.client.back());
+                return ms;
+            },
+            [&] {
+                settled();
+                std::optional<SamePage> same;
+                const double ms = Bench::timed([&] {
+                    same.emplace(bareRows.model, sight);
+                    showSame(*same);
+                });
+                plainRows.bare.push_back(same->page.rowCount());
                 return ms;
             },
             [&] {
@@ -164,9 +269,8 @@ int main(int argc, char *argv[])
                 return Bench::bareFirstPage(bareRows.model, kSearched, sight, firstRows.bare);
             },
         });
-        const double clientFirst = first[0], bareFirst = first[1];
-        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
-        ok = firstRows.same("first page drawn") && ok;
+        ok = Bench::Plain::reportPage("first page drawn", first[0], first[1], first[2], kAim) && ok;
+        ok = firstRows.same("first page drawn") && plainRows.same("first page drawn, same page") && ok;
 
         PatientsDirectoryScreen screen(provider);
         screen.resize(1300, 800);

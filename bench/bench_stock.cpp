@@ -1,11 +1,15 @@
-// The stock page over 5,000 items and 20,000 movements, against a bare QTableView over a
-// QStandardItemModel holding the same rows and columns, written by plain Qt from the
-// server's answer, searched over the same columns and paged 50 rows at a time through a
-// proxy: the first page drawn, a keystroke in the search and a page of the movement log
-// (the page scrolled down to it, as the desk does to read it). The page's tables stand as
-// tall as their 50 rows inside the page's scroll area; the bare table stands in the room
-// the page's table has in sight, with rows as tall, and each side draws what is in sight of
-// its table. Each figure is the median of several rounds, the sides taken in turn.
+// The stock page over 5,000 items and 20,000 movements, written by plain Qt from the
+// server's answer into QStandardItemModels holding the same rows and columns, searched over
+// the same columns and paged 50 rows at a time through a proxy. The first page drawn is
+// judged against the same page in plain Qt (the heading with its two buttons, the low-stock
+// warning, the search with its refresh, the filter chips, the count with its view switch,
+// the item table and its pager, and under them the movement log's box with its heading,
+// table and pager), the bare QTableView's figure printed beside it; a keystroke in the
+// search and a page of the movement log (the page scrolled down to it, as the desk does to
+// read it) are judged against a bare QTableView. The page's tables stand as tall as their
+// 50 rows inside the page's scroll area, as the plain page's do; the bare table stands in
+// the room the page's table has in sight, with rows as tall, and each side draws what is in
+// sight of its table. Each figure is the median of several rounds, the sides taken in turn.
 #include "models/ListPageProxy.h"
 #include "models/MovementsTableModel.h"
 #include "models/StockTableModel.h"
@@ -20,6 +24,7 @@
 #include "LabFixture.h"
 
 #include "BenchHarness.h"
+#include "SamePage.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -29,6 +34,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollArea>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -121,6 +127,150 @@ void settleLoads(InventoryProvider &provider)
         Bench::settle([&] { return provider.isLoading(); }, 30, 5000);
 }
 
+// How many items stand at or under their reorder level, read from the server's answer.
+int lowItems(const QJsonArray &answer)
+{
+    int low = 0;
+    for (const QJsonValue &value : answer) {
+        const QJsonObject it = value.toObject();
+        const QJsonValue stock = it.value(QLatin1String("current_stock")), reorder = it.value(QLatin1String("reorder_level"));
+        if (stock.isDouble() && reorder.isDouble() && stock.toInteger() <= reorder.toInteger())
+            ++low;
+    }
+    return low;
+}
+
+// What the plain page says of the stock, worked out from the server's answer.
+struct StockTold {
+    int items = 0;
+    int movements = 0;
+    int low = 0;
+};
+
+// The page in plain Qt over the stock's rows: the same heading, warning, search, chips,
+// count line, item table and pager, and the movement log's box with its table and pager,
+// as the client's, each table as tall as its 50 rows in the same scrolling column.
+struct SamePage {
+    QWidget window;
+    Bench::ColumnSearch search;
+    Bench::PageWindow page;
+    Bench::PageWindow logPage;
+    QTableView *view = nullptr;
+    QTableView *logView = nullptr;
+
+    SamePage(QStandardItemModel &items, QStandardItemModel &log, const Bench::InSight &sight, const Bench::InSight &logSight,
+             const StockTold &told)
+    {
+        namespace Plain = Bench::Plain;
+        const QColor teal(0x0B, 0x81, 0x77), red(0xCC, 0x21, 0x21), amber(0xD4, 0x73, 0x06);
+        window.setAccessibleName(QStringLiteral("Stock & Reagent Inventory"));
+        const Plain::Column column(&window, QMargins(16, 12, 16, 12), 14, Plain::Column::Scrolling::listPage);
+        // The column stands at the top of a window taller than it.
+        column.column->parentWidget()->layout()->setAlignment(column.column, Qt::AlignTop);
+        column.column->setMaximumWidth(1400);
+
+        auto *heading = new QWidget(column.column);
+        auto *headingLine = new QHBoxLayout(heading);
+        headingLine->setContentsMargins(0, 0, 0, 0);
+        headingLine->setSpacing(10);
+        auto *titleRow = new QHBoxLayout();
+        titleRow->setSpacing(12);
+        titleRow->addWidget(Plain::iconLabel(QStringLiteral("inventory_2"), teal, 32, heading));
+        auto *titles = new QVBoxLayout();
+        titles->setSpacing(2);
+        titles->addWidget(Plain::text(QStringLiteral("Stock & Reagent Inventory"), 22, QFont::Bold, heading, "heading"));
+        titles->addWidget(Plain::text(QStringLiteral("Live stock levels, reorder alerts & movement logs"), 12, QFont::Normal, heading, "caption"));
+        titleRow->addLayout(titles, 1);
+        headingLine->addLayout(titleRow, 1);
+        auto *actions = new QWidget(heading);
+        auto *buttons = new QHBoxLayout(actions);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(8);
+        auto *report = Plain::button(QStringLiteral("Stock Report (PDF)"), actions, "variant", QStringLiteral("dangerOutline"),
+                                     QStringLiteral("description"), red);
+        report->setAccessibleName(report->text());
+        buttons->addWidget(report);
+        auto *add = Plain::button(QStringLiteral("Add Stock Item"), actions, "variant", QStringLiteral("accent"), QStringLiteral("add_circle"), Qt::white);
+        add->setAccessibleName(add->text());
+        buttons->addWidget(add);
+        headingLine->addWidget(actions, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        column.blocks->addWidget(heading);
+
+        auto *warning = new QFrame(column.column);
+        warning->setObjectName(QStringLiteral("lowStockBanner"));
+        auto *warningRow = new QHBoxLayout(warning);
+        warningRow->setContentsMargins(14, 10, 14, 10);
+        warningRow->setSpacing(10);
+        warningRow->addWidget(Plain::iconLabel(QStringLiteral("error"), amber, 22, warning));
+        auto *warningText = Plain::text(QStringLiteral("Warning: %1 inventory item(s) are currently below their Reorder Level!").arg(told.low),
+                                        13, QFont::Normal, warning, "warning");
+        warningText->setWordWrap(true);
+        warningRow->addWidget(warningText, 1);
+        auto *lowOnes = Plain::button(QStringLiteral("View Low Stock Items"), warning, "variant", QStringLiteral("dark"));
+        lowOnes->setAccessibleName(lowOnes->text());
+        warningRow->addWidget(lowOnes);
+        column.blocks->addWidget(warning);
+
+        auto *list = new QWidget(column.column);
+        list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto *listBlocks = new QVBoxLayout(list);
+        listBlocks->setContentsMargins(0, 0, 0, 0);
+        listBlocks->setSpacing(12);
+        const Plain::SearchRow searchRow(QStringLiteral("Search item name or category..."), QStringLiteral("Search item name or category"),
+                                         QStringLiteral("Refresh Inventory"), list);
+        searchRow.refresh->setToolTip(QStringLiteral("Refresh Inventory (F5)"));
+        QObject::connect(searchRow.field, &QLineEdit::textChanged, &search, [this](const QString &text) {
+            search.setSearch(text);
+            page.setPage(1);
+        });
+        listBlocks->addWidget(searchRow.row);
+        listBlocks->addWidget(Plain::chips({QStringLiteral("All Items"), QStringLiteral("Low Stock Alerts (%1)").arg(told.low)},
+                                           QStringLiteral("All Items"), QStringLiteral("Stock filter"), list));
+
+        const int pages = std::max(1, (told.items + 49) / 50);
+        listBlocks->addWidget(Plain::countRow(QStringLiteral("Showing %1 inventory items (Page 1 of %2)").arg(told.items).arg(pages), list,
+                                              {}, QStringLiteral("Table"), QStringLiteral("Cards")));
+        search.setColumns({1, 2, 3});
+        search.setSourceModel(&items);
+        page.setSourceModel(&search);
+        auto *rows = new QVBoxLayout();
+        rows->setSpacing(8);
+        view = new QTableView(list);
+        view->setAccessibleName(QStringLiteral("Stock items"));
+        view->setModel(&page);
+        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        rows->addWidget(view);
+        rows->addWidget(Plain::firstPager(told.items, list));
+        listBlocks->addLayout(rows);
+        column.blocks->addWidget(list);
+
+        auto *logBox = new QFrame(column.column);
+        logBox->setProperty("surface", QStringLiteral("stateCard"));
+        logBox->setAccessibleName(QStringLiteral("Recent Stock In / Stock Out Activity Log"));
+        auto *logBlocks = new QVBoxLayout(logBox);
+        logBlocks->setContentsMargins(14, 12, 14, 12);
+        logBlocks->setSpacing(10);
+        auto *logHeading = new QHBoxLayout();
+        logHeading->addWidget(Plain::iconLabel(QStringLiteral("schedule"), Plain::slate, 22, logBox));
+        logHeading->addWidget(Plain::text(QStringLiteral("Recent Stock In / Stock Out Activity Log"), 16, QFont::DemiBold, logBox, "title"), 1);
+        logHeading->addWidget(Plain::text(QStringLiteral("%1 %2").arg(told.movements).arg(told.movements == 1 ? "log" : "logs"), 12,
+                                          QFont::Normal, logBox, "caption"));
+        logBlocks->addLayout(logHeading);
+        logPage.setSourceModel(&log);
+        auto *logRows = new QVBoxLayout();
+        logRows->setSpacing(8);
+        logView = new QTableView(logBox);
+        logView->setAccessibleName(QStringLiteral("Stock movements"));
+        logView->setModel(&logPage);
+        Plain::standAllRows(*logView, logSight.rowHeight, logSight.headingHeight);
+        logRows->addWidget(logView);
+        logRows->addWidget(Plain::firstPager(told.movements, logBox));
+        logBlocks->addLayout(logRows);
+        column.blocks->addWidget(logBox);
+        column.blocks->addStretch(1);
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -165,21 +315,39 @@ int main(int argc, char *argv[])
         }
         // What the page's search looks through: the name, the category and the vendor.
         const QList<int> searched{1, 2, 3};
+        Bench::BareRows itemRows(itemTexts), movementRows(logTexts);
+        const StockTold told{int(itemTexts.size()), int(logTexts.size()), lowItems(served.value(QLatin1String("data")).toArray())};
+        const auto showSame = [&](SamePage &same, const QSize &size) {
+            same.window.resize(size);
+            same.window.show();
+            Bench::draw(&same.window);
+        };
         // What the page shows of its item table, from a page shown once and settled: the bare
-        // table is given that room and those rows, and every round starts from that state.
-        const Bench::InSight sight = [&] {
+        // table is given that room and those rows, and every round starts from that state. The
+        // plain page is given the rows and heading of both of the page's tables, and shows
+        // what the client's does before either is timed.
+        Bench::InSight sight, movementSight;
+        QSize pageSize;
+        {
             InventoryScreen shown(provider);
             shown.resize(1300, 800);
             shown.show();
             Bench::draw(&shown);
             settleLoads(provider);
             Bench::finish();
-            return Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("stockTable")));
-        }();
+            pageSize = shown.size();
+            const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("stockTable"));
+            sight = Bench::inSightOf(table);
+            movementSight = Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("movementTable")));
+            SamePage same(itemRows.model, movementRows.model, sight, movementSight, told);
+            showSame(same, pageSize);
+            Bench::finish();
+            ok = Bench::Plain::sameSight("the stock page", table, *same.view) && ok;
+        }
         Bench::printInSight("the stock table", sight);
 
-        Bench::BareRows itemRows(itemTexts);
-        Bench::StepRows firstRows;
+        // The plain page shows as many rows as the client's in each of its tables, every round.
+        Bench::StepRows firstRows, plainRows, plainLogRows;
         // The sides take turns round by round, each starting settled, so that a spell of load
         // falls on both alike.
         const std::vector<double> first = Bench::mediansInTurn(kRounds, {
@@ -193,6 +361,19 @@ int main(int argc, char *argv[])
                     Bench::draw(&*screen);
                 });
                 firstRows.client.push_back(screen->findChild<ListPage *>(QStringLiteral("stockList"))->pages()->rowCount());
+                plainRows.client.push_back(firstRows.client.back());
+                plainLogRows.client.push_back(screen->findChild<ListPage *>(QStringLiteral("movementList"))->pages()->rowCount());
+                return ms;
+            },
+            [&] {
+                settleLoads(provider);
+                std::optional<SamePage> same;
+                const double ms = Bench::timed([&] {
+                    same.emplace(itemRows.model, movementRows.model, sight, movementSight, told);
+                    showSame(*same, pageSize);
+                });
+                plainRows.bare.push_back(same->page.rowCount());
+                plainLogRows.bare.push_back(same->logPage.rowCount());
                 return ms;
             },
             [&] {
@@ -200,10 +381,9 @@ int main(int argc, char *argv[])
                 return Bench::bareFirstPage(itemRows.model, searched, sight, firstRows.bare);
             },
         });
-        const double clientFirst = first[0];
-        const double bareFirst = first[1];
-        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare QTableView", 22) && ok;
-        ok = firstRows.same("first page drawn") && ok;
+        ok = Bench::Plain::reportPage("first page drawn", first[0], first[1], first[2], kAim) && ok;
+        ok = firstRows.same("first page drawn") && plainRows.same("first page drawn, plain page") && ok;
+        ok = plainLogRows.same("first page drawn, plain page's movement log") && ok;
 
         InventoryScreen screen(provider);
         screen.resize(1300, 800);

@@ -1,13 +1,17 @@
-// The tests view of the test management page over 10,000 tests, against a bare QTableView
-// over a QStandardItemModel with a plain search proxy and a page proxy doing the same: the
-// first page drawn, a server-filter change from its answer's arrival to drawn, a client
-// filter keystroke drawn (also over 20,000 tests, where the view's frame must come within
-// one). The bare table, its rows read by plain Qt from the server's answer, stands in the
-// room the view's table has in sight with rows of the same height, so both show the same
-// rows in the same room (each side drawing what is in sight of its table), and each step
-// checks that they do. The export of the same tests and the import of that text, against
-// writing and reading the same CSV with a plain QTextStream loop. Each figure is the median
-// of several rounds, the sides taken in turn.
+// The tests view of the test management page over 10,000 tests. Its first page drawn is
+// judged against the same page in plain Qt (the filter bar with its search, drop-downs and
+// buttons, and the list's panel with its count, "Select page" and display switch, the table
+// as tall as its 50 rows and its pager, in a column that scrolls as a whole), the bare
+// table's figure beside it. The other figures are against a bare QTableView over a
+// QStandardItemModel with a plain search proxy and a page proxy doing the same: a
+// server-filter change from its answer's arrival to drawn, a client filter keystroke drawn
+// (also over 20,000 tests, where the view's frame must come within one). The bare table,
+// its rows read by plain Qt from the server's answer, stands in the room the view's table
+// has in sight with rows of the same height, so both show the same rows in the same room
+// (each side drawing what is in sight of its table), and each step checks that they do. The
+// export of the same tests and the import of that text, against writing and reading the same
+// CSV with a plain QTextStream loop. Each figure is the median of several rounds, the sides
+// taken in turn.
 #include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
@@ -22,17 +26,25 @@
 #include "LabFixture.h"
 
 #include "BenchHarness.h"
+#include "SamePage.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <QEventLoop>
 #include <QSortFilterProxyModel>
@@ -73,7 +85,7 @@ QJsonArray tests(int count, std::optional<int> department = std::nullopt)
                                     {"normal_range", "70 - 110"},
                                     {"test_method", i % 2 ? "Enzymatic" : ""},
                                     {"department_id", departmentOf(i)},
-                                    {"department_name", QStringLiteral("Master %1").arg(departmentOf(i))},
+                                    {"department", QJsonObject{{"id", departmentOf(i)}, {"name", QStringLiteral("Master %1").arg(departmentOf(i))}}},
                                     {"notes", "Fasting, \"preferred\""}});
     return rows;
 }
@@ -88,13 +100,14 @@ struct Baseline {
     QTableView view;
 
     // One row of the table: its number, the name with the short name, the test master
-    // (upper case, or "GENERAL" without one) and the method.
+    // (upper case, or "GENERAL" without one) and the method (a dash without one).
     void append(int r, const QString &name, const QString &shortName, const std::optional<QString> &master, const QString &method)
     {
         model.appendRow({new QStandardItem(), new QStandardItem(QString::number(r + 1)),
                          new QStandardItem(name + QStringLiteral(" (") + shortName + QLatin1Char(')')),
                          new QStandardItem(master ? master->toUpper() : QStringLiteral("GENERAL")),
-                         new QStandardItem(QStringLiteral("\u2013")), new QStandardItem(method), new QStandardItem()});
+                         new QStandardItem(QStringLiteral("\u2013")), new QStandardItem(method.isEmpty() ? QStringLiteral("\u2013") : method),
+                         new QStandardItem()});
     }
     void clear()
     {
@@ -108,7 +121,7 @@ struct Baseline {
         const QJsonArray rows = QJsonDocument::fromJson(body).object().value(QLatin1String("data")).toArray();
         for (int r = 0; r < rows.size(); ++r) {
             const QJsonObject t = rows[r].toObject();
-            const QJsonValue master = t.value(QLatin1String("department_name"));
+            const QJsonValue master = t.value(QLatin1String("department")).toObject().value(QLatin1String("name"));
             append(r, t.value(QLatin1String("name")).toString(), t.value(QLatin1String("short_name")).toString(),
                    master.isString() ? std::optional<QString>(master.toString()) : std::nullopt, t.value(QLatin1String("test_method")).toString());
         }
@@ -127,13 +140,162 @@ struct Baseline {
 
 using Bench::rowsInSight;
 
-// Both sides show the same rows: as many in all, on the page and in sight.
+// The tests view in plain Qt over the same rows, searched and paged as the bare table's: the
+// filter bar (the search, the three drop-downs, Filter and Reset, and the add, download and
+// upload buttons under them), and the list's panel with its count, "Select page" and the
+// display switch over the table, as tall as its 50 rows, and its pager, in a column that
+// scrolls as a whole.
+struct SamePage {
+    QWidget window;
+    // The search looks in the name column (after the tick and the number), which holds the
+    // short name too; fifty rows to a page.
+    static constexpr int nameColumn = 2, pageSize = 50;
+    Bench::ColumnSearch search{{nameColumn}};
+    Bench::PageWindow page{pageSize};
+    QTableView *view = nullptr;
+
+    SamePage(QStandardItemModel &model, const Bench::InSight &sight)
+    {
+        namespace Plain = Bench::Plain;
+        const QColor teal(0x0B, 0x81, 0x77), slate = Plain::slate, muted = Plain::muted;
+        const QColor successInk(0x15, 0x80, 0x3D), blueInk(0x1D, 0x4E, 0xD8);
+
+        // The column scrolls up and down only, its scroll bar's room kept whether or not there
+        // is anything to scroll.
+        auto *whole = new QVBoxLayout(&window);
+        whole->setContentsMargins(0, 0, 0, 0);
+        auto *scroll = new QScrollArea(&window);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setProperty("surface", QStringLiteral("clear"));
+        scroll->viewport()->setAutoFillBackground(false);
+        whole->addWidget(scroll);
+        auto *column = new QWidget();
+        auto *blocks = new QVBoxLayout(column);
+        blocks->setContentsMargins(20, 16, 20, 20);
+        blocks->setSpacing(12);
+        scroll->setWidget(column);
+
+        const auto button = [](const QString &words, const char *look, QWidget *parent, const QString &iconName = QString(),
+                               const QColor &colour = Qt::white) {
+            auto *b = iconName.isEmpty() ? new QPushButton(words, parent) : new QPushButton(QIcon(Plain::icon(iconName, colour, 16)), words, parent);
+            b->setProperty("tm", QLatin1String(look));
+            b->setAccessibleName(words);
+            return b;
+        };
+
+        // The filters: each field under its label, Filter and Reset after them, and the
+        // page's own buttons on a line under them at the right.
+        auto *bar = new QFrame(column);
+        bar->setProperty("tm", QStringLiteral("panel"));
+        auto *grid = new QGridLayout(bar);
+        grid->setContentsMargins(14, 12, 14, 12);
+        grid->setHorizontalSpacing(10);
+        const auto labelled = [&](const QString &label, QWidget *field, int at, int span) {
+            auto *words = Plain::text(label, 13, QFont::DemiBold, bar, "label");
+            words->setBuddy(field);
+            field->setAccessibleName(label);
+            grid->addWidget(words, 0, at, 1, span);
+            grid->addWidget(field, 1, at, 1, span);
+        };
+        auto *searchField = new QLineEdit(bar);
+        searchField->setPlaceholderText(QStringLiteral("Search by name, code..."));
+        searchField->setClearButtonEnabled(true);
+        searchField->addAction(QIcon(Plain::icon(QStringLiteral("search"), muted, 16)), QLineEdit::LeadingPosition);
+        labelled(QStringLiteral("Search Test Name / Code"), searchField, 0, 3);
+        int at = 3;
+        for (const auto &[label, all] : {std::pair{QStringLiteral("Filter by Test Master"), QStringLiteral("All Test Masters")},
+                                         std::pair{QStringLiteral("Filter by Test Profile"), QStringLiteral("All Test Profiles")},
+                                         std::pair{QStringLiteral("Sample Type"), QStringLiteral("All Sample Types")}}) {
+            // The server lists no test masters, profiles or sample types: each offers only "All".
+            auto *choices = new QComboBox(bar);
+            choices->addItem(all);
+            choices->setMinimumContentsLength(10);
+            labelled(label, choices, at, 2);
+            at += 2;
+        }
+        grid->addWidget(button(QStringLiteral("Filter"), "accent", bar), 1, 9);
+        grid->addWidget(button(QStringLiteral("Reset"), "outline", bar, QStringLiteral("refresh"), slate), 1, 10);
+        for (int c = 0; c < 9; ++c)
+            grid->setColumnStretch(c, 1);
+        auto *actions = new QHBoxLayout;
+        actions->setSpacing(10);
+        actions->addStretch(1);
+        for (QPushButton *b : {button(QStringLiteral("Add Test Parameter"), "accent", bar, QStringLiteral("add_circle")),
+                               button(QStringLiteral("Download Excel"), "success", bar, QStringLiteral("download"), successInk),
+                               button(QStringLiteral("Upload Excel"), "info", bar, QStringLiteral("cloud_upload"), blueInk)}) {
+            b->setFixedHeight(38);
+            actions->addWidget(b);
+        }
+        grid->addLayout(actions, 2, 0, 1, 11);
+        blocks->addWidget(bar);
+
+        // The list's panel: the count with "Select page" and the display switch, the table
+        // and the pager.
+        auto *panel = new QFrame(column);
+        panel->setProperty("tm", QStringLiteral("panel"));
+        auto *panelColumn = new QVBoxLayout(panel);
+        panelColumn->setContentsMargins(12, 10, 12, 10);
+        panelColumn->setSpacing(12);
+        auto *countRow = new QHBoxLayout;
+        const int tests = int(model.rowCount());
+        countRow->addWidget(Plain::text(QStringLiteral("Individual Diagnostic Tests & Parameters (Total: %1)").arg(tests), 15, QFont::Bold,
+                                        panel, "title", QStringLiteral("listCount")),
+                            1);
+        auto *selectPage = new QCheckBox(QStringLiteral("Select page"), panel);
+        selectPage->setAccessibleName(selectPage->text());
+        countRow->addWidget(selectPage, 0, Qt::AlignVCenter);
+        // The view keeps a bar for its bulk delete after "Select page", empty while nothing is
+        // ticked, that still takes a gap of the row's.
+        countRow->addSpacing(12);
+        auto *tools = new QHBoxLayout;
+        tools->setSpacing(4);
+        auto *display = new QToolButton(panel);
+        display->setProperty("tm", QStringLiteral("icon"));
+        display->setIcon(QIcon(Plain::icon(QStringLiteral("grid_view"), teal, 16)));
+        display->setToolTip(QStringLiteral("Switch to Card View"));
+        display->setAccessibleName(display->toolTip());
+        tools->addWidget(display);
+        countRow->addLayout(tools);
+        panelColumn->addLayout(countRow);
+
+        auto *rows = new QWidget(panel);
+        auto *rowsColumn = new QVBoxLayout(rows);
+        rowsColumn->setContentsMargins(0, 0, 0, 0);
+        rowsColumn->setSpacing(8);
+        search.setSourceModel(&model);
+        page.setSourceModel(&search);
+        view = new QTableView(rows);
+        view->setModel(&page);
+        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        rowsColumn->addWidget(view);
+        QWidget *pager = Plain::firstPager(tests, rows, pageSize);
+        // The page's floating add button stands over the pager's right end.
+        pager->setContentsMargins(0, 0, 64, 0);
+        rowsColumn->addWidget(pager);
+        rowsColumn->addStretch(1);
+        panelColumn->addWidget(rows, 1);
+        blocks->addWidget(panel, 1);
+    }
+};
+
+// Both sides show the same rows: as many in all, on the page and in sight, and the same
+// texts in every cell of the page but the row's number (the view numbers the rows a search
+// lets through from 1, the bare table keeps each row's number in the whole list).
 bool sameRowsShown(const char *what, const TestsView &client, const Baseline &bare)
 {
     const ListPage &list = *client.list();
+    const auto unnumbered = [](Bench::Texts texts) {
+        for (QStringList &row : texts)
+            row[TestsTableModel::Position].clear();
+        return texts;
+    };
     return Bench::sameRows(what, list.pages()->filteredCount(), bare.search.rowCount())
            && Bench::sameRows(what, list.pages()->rowCount(), bare.page.rowCount())
-           && Bench::sameRows(what, rowsInSight(*list.table()), rowsInSight(bare.view));
+           && Bench::sameRows(what, rowsInSight(*list.table()), rowsInSight(bare.view))
+           && Bench::sameTexts(what, unnumbered(Bench::textsOf(*list.pages())), unnumbered(Bench::textsOf(bare.page)));
 }
 
 // The JSON bodies of the tests route, made once: the server answers from them.
@@ -296,31 +458,61 @@ int main(int argc, char *argv[])
         std::printf("a table of %dx%d, %d rows in sight\n", table->width(), table->height(), rowsInSight(*table));
         ok = sameRowsShown("first page", view, bare) && ok;
 
-        // The whole page against the bare table alone.
-        // Both start from the rows read: the bare table's are made before its timing. The
-        // sides take turns round by round, so that a spell of load falls on both alike.
+        // The plain page shows what the view does before either is timed; its rows are read
+        // once, as the view's are held by the page's state before it shows.
+        Baseline plainRows(allTests);
+        const auto showSame = [](SamePage &same) {
+            same.window.resize(1300, 800);
+            same.window.show();
+            Bench::draw(&same.window);
+        };
+        {
+            SamePage same(plainRows.model, sight);
+            showSame(same);
+            Bench::finish();
+            ok = Bench::Plain::sameSight("first page", *table, *same.view) && ok;
+        }
+
+        // The whole page against the same page in plain Qt and against the bare table alone.
+        // All start from the rows read: the plain page's and the bare table's are made before
+        // their timing. The sides take turns round by round, so that a spell of load falls on
+        // all alike.
+        Bench::StepRows firstRows, samePageRows;
         const std::vector<double> first = Bench::mediansInTurn(kRounds, {
             [&] {
                 std::optional<TestsView> shown;
-                return Bench::timed([&] {
+                const double ms = Bench::timed([&] {
                     shown.emplace(screen);
                     shown->resize(1300, 800);
                     shown->show();
                     Bench::draw(&*shown);
                 });
+                firstRows.client.push_back(shown->list()->pages()->rowCount());
+                samePageRows.client.push_back(firstRows.client.back());
+                return ms;
+            },
+            [&] {
+                std::optional<SamePage> same;
+                const double ms = Bench::timed([&] {
+                    same.emplace(plainRows.model, sight);
+                    showSame(*same);
+                });
+                samePageRows.bare.push_back(same->page.rowCount());
+                return ms;
             },
             [&] {
                 Baseline shown(allTests);
-                return Bench::timed([&] {
+                const double ms = Bench::timed([&] {
                     shown.show(sight);
                     shown.view.show();
                     Bench::draw(&shown.view);
                 });
+                firstRows.bare.push_back(shown.page.rowCount());
+                return ms;
             },
         });
-        const double clientFirst = first[0];
-        const double bareFirst = first[1];
-        ok = Bench::report("first page drawn", clientFirst, bareFirst, kAim, "bare", 30) && ok;
+        ok = Bench::Plain::reportPage("first page drawn", first[0], first[1], first[2], kAim) && ok;
+        ok = firstRows.same("first page") && samePageRows.same("first page, plain page") && ok;
 
         // A server filter is timed from its answer's arrival to the table drawn: the fake
         // server takes seconds to send ten thousand tests, a time of its own that neither
