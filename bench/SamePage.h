@@ -15,8 +15,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace Bench::Plain {
 
@@ -495,6 +496,28 @@ struct Column {
         }
     }
 };
+
+// Shows a plain page's window at the client page's size and draws its first frame.
+inline void showAt(QWidget &window, const QSize &size)
+{
+    window.resize(size);
+    window.show();
+    Bench::draw(&window);
+}
+
+// The plain page's side of a first page: made from `args`, shown at `size` and drawn, all
+// timed; then given to `shown`, which gathers the rows it shows.
+template <typename Page, typename Shown, typename... Args>
+double timedFirstPage(const QSize &size, Shown &&shown, Args &&...args)
+{
+    std::optional<Page> page;
+    const double ms = Bench::timed([&] {
+        page.emplace(args...);
+        showAt(page->window, size);
+    });
+    shown(*page);
+    return ms;
+}
 
 // What a page tells a person in sight, outside its tables (their rows are checked row by
 // row): every widget shown in sight says its accessible name, or else its text (a label's,

@@ -207,11 +207,6 @@ int main(int argc, char *argv[])
         // that one state, the bookings loaded and a bookings page shown once before: the first
         // page a process shows pays alone for what every later one reuses (glyphs, icons,
         // style rules), nearly four times a later page's instructions.
-        const auto showSame = [](SamePage &same) {
-            same.window.resize(1300, 800);
-            same.window.show();
-            Bench::draw(&same.window);
-        };
         Bench::InSight sight;
         {
             AllBookingsScreen shown(provider);
@@ -224,7 +219,7 @@ int main(int argc, char *argv[])
             sight = Bench::inSightOf(table);
             // The plain page shows what the client's does before either is timed.
             SamePage same(bareRows.model, sight);
-            showSame(same);
+            Bench::Plain::showAt(same.window, {1300, 800});
             Bench::finish();
             ok = Bench::Plain::sameSight("bookings", table, *same.view) && ok;
         }
@@ -248,13 +243,8 @@ int main(int argc, char *argv[])
             },
             [&] {
                 settled();
-                std::optional<SamePage> same;
-                const double ms = Bench::timed([&] {
-                    same.emplace(bareRows.model, sight);
-                    showSame(*same);
-                });
-                plainRows.bare.push_back(same->page.rowCount());
-                return ms;
+                return Bench::Plain::timedFirstPage<SamePage>(
+                    {1300, 800}, [&](SamePage &same) { plainRows.bare.push_back(same.page.rowCount()); }, bareRows.model, sight);
             },
             [&] {
                 settled();

@@ -286,15 +286,10 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     // The bare search looks through the name and the description, as the view's does.
     const QList<int> searched{CatalogTableModel::firstOwnColumn, int(texts.value(0).size()) - 1};
     Bench::BareRows bareRows(texts);
-    const auto showSame = [&](SamePage &same) {
-        same.window.resize(view.size());
-        same.window.show();
-        Bench::draw(&same.window);
-    };
     {
         // The plain page shows what the view does before either is timed.
         SamePage same(bareRows.model, searched, sight, face);
-        showSame(same);
+        Bench::Plain::showAt(same.window, view.size());
         Bench::finish();
         ok = Bench::Plain::sameSight(name, *frame->table(), *same.view) && ok;
     }
@@ -313,13 +308,9 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
             return ms;
         },
         [&] {
-            std::optional<SamePage> same;
-            const double ms = Bench::timed([&] {
-                same.emplace(bareRows.model, searched, sight, face);
-                showSame(*same);
-            });
-            plainRows.bare.push_back(same->search.rowCount());
-            return ms;
+            return Bench::Plain::timedFirstPage<SamePage>(
+                view.size(), [&](SamePage &same) { plainRows.bare.push_back(same.search.rowCount()); }, bareRows.model, searched,
+                sight, face);
         },
         [&] {
             return Bench::bareFirstPage(bareRows.model, searched, sight, firstRows.bare, Bench::BareList::unpaged);

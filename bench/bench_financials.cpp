@@ -241,11 +241,6 @@ int main(int argc, char *argv[])
                 Bench::draw(&page);
             };
             const QJsonObject totals = answer.toObject().value("data").toObject();
-            const auto showSame = [&](SamePage &same) {
-                same.window.resize(1300, 800);
-                same.window.show();
-                Bench::draw(&same.window);
-            };
             Bench::InSight sight;
             {
                 FinancialsScreen shown(provider);
@@ -256,7 +251,7 @@ int main(int argc, char *argv[])
                 sight = Bench::inSightOf(table);
                 // The plain page shows what the client's does before either is timed.
                 SamePage same(bareRows.model, sight, ledger, totals, kRows);
-                showSame(same);
+                Bench::Plain::showAt(same.window, {1300, 800});
                 Bench::finish();
                 ok = Bench::Plain::sameSight(name, table, *same.view) && ok;
             }
@@ -281,13 +276,9 @@ int main(int argc, char *argv[])
                 },
                 [&] {
                     settled();
-                    std::optional<SamePage> same;
-                    const double ms = Bench::timed([&] {
-                        same.emplace(bareRows.model, sight, ledger, totals, kRows);
-                        showSame(*same);
-                    });
-                    plainRows.bare.push_back(same->page.rowCount());
-                    return ms;
+                    return Bench::Plain::timedFirstPage<SamePage>(
+                        {1300, 800}, [&](SamePage &same) { plainRows.bare.push_back(same.page.rowCount()); }, bareRows.model, sight,
+                        ledger, totals, kRows);
                 },
                 [&] {
                     settled();

@@ -217,11 +217,6 @@ int main(int argc, char *argv[])
         // What the page shows of its table, from a page shown once and settled: the bare table
         // is given that room and those rows, and every round starts from that state. The
         // plain page shows what the client's does before either is timed.
-        const auto showSame = [](SamePage &same) {
-            same.window.resize(1300, 800);
-            same.window.show();
-            Bench::draw(&same.window);
-        };
         Bench::InSight sight;
         {
             PatientsDirectoryScreen shown(provider);
@@ -233,7 +228,7 @@ int main(int argc, char *argv[])
             const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
             sight = Bench::inSightOf(table);
             SamePage same(bareRows.model, sight);
-            showSame(same);
+            Bench::Plain::showAt(same.window, {1300, 800});
             Bench::finish();
             ok = Bench::Plain::sameSight("patients", table, *same.view) && ok;
         }
@@ -256,13 +251,8 @@ int main(int argc, char *argv[])
             },
             [&] {
                 settled();
-                std::optional<SamePage> same;
-                const double ms = Bench::timed([&] {
-                    same.emplace(bareRows.model, sight);
-                    showSame(*same);
-                });
-                plainRows.bare.push_back(same->page.rowCount());
-                return ms;
+                return Bench::Plain::timedFirstPage<SamePage>(
+                    {1300, 800}, [&](SamePage &same) { plainRows.bare.push_back(same.page.rowCount()); }, bareRows.model, sight);
             },
             [&] {
                 settled();

@@ -317,11 +317,6 @@ int main(int argc, char *argv[])
         const QList<int> searched{1, 2, 3};
         Bench::BareRows itemRows(itemTexts), movementRows(logTexts);
         const StockTold told{int(itemTexts.size()), int(logTexts.size()), lowItems(served.value(QLatin1String("data")).toArray())};
-        const auto showSame = [&](SamePage &same, const QSize &size) {
-            same.window.resize(size);
-            same.window.show();
-            Bench::draw(&same.window);
-        };
         // What the page shows of its item table, from a page shown once and settled: the bare
         // table is given that room and those rows, and every round starts from that state. The
         // plain page is given the rows and heading of both of the page's tables, and shows
@@ -340,7 +335,7 @@ int main(int argc, char *argv[])
             sight = Bench::inSightOf(table);
             movementSight = Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("movementTable")));
             SamePage same(itemRows.model, movementRows.model, sight, movementSight, told);
-            showSame(same, pageSize);
+            Bench::Plain::showAt(same.window, pageSize);
             Bench::finish();
             ok = Bench::Plain::sameSight("the stock page", table, *same.view) && ok;
         }
@@ -367,14 +362,13 @@ int main(int argc, char *argv[])
             },
             [&] {
                 settleLoads(provider);
-                std::optional<SamePage> same;
-                const double ms = Bench::timed([&] {
-                    same.emplace(itemRows.model, movementRows.model, sight, movementSight, told);
-                    showSame(*same, pageSize);
-                });
-                plainRows.bare.push_back(same->page.rowCount());
-                plainLogRows.bare.push_back(same->logPage.rowCount());
-                return ms;
+                return Bench::Plain::timedFirstPage<SamePage>(
+                    pageSize,
+                    [&](SamePage &same) {
+                        plainRows.bare.push_back(same.page.rowCount());
+                        plainLogRows.bare.push_back(same.logPage.rowCount());
+                    },
+                    itemRows.model, movementRows.model, sight, movementSight, told);
             },
             [&] {
                 settleLoads(provider);

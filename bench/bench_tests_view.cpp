@@ -461,14 +461,9 @@ int main(int argc, char *argv[])
         // The plain page shows what the view does before either is timed; its rows are read
         // once, as the view's are held by the page's state before it shows.
         Baseline plainRows(allTests);
-        const auto showSame = [](SamePage &same) {
-            same.window.resize(1300, 800);
-            same.window.show();
-            Bench::draw(&same.window);
-        };
         {
             SamePage same(plainRows.model, sight);
-            showSame(same);
+            Bench::Plain::showAt(same.window, {1300, 800});
             Bench::finish();
             ok = Bench::Plain::sameSight("first page", *table, *same.view) && ok;
         }
@@ -492,13 +487,8 @@ int main(int argc, char *argv[])
                 return ms;
             },
             [&] {
-                std::optional<SamePage> same;
-                const double ms = Bench::timed([&] {
-                    same.emplace(plainRows.model, sight);
-                    showSame(*same);
-                });
-                samePageRows.bare.push_back(same->page.rowCount());
-                return ms;
+                return Bench::Plain::timedFirstPage<SamePage>(
+                    {1300, 800}, [&](SamePage &same) { samePageRows.bare.push_back(same.page.rowCount()); }, plainRows.model, sight);
             },
             [&] {
                 Baseline shown(allTests);
