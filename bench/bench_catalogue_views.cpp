@@ -214,8 +214,6 @@ struct SamePage {
             all->setAccessibleName(all->text());
             all->setCursor(Qt::PointingHandCursor);
             countRow->addWidget(all, 0, Qt::AlignVCenter);
-            // The room "Delete Selected" comes into once rows are ticked.
-            countRow->addSpacing(12);
         }
         auto *toggle = new QPushButton(QStringLiteral("Switch to Card View"), column.column);
         toggle->setObjectName(QStringLiteral("viewToggle"));

@@ -247,9 +247,6 @@ struct SamePage {
         auto *selectPage = new QCheckBox(QStringLiteral("Select page"), panel);
         selectPage->setAccessibleName(selectPage->text());
         countRow->addWidget(selectPage, 0, Qt::AlignVCenter);
-        // The view keeps a bar for its bulk delete after "Select page", empty while nothing is
-        // ticked, that still takes a gap of the row's.
-        countRow->addSpacing(12);
         auto *tools = new QHBoxLayout;
         tools->setSpacing(4);
         auto *display = new QToolButton(panel);

@@ -587,6 +587,39 @@ private Q_SLOTS:
         QVERIFY(model.ticked.contains(QStringLiteral("s54")));
     }
 
+    // The bulk bar after "Select page" stands in the count row only while it holds an action
+    // to show: empty, it took a gap of the row's and set the box apart from the view switch.
+    void bulkBarStandsOnlyWithAnAction()
+    {
+        TickedSamplesModel model;
+        ListPage page;
+        page.setModel(&model, SamplesModel::Position);
+        page.setTicks(SamplesModel::Position, {});
+        auto *action = new QPushButton(QStringLiteral("Delete Selected (0)"));
+        action->hide();
+        page.bulkBar()->addWidget(action);
+        model.setRows(samples(10));
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *bar = page.findChild<QWidget *>(QStringLiteral("listBulkBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY(!bar->isVisible());
+        action->show();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(action->isVisible());
+        action->hide();
+        QTRY_VERIFY(!bar->isVisible());
+        // A page that hides its count row hides the bar with it, action or not.
+        action->show();
+        QTRY_VERIFY(bar->isVisible());
+        page.setCountRowVisible(false);
+        QVERIFY(!bar->isVisible());
+        page.setCountRowVisible(true);
+        QTRY_VERIFY(bar->isVisible());
+    }
+
     // The tick box over the rows says what it ticks, in the same words on every list: all
     // the rows listed while they stand on one page, the page shown past that.
     void selectBoxSaysWhatItTicks_data()

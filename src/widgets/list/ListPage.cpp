@@ -350,7 +350,20 @@ void ListPage::ensureTickRow()
     m_bulk->setContentsMargins(0, 0, 0, 0);
     m_bulk->setSpacing(6);
     m_bulkBar->hide();
+    // Its actions come and go with the ticks; the bar follows them (refreshBulkBar, through
+    // eventFilter).
+    m_bulkBar->installEventFilter(this);
     m_countRow->insertWidget(m_countRow->indexOf(m_selectPage) + 1, m_bulkBar, 0, Qt::AlignVCenter);
+}
+
+void ListPage::refreshBulkBar()
+{
+    // Only while it holds an action to show: an empty bar still took a gap of the count row.
+    bool holds = false;
+    for (int i = 0; i < m_bulk->count() && !holds; ++i)
+        if (const QWidget *action = m_bulk->itemAt(i)->widget())
+            holds = !action->isHidden();
+    m_bulkBar->setVisible(holds && m_tickColumn >= 0 && !m_count->isHidden());
 }
 
 QScrollArea *ListPage::ensureCardsScroll()
@@ -553,7 +566,7 @@ void ListPage::setTicks(int column, std::function<void()> clearAll)
     m_table->installEventFilter(this);
     ensureTickRow();
     m_selectPage->show();
-    m_bulkBar->show();
+    refreshBulkBar();
     keepInertColumns();
     refreshSelectPage();
 }
@@ -755,6 +768,15 @@ void ListPage::setGrowsWithRows(bool grows)
 
 bool ListPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // The bulk bar's actions are watched from the moment they are put in it: an action shown
+    // or hidden shows or hides the bar, which a hidden bar would not otherwise hear of.
+    if (watched == m_bulkBar && event->type() == QEvent::ChildAdded) {
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    } else if (m_bulkBar && watched->parent() == m_bulkBar
+               && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        refreshBulkBar();
+    }
     // Space ticks the current row.
     if (watched == m_table && m_tickColumn >= 0 && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && m_table->currentIndex().isValid()) {
@@ -951,7 +973,7 @@ void ListPage::setCountRowVisible(bool visible)
     m_switch->setVisible(visible);
     if (m_selectPage) {
         m_selectPage->setVisible(visible && m_tickColumn >= 0);
-        m_bulkBar->setVisible(visible && m_tickColumn >= 0);
+        refreshBulkBar();
     }
     for (int i = 0; i < m_tools->count(); ++i)
         if (QWidget *tool = m_tools->itemAt(i)->widget())

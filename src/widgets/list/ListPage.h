@@ -207,6 +207,7 @@ private:
     QFrame *ensureBanner();
     QScrollArea *ensureChips();
     void ensureTickRow();
+    void refreshBulkBar();
     void ensureSearchRow();
     QScrollArea *ensureCardsScroll();
     void ensureCards();
