@@ -228,10 +228,14 @@ private Q_SLOTS:
         screen = std::make_unique<AllBookingsScreen>(StateRegistry::instance().bookingsList());
         screen->show();
         QTRY_COMPARE(face(), StateView::Face::failed);
+        // Nothing is known of the bookings: neither the count nor the chip says "0".
+        QCOMPARE(count(), QString());
+        QCOMPARE(screen->findChild<QRadioButton *>("statusChip_all")->text(), QStringLiteral("All (---)"));
         server().onJson("GET", "/api/pathology/bookings", 200, listOf({booking(5)}));
         emit screen->findChild<StateView *>("bookingsState")->retry();
         QTRY_COMPARE(count(), QStringLiteral("1 Booking"));
         QCOMPARE(face(), StateView::Face::content);
+        QCOMPARE(screen->findChild<QRadioButton *>("statusChip_all")->text(), QStringLiteral("All (1)"));
     }
 
     void tableColumnWidths()

@@ -766,15 +766,21 @@ private Q_SLOTS:
         auto *state = step->findChild<StateView *>("catalogueState");
         QVERIFY(state);
         step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(2);
+        auto *tabs = step->findChild<QTabBar *>("catalogueTabs");
         if (!stored) {
             QCOMPARE(state->face(), StateView::Face::failed);
             QCOMPARE(state->errorText(), QStringLiteral("Catalogue under maintenance"));
             QCOMPARE(step->testModel()->rowCount(), 0);
             QVERIFY(step->findChildren<QWidget *>("masterRow").isEmpty());
+            // Nothing is known of the catalogue: no tab counts a "0".
+            QCOMPARE(tabs->tabText(0), QStringLiteral("By Master (---)"));
+            QCOMPARE(tabs->tabText(1), QStringLiteral("Profiles (---)"));
+            QCOMPARE(tabs->tabText(2), QStringLiteral("All Tests (---)"));
         } else {
             QCOMPARE(state->face(), StateView::Face::content);
             QVERIFY(state->failureBarShown());
             QCOMPARE(step->testModel()->rowCount(), 2);
+            QCOMPARE(tabs->tabText(2), QStringLiteral("All Tests (2)"));
         }
 
         QJsonObject good = wizardData();
@@ -788,6 +794,7 @@ private Q_SLOTS:
         QTRY_COMPARE(state->face(), StateView::Face::content);
         QTRY_VERIFY(!state->failureBarShown());
         QTRY_COMPARE(step->testModel()->rowCount(), 6);
+        QCOMPARE(tabs->tabText(2), QStringLiteral("All Tests (6)"));
     }
 
     void slowServerGivesTheOfflineNumber()

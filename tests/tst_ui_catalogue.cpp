@@ -12,6 +12,7 @@
 #include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/FigureStrip.h"
 #include "widgets/StateView.h"
 #include "widgets/list/RecordTableView.h"
 
@@ -583,6 +584,16 @@ private Q_SLOTS:
         StateView *face = shown.face();
         QVERIFY(face);
         QCOMPARE(face->face(), fails ? StateView::Face::failed : StateView::Face::empty);
+        // A list that could not be loaded is counted as nothing, not as none (the
+        // calculations view counts its formulas nowhere).
+        auto *count = shown.made.view->findChild<QLabel *>(QStringLiteral("listCount"));
+        QCOMPARE(count != nullptr, subTab != 4);
+        if (count) {
+            QCOMPARE(count->text().isEmpty(), fails);
+            QCOMPARE(count->text().contains(QLatin1Char('0')), !fails);
+        }
+        if (auto *figures = shown.made.view->findChild<FigureStrip *>(); figures && subTab == 3)
+            QCOMPARE(figures->figure(0)->value(), fails ? QStringLiteral("---") : QStringLiteral("0"));
         auto *pull = face->findChild<QPushButton *>("emptyMasterPullButton");
         QVERIFY(pull);
         QCOMPARE(pull->isVisible(), !fails);
@@ -600,6 +611,7 @@ private Q_SLOTS:
         QTest::mouseClick(face->findChild<QAbstractButton *>("stateRetry"), Qt::LeftButton);
         QTRY_COMPARE(server().requests("GET", path).size(), before + 1);
         QTRY_COMPARE(face->face(), StateView::Face::empty);
+        QVERIFY(!count || count->text().contains(QLatin1Char('0')));
         QCOMPARE(shown.pulls, 0);
     }
 

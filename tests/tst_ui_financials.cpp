@@ -224,6 +224,17 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QTabBar *>("ledgerTabs")->tabText(0), QStringLiteral("Income Ledger (1)"));
     }
 
+    // Ledgers that were never given are not counted: a failed first load leaves the tabs
+    // saying so rather than "0".
+    void failedFirstLoadCountsNothing()
+    {
+        server().onJson("GET", ledgerPath, 500, QJsonObject{{"message", "down"}});
+        auto screen = showScreen();
+        auto *tabs = screen->findChild<QTabBar *>("ledgerTabs");
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Income Ledger (---)"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Expense Ledger (---)"));
+    }
+
     void malformedRowIsSkippedWithANotice()
     {
         QJsonObject answer = body(2, 1);

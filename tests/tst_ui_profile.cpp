@@ -268,6 +268,14 @@ private Q_SLOTS:
         QVERIFY(face->isVisibleTo(screen.get()));
         QVERIFY(face->errorText().contains("unavailable"));
         QCOMPARE(screen->findChild<RecordTableView *>("loginHistoryTable")->model()->rowCount(), 0);
+        // Nor are records counted that were never given.
+        bool counted = false;
+        for (const QLabel *label : screen->findChildren<QLabel *>(QStringLiteral("profileChip")))
+            if (label->text().startsWith(QStringLiteral("Total Records: "))) {
+                QCOMPARE(label->text(), QStringLiteral("Total Records: ---"));
+                counted = true;
+            }
+        QVERIFY(counted);
     }
 
     // The chip reads the role as words, whatever case or separators the server keeps it in.

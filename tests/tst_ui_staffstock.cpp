@@ -11,6 +11,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StateView.h"
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionFrame>
 #include <QTest>
 
@@ -111,6 +113,23 @@ private Q_SLOTS:
         QVERIFY(!act(page->list(), "toggle", 9));
         QVERIFY(act(page->list(), "toggle", 7));
         QTRY_VERIFY(page->findChild<ModalOverlay *>());
+    }
+
+    // Staff never given are not counted: after a failed first load the chips say so rather
+    // than "0", and a good load counts them.
+    void failedFirstLoadCountsNothing()
+    {
+        server().onJson("GET", "/api/pathology/staff", 500, QJsonObject{{"message", "down"}});
+        auto screen = std::make_unique<StaffManagementScreen>(StateRegistry::instance().staff());
+        screen->resize(1300, 900);
+        screen->show();
+        QTRY_COMPARE(StateRegistry::instance().staff().directory().status(), LoadStatus::failed);
+        for (const auto &[key, words] : {std::pair{"all", "All (---)"}, std::pair{"active", "Active (---)"},
+                                         std::pair{"deactivated", "Deactivated (---)"}})
+            QCOMPARE(screen->findChild<QRadioButton *>(QStringLiteral("staffChip_") + QLatin1String(key))->text(), QString::fromLatin1(words));
+        server().onJson("GET", "/api/pathology/staff", 200, staffBody);
+        emit screen->findChild<StateView *>()->retry();
+        QTRY_COMPARE(screen->findChild<QRadioButton *>(QStringLiteral("staffChip_all"))->text(), QStringLiteral("All (1)"));
     }
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, what

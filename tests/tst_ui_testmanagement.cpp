@@ -156,6 +156,16 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<TestEditorForm *>() != nullptr, subTab == 2);
     }
 
+    // A list whose load failed is counted in the header as not known, never as none (the
+    // header test above has the counts of lists that loaded).
+    void headerCountsOnlyWhatLoaded()
+    {
+        server().onJson("GET", "/api/pathology/departments", 500, QJsonObject{{"message", "Database offline"}});
+        auto screen = showScreen(0);
+        QTRY_COMPARE(screen->findChild<QLabel *>("testManagementSubtitle")->text(),
+                     QStringLiteral("Master units (---) \u2022 Diagnostic departments"));
+    }
+
     // The filter bar's three actions stand at one height with room between them, and the
     // page's column keeps to its widest, centred, on a wide window.
     void layout_data()

@@ -10,6 +10,10 @@ inline const QString kNotGiven = QStringLiteral("---");
 
 inline QString orDashes(const QString &text) { return text.trimmed().isEmpty() ? kNotGiven : text; }
 
+// How many a list holds, or "---" while it is not known (never loaded, or its load failed):
+// a "0" would say the laboratory has none.
+inline QString countOr(bool known, qsizetype count) { return known ? QString::number(count) : kNotGiven; }
+
 // A booking or invoice that names no doctor is a walk-in's: that is what the server means by it.
 inline QString doctorOrWalkIn(const QString &doctorName)
 {

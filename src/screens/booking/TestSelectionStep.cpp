@@ -435,12 +435,16 @@ void TestSelectionStep::refreshCatalogue()
         rebuildMasters();
     if (m_catalogue.testPackages() != m_builtProfiles || (m_profileRows.isEmpty() && !m_catalogue.testPackages().isEmpty()))
         rebuildProfiles();
-    m_tabs->setTabText(0, tr("By Master (%1)").arg(active.size()));
-    m_tabs->setTabText(1, tr("Profiles (%1)").arg(m_catalogue.testPackages().size()));
-    m_tabs->setTabText(2, tr("All Tests (%1)").arg(tests.size()));
-    m_mastersBrowse->setText(tr("Browse All Tests (%1)").arg(tests.size()));
+    // Lists not loaded yet, or whose load failed, are counted as not known; a copy of the
+    // laboratory's catalogue kept on this computer is known, and listed.
+    const bool testsKnown = m_catalogue.catalogueLoad().hasValue() || m_catalogue.hasLaboratoryTests();
+    const QString testCount = GivenText::countOr(testsKnown, tests.size());
+    m_tabs->setTabText(0, tr("By Master (%1)").arg(GivenText::countOr(testsKnown, active.size())));
+    m_tabs->setTabText(1, tr("Profiles (%1)").arg(GivenText::countOr(m_catalogue.packagesLoad().hasValue(), m_catalogue.testPackages().size())));
+    m_tabs->setTabText(2, tr("All Tests (%1)").arg(testCount));
+    m_mastersBrowse->setText(tr("Browse All Tests (%1)").arg(testCount));
     m_mastersBrowse->setAccessibleName(m_mastersBrowse->text());
-    m_profilesBrowse->setText(tr("All Tests (%1)").arg(tests.size()));
+    m_profilesBrowse->setText(tr("All Tests (%1)").arg(testCount));
     m_profilesBrowse->setAccessibleName(m_profilesBrowse->text());
     m_refresh->setEnabled(!m_catalogue.isLoading());
     refresh();

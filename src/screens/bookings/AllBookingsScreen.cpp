@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "frame/Router.h"
 #include "models/BookingsTableModel.h"
+#include "models/GivenText.h"
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
@@ -162,7 +163,8 @@ void AllBookingsScreen::refresh()
     // The rows are kept by booking: selection, current row, cards and scroll stay on them.
     if (loadable.hasValue())
         m_model->setRows(loadable.value());
-    const QString all = QStringLiteral("All (%1)").arg(m_model->rowCount());
+    // Before the bookings were ever given (loading, or the load failed) they are not counted.
+    const QString all = QStringLiteral("All (%1)").arg(GivenText::countOr(loadable.hasValue(), m_model->rowCount()));
     m_list->setChipText(QStringLiteral("all"), all);
     m_list->setState(loadable);
 }

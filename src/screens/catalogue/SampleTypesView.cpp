@@ -2,6 +2,7 @@
 
 #include "models/CatalogRules.h"
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "providers/CatalogDeskProvider.h"
 #include "screens/catalogue/CatalogueActions.h"
 #include "screens/catalogue/CatalogueListFrame.h"
@@ -131,7 +132,8 @@ void SampleTypesView::refresh()
 {
     const QList<SampleTypeModel> &types = m_desk.sampleTypes().value();
     const QList<TestModel> &tests = m_desk.tests();
-    m_figures->figure(0)->setValue(QString::number(types.size()));
+    // Sample types never given (loading, or the load failed) are not counted.
+    m_figures->figure(0)->setValue(GivenText::countOr(m_desk.sampleTypes().hasValue(), types.size()));
     m_figures->figure(1)->setValue(QString::number(CatalogRules::testsWithSpecimen(tests)));
     const QString search = m_search->text();
     QList<CatalogTableModel::Row> rows;

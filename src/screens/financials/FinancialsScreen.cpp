@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/FinanceEntryDraft.h"
+#include "models/GivenText.h"
 #include "providers/FinancialsProvider.h"
 #include "screens/financials/FinanceEntrySheet.h"
 #include "screens/financials/LedgerViews.h"
@@ -215,8 +216,10 @@ void FinancialsScreen::refresh()
         net->setHint(wide ? QStringLiteral("Net Deficit (Loss)") : QStringLiteral("Loss"));
 
     // A tab's text set again lays the whole bar out again, even the same text.
-    const QString tabTexts[] = {QStringLiteral("Income Ledger (%1)").arg(m_financials.incomes().size()),
-                                QStringLiteral("Expense Ledger (%1)").arg(m_financials.expenses().size())};
+    // Before the ledgers were ever given (loading, or the load failed) they are not counted.
+    const bool counted = m_financials.hasLoaded();
+    const QString tabTexts[] = {QStringLiteral("Income Ledger (%1)").arg(GivenText::countOr(counted, m_financials.incomes().size())),
+                                QStringLiteral("Expense Ledger (%1)").arg(GivenText::countOr(counted, m_financials.expenses().size()))};
     for (int tab = 0; tab < 2; ++tab) {
         if (m_tabs->tabText(tab) != tabTexts[tab])
             m_tabs->setTabText(tab, tabTexts[tab]);

@@ -430,7 +430,7 @@ void ProfileScreen::refresh()
     // Rows kept through a failed reload stay, under the list's failure bar.
     const Loadable<QList<LoginHistoryRow>> &history = m_state->historyLoad();
     m_historyModel->setRows(history.value());
-    m_recordCount->setText(QStringLiteral("Total Records: %1").arg(history.value().size()));
+    m_recordCount->setText(QStringLiteral("Total Records: %1").arg(GivenText::countOr(history.hasValue(), history.value().size())));
     m_refreshHistory->setEnabled(!history.isLoading());
     m_history->setState(history);
 }

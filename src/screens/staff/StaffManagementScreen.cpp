@@ -1,6 +1,7 @@
 #include "screens/staff/StaffManagementScreen.h"
 
 #include "config/AppTheme.h"
+#include "models/GivenText.h"
 #include "models/ListRoles.h"
 #include "models/StaffRules.h"
 #include "models/StaffTableModel.h"
@@ -218,9 +219,11 @@ void StaffManagementScreen::refresh()
     if (directory.hasValue())
         m_model->setRows(m_staff.staff());
     const StaffRules::Counts counts = StaffRules::counts(m_staff.staff());
-    m_list->setChipText(QStringLiteral("all"), QStringLiteral("All (%1)").arg(counts.all));
-    m_list->setChipText(QStringLiteral("active"), QStringLiteral("Active (%1)").arg(counts.active));
-    m_list->setChipText(QStringLiteral("deactivated"), QStringLiteral("Deactivated (%1)").arg(counts.deactivated));
+    // Before the staff were ever given (loading, or the load failed) they are not counted.
+    const auto n = [&](qsizetype count) { return GivenText::countOr(directory.hasValue(), count); };
+    m_list->setChipText(QStringLiteral("all"), QStringLiteral("All (%1)").arg(n(counts.all)));
+    m_list->setChipText(QStringLiteral("active"), QStringLiteral("Active (%1)").arg(n(counts.active)));
+    m_list->setChipText(QStringLiteral("deactivated"), QStringLiteral("Deactivated (%1)").arg(n(counts.deactivated)));
     m_list->setState(directory);
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "frame/PageHost.h"
+#include "models/GivenText.h"
 #include "models/MasterPullSummary.h"
 #include "providers/TestManagementState.h"
 #include "widgets/AppStyle.h"
@@ -64,13 +65,14 @@ QString TestManagementScreen::tabIcon(int subTab)
 
 QString TestManagementScreen::tabSubtitle() const
 {
-    const auto n = [](qsizetype count) { return QString::number(count); };
+    // A list not loaded yet, or whose load failed, is counted as not known.
+    const auto n = [](const auto &load) { return GivenText::countOr(load.hasValue(), load.value().size()); };
     switch (m_subTab) {
-    case 0: return QStringLiteral("Master units (") + n(m_state->departments().size()) + QStringLiteral(") \u2022 Diagnostic departments");
-    case 1: return QStringLiteral("Health profiles (") + n(m_state->packages().size()) + QStringLiteral(") \u2022 Multi-test packages");
-    case 2: return QStringLiteral("Test catalog (") + n(m_state->tests().size()) + QStringLiteral(") \u2022 Parameters & normal ranges");
-    case 3: return QStringLiteral("Specimen types (") + n(m_state->sampleTypes().size()) + QStringLiteral(") \u2022 Collection tubes");
-    case 4: return QStringLiteral("Formula engine (") + n(m_state->calculations().size()) + QStringLiteral(") \u2022 Auto calculations");
+    case 0: return QStringLiteral("Master units (") + n(m_state->departmentsLoad()) + QStringLiteral(") \u2022 Diagnostic departments");
+    case 1: return QStringLiteral("Health profiles (") + n(m_state->packagesLoad()) + QStringLiteral(") \u2022 Multi-test packages");
+    case 2: return QStringLiteral("Test catalog (") + n(m_state->testsLoad()) + QStringLiteral(") \u2022 Parameters & normal ranges");
+    case 3: return QStringLiteral("Specimen types (") + n(m_state->sampleTypesLoad()) + QStringLiteral(") \u2022 Collection tubes");
+    case 4: return QStringLiteral("Formula engine (") + n(m_state->calculationsLoad()) + QStringLiteral(") \u2022 Auto calculations");
     default: return QStringLiteral("Laboratory test parameters and profiles");
     }
 }

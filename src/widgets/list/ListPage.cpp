@@ -915,7 +915,10 @@ void ListPage::refreshPage(bool unseenToo)
     }
     m_refreshPending = false;
     const int filtered = m_pages->filteredCount();
-    m_count->setText(m_countText(filtered));
+    // While the first load runs, or after it failed, the page claims no number: a "0" would
+    // say the laboratory has none.
+    const bool countKnown = m_hasValue || (m_status != LoadStatus::loading && m_status != LoadStatus::failed);
+    m_count->setText(countKnown ? m_countText(filtered) : QString());
     refreshFace();
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
     m_pager->setVisible(m_paged && filtered > (m_pagerOverOnePage ? m_pages->pageSize() : 0));
