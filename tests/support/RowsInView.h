@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 
@@ -51,7 +52,7 @@ inline void deskPageRows(const QStringList &pages = {})
 }
 
 // Fails the running test unless `table`, once it holds its rows and is laid out, shows at
-// least eight of them.
+// least eight of them, and all its columns without scrolling sideways.
 inline void verifyEightRowsInView(const RecordTableView *table)
 {
     QVERIFY(table);
@@ -59,4 +60,8 @@ inline void verifyEightRowsInView(const RecordTableView *table)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QTest::qWait(50);
     QVERIFY2(rowsInView(table) >= 8, qPrintable(QStringLiteral("%1 rows in view").arg(rowsInView(table))));
+    QVERIFY2(table->horizontalScrollBar()->maximum() == 0,
+             qPrintable(QStringLiteral("the columns are %1 px wider than the table's %2")
+                            .arg(table->horizontalScrollBar()->maximum())
+                            .arg(table->viewport()->width())));
 }

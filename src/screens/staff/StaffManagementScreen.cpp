@@ -36,7 +36,9 @@ namespace {
 
 QList<qreal> staffColumnWidths(qreal available)
 {
-    const qreal w = std::max<qreal>(1040, available);
+    // The floor stays under the table's room at a desk's 1366x768 window (1036 px), so that
+    // every column shows there without scrolling sideways.
+    const qreal w = std::max<qreal>(1000, available);
     const qreal r = w - 50 - 170 - 120 - 180;
     return {50, 0.30 * r, 0.42 * r, 0.28 * r, 170, 120, 180};
 }
