@@ -114,6 +114,39 @@ private Q_SLOTS:
         QCOMPARE(card->focusPolicy(), Qt::TabFocus);
     }
 
+    // A figure too wide for its card is drawn smaller, whole, rather than cut: a loss read as
+    // "−₹30,980...." is no figure. Only a card far too narrow for it cuts it.
+    void figureShrinksRatherThanCut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("room to spare") << 400 << false << false;
+        QTest::newRow("a little narrow") << 190 << true << false;
+        QTest::newRow("far too narrow") << 110 << true << true;
+    }
+    void figureShrinksRatherThanCut()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, cut);
+        FigureStrip strip;
+        strip.setTextSizes(12.5, 24);
+        FigureCard *card = strip.addFigure(QStringLiteral("Net Profit / Loss"), AppTheme::danger, FigureCard::Look::filled);
+        card->setValue(QStringLiteral("\u2212\u20B930,980.00"));
+        strip.resize(width, 160);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        ElidedLabel *figure = card->valueLabel();
+        QTRY_VERIFY(figure->width() > 0);
+        QCOMPARE(figure->isElided(), cut);
+        QCOMPARE(figure->displayedFont().pixelSize() < figure->font().pixelSize(), shrunk);
+        if (!cut)
+            QVERIFY(QFontMetricsF(figure->displayedFont()).horizontalAdvance(figure->text()) <= figure->contentsRect().width());
+        // Never smaller than two thirds of its size.
+        QVERIFY(figure->displayedFont().pixelSize() * 3 >= figure->font().pixelSize() * 2 - 3);
+    }
+
     // A title too long for its card wraps whole onto more lines rather than being cut.
     void longTitleWrapsWhole()
     {

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent)
     : QWidget(parent)
 {
@@ -36,6 +38,26 @@ void ElidedLabel::setColor(const QColor &color)
     setPalette(p);
 }
 
+void ElidedLabel::setShrinksToFit(bool shrinks)
+{
+    if (shrinks == m_shrinks)
+        return;
+    m_shrinks = shrinks;
+    forgetShown();
+    refreshTooltip();
+    update();
+}
+
+QFont ElidedLabel::scaledFont(qreal scale) const
+{
+    QFont scaled = font();
+    if (scaled.pixelSize() > 0)
+        scaled.setPixelSize(std::max(1, int(scaled.pixelSize() * scale)));
+    else
+        scaled.setPointSizeF(scaled.pointSizeF() * scale);
+    return scaled;
+}
+
 QString ElidedLabel::displayedText() const
 {
     const int width = contentsRect().width();
@@ -48,13 +70,34 @@ QString ElidedLabel::displayedText() const
         m_advance = QFontMetricsF(m_shownFont).horizontalAdvance(m_text);
     // The text is cut only where it is wider than the room, as the font's own eliding
     // measures it (unrounded).
-    if (m_advance <= width)
+    if (m_advance <= width) {
+        m_drawnFont = m_shownFont;
         return m_text;
+    }
     if (width != m_shownWidth) {
-        m_shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width);
         m_shownWidth = width;
+        m_drawnFont = m_shownFont;
+        bool fits = false;
+        if (m_shrinks && width > 0) {
+            // The largest size, from the room's share of the text's width down to two thirds,
+            // at which the whole text fits.
+            constexpr qreal smallest = 2.0 / 3.0;
+            for (qreal scale = width / m_advance; scale >= smallest && !fits; scale -= 0.02) {
+                m_drawnFont = scaledFont(scale);
+                fits = QFontMetricsF(m_drawnFont).horizontalAdvance(m_text) <= width;
+            }
+            if (!fits)
+                m_drawnFont = scaledFont(smallest);
+        }
+        m_shown = fits ? m_text : QFontMetrics(m_drawnFont).elidedText(m_text, Qt::ElideRight, width);
     }
     return m_shown;
+}
+
+QFont ElidedLabel::displayedFont() const
+{
+    displayedText();
+    return m_drawnFont;
 }
 
 bool ElidedLabel::isElided() const { return displayedText() != m_text; }
@@ -75,7 +118,9 @@ void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(contentsRect(), int(m_alignment) | Qt::TextSingleLine, displayedText());
+    const QString shown = displayedText();
+    painter.setFont(m_drawnFont);
+    painter.drawText(contentsRect(), int(m_alignment) | Qt::TextSingleLine, shown);
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)

@@ -12,8 +12,13 @@ public:
     void setText(const QString &text);
     void setAlignment(Qt::Alignment alignment);
     void setColor(const QColor &color);
+    // A figure (an amount, a count) is not to be read cut: its type shrinks to fit the room,
+    // down to two thirds of its size, and only past that is it cut.
+    void setShrinksToFit(bool shrinks);
     bool isElided() const;
     QString displayedText() const;
+    // The font the text is drawn in: the label's, or smaller where it shrinks to fit.
+    QFont displayedFont() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +39,8 @@ private:
         m_shownWidth = -1;
         m_advance = -1;
     }
+    // The label's font at `scale` of its size.
+    QFont scaledFont(qreal scale) const;
 
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -42,4 +49,7 @@ private:
     // The whole text's width, unrounded, in the font it was measured in; below 0 until then.
     mutable qreal m_advance = -1;
     mutable QFont m_shownFont;
+    bool m_shrinks = false;
+    // What the text is drawn in, worked out with m_shown.
+    mutable QFont m_drawnFont;
 };

@@ -42,6 +42,7 @@ FigureCard::FigureCard(const QString &title, const QColor &accent, Look look, QW
     top->addWidget(m_title, 1, Qt::AlignVCenter);
     column->addLayout(top);
     m_value = new ElidedLabel(QString(), this);
+    m_value->setShrinksToFit(true);
     column->addWidget(m_value);
     m_hint = new ElidedLabel(QString(), this);
     m_hint->hide();
