@@ -10,6 +10,7 @@
 #include "services/UnconfirmedPayments.h"
 #include "services/api/ApiRequest.h"
 #include "screens/bookings/BookingPaymentSheet.h"
+#include "screens/invoices/InvoiceKit.h"
 #include "screens/invoices/InvoiceBreakdownDialog.h"
 #include "screens/invoices/InvoiceCard.h"
 #include "screens/invoices/InvoiceOutputs.h"
@@ -924,6 +925,24 @@ private Q_SLOTS:
         QTest::newRow("just wide") << 540 << false;
         QTest::newRow("full width") << 1366 << false;
     }
+    // An amount with less room than it needs is drawn smaller, whole (a text line is cut):
+    // the due, the prices, the payments and the totals of the invoice's sheets and receipt.
+    void amountsShrinkRatherThanCut()
+    {
+        QWidget holder;
+        ElidedLabel *amount = InvoiceKit::figure(QStringLiteral("\u20B912,34,567.00"), 17, QFont::ExtraBold, AppTheme::danger, &holder);
+        ElidedLabel *words = InvoiceKit::line(QStringLiteral("\u20B912,34,567.00"), 17, QFont::ExtraBold, AppTheme::danger, &holder);
+        for (ElidedLabel *label : {amount, words})
+            label->setFixedWidth(label->sizeHint().width() * 4 / 5);
+        words->move(0, 40);
+        holder.resize(300, 80);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QVERIFY(!amount->isElided());
+        QVERIFY(amount->displayedFont().pixelSize() < amount->font().pixelSize());
+        QVERIFY(words->isElided());
+    }
+
     void receiptCaptionsAreWhole()
     {
         QFETCH(int, windowWidth);

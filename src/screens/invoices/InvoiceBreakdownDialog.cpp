@@ -41,7 +41,7 @@ QWidget *breakdownRow(const QString &label, const QColor &colour, const Money &a
     layout->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, AppTheme::inkSecondary, row), 1);
     const Money unsigned_ = amount.isNegative() ? Money::ofPaise(0) - amount : amount;
     const QString figure = amount.known() ? prefix + unsigned_.text() : kMoneyNotKnown;
-    auto *value = InvoiceKit::line(figure, size,
+    auto *value = InvoiceKit::figure(figure, size,
                                    bold ? QFont::Bold : QFont::DemiBold, colour, row);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("amount_") + QString(label).remove(QLatin1Char(' ')).remove(QLatin1Char('/')));
@@ -57,7 +57,7 @@ QWidget *infoColumn(const QString &caption, const QString &value, const QColor &
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(3);
     layout->addWidget(InvoiceKit::line(caption, 10.5, QFont::Bold, AppTheme::muted, column));
-    layout->addWidget(InvoiceKit::line(value, 13, QFont::Bold, colour, column));
+    layout->addWidget(InvoiceKit::figure(value, 13, QFont::Bold, colour, column));
     return column;
 }
 
@@ -106,7 +106,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 5, 0, 5);
             rowLayout->addWidget(InvoiceKit::line(inv.tests[i].name, 13, QFont::Medium, AppTheme::ink, row), 1);
-            auto *price = InvoiceKit::line(inv.tests[i].price.text(), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
+            auto *price = InvoiceKit::figure(inv.tests[i].price.text(), 13, QFont::DemiBold, AppTheme::inkSecondary, row);
             price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rowLayout->addWidget(price);
             lines->addWidget(row);
@@ -154,7 +154,7 @@ QWidget *buildBody(const InvoiceModel &inv)
             layout->addWidget(InvoiceKit::icon(QStringLiteral("receipt_long"), AppTheme::muted, 15, row));
             layout->addWidget(InvoiceKit::line(GivenText::orDashes(KeyText::paymentMode(payment.paymentMode)) + QStringLiteral("  \u2022  ") + InvoiceRules::cardDate(payment.createdAt),
                                                12.5, QFont::Medium, AppTheme::muted, row), 1);
-            auto *amount = InvoiceKit::line(payment.amount.text(), 13, QFont::Bold, AppTheme::accentBright, row);
+            auto *amount = InvoiceKit::figure(payment.amount.text(), 13, QFont::Bold, AppTheme::accentBright, row);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             layout->addWidget(amount);
             column->addWidget(row);

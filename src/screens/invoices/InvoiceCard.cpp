@@ -28,7 +28,7 @@ QWidget *amountColumn(const QString &label, const QString &value, const QColor &
     if (isBadge) {
         layout->addWidget(InvoiceKit::pill(value, AppTheme::warningIcon, StatusPill::ground(Tone::warning), 11.5, column), 0, Qt::AlignLeft);
     } else {
-        layout->addWidget(InvoiceKit::line(value, isBold ? 14 : 13, isBold ? QFont::Bold : QFont::Medium, colour, column));
+        layout->addWidget(InvoiceKit::figure(value, isBold ? 14 : 13, isBold ? QFont::Bold : QFont::Medium, colour, column));
     }
     column->setAccessibleName(label + QStringLiteral(": ") + value);
     return column;

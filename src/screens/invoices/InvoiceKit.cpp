@@ -42,6 +42,13 @@ ElidedLabel *line(const QString &text, qreal size, QFont::Weight weight, const Q
     return label;
 }
 
+ElidedLabel *figure(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
+{
+    ElidedLabel *label = line(text, size, weight, color, parent);
+    label->setShrinksToFit(true);
+    return label;
+}
+
 QLabel *paragraph(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

@@ -28,6 +28,9 @@ private:
 
 // One line in a font and colour, cut with an ellipsis when it does not fit.
 ElidedLabel *line(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent = nullptr);
+// An amount or other figure on one line: drawn smaller where it does not fit, never cut
+// while two thirds of its size still holds it whole.
+ElidedLabel *figure(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent = nullptr);
 // Wrapping text in a font and colour.
 QLabel *paragraph(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent = nullptr);
 // An icon of the set, `size` pixels, in a fixed box.

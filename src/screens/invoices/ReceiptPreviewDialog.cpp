@@ -527,7 +527,7 @@ QWidget *ReceiptPreviewDialog::buildItems()
         if (!category.isEmpty() && category != QLatin1String("General"))
             texts->addWidget(InvoiceKit::line(category, size - 2, QFont::Normal, quietInk, line));
         row->addLayout(texts, 1);
-        auto *price = InvoiceKit::line(InvoiceRules::inr(test.price), size, QFont::Bold, AppTheme::ink, line);
+        auto *price = InvoiceKit::figure(InvoiceRules::inr(test.price), size, QFont::Bold, AppTheme::ink, line);
         price->setFixedWidth(amountWidth);
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(price);
@@ -555,7 +555,7 @@ QWidget *ReceiptPreviewDialog::buildPayments()
         row->setContentsMargins(6, 4, 6, 4);
         const int shares[] = {3, 2, 3};
         for (int i = 0; i < 3; ++i) {
-            auto *cell = InvoiceKit::line(texts[i], size, i == 0 ? QFont::Normal : weight, colours[i], line);
+            auto *cell = InvoiceKit::figure(texts[i], size, i == 0 ? QFont::Normal : weight, colours[i], line);
             if (i == 2)
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             // A payment's cells are read with their column's heading.
@@ -603,7 +603,7 @@ QWidget *ReceiptPreviewDialog::buildSummary()
         row->setContentsMargins(8, 4, 8, 4);
         row->addWidget(InvoiceKit::line(label, size, bold ? QFont::Bold : QFont::Medium, labelColour, line), 1);
         const QString figure = InvoiceRules::inr(value);
-        auto *v = InvoiceKit::line(figure, size, bold ? QFont::Bold : QFont::DemiBold, valueColour, line);
+        auto *v = InvoiceKit::figure(figure, size, bold ? QFont::Bold : QFont::DemiBold, valueColour, line);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(v);
         line->setAccessibleName(label + QStringLiteral(": ") + figure);

@@ -117,7 +117,7 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     auto *dueRow = new QHBoxLayout(dueBox);
     dueRow->setContentsMargins(14, 12, 14, 12);
     dueRow->addWidget(InvoiceKit::line(QStringLiteral("Outstanding Due Amount:"), 13.5, QFont::DemiBold, AppTheme::inkSecondary, dueBox), 1);
-    auto *due = InvoiceKit::line(m_invoice.dueAmount.text(), 17, QFont::ExtraBold,
+    auto *due = InvoiceKit::figure(m_invoice.dueAmount.text(), 17, QFont::ExtraBold,
                                  m_invoice.dueAmount.known() ? AppTheme::danger : AppTheme::muted, dueBox);
     due->setObjectName(QStringLiteral("outstandingDue"));
     due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
