@@ -587,6 +587,43 @@ private Q_SLOTS:
         QVERIFY(model.ticked.contains(QStringLiteral("s54")));
     }
 
+    // In a row too narrow for the count, the switch's words and the page's buttons, the
+    // switch shows its icons alone (its buttons keep their names) rather than cut words; with
+    // room again the words come back.
+    void narrowSwitchKeepsItsIcons()
+    {
+        TickedSamplesModel model;
+        // In a column that gives it its width, as a page's column does, whatever it asks for.
+        QWidget column;
+        column.resize(900, 600);
+        ListPage page(&column);
+        page.setModel(&model, SamplesModel::Position);
+        page.setCountText([](int n) { return QStringLiteral("%1 Bookings Registered Today").arg(n); });
+        model.setRows(samples(10));
+        page.setState(LoadStatus::loaded, true, std::nullopt);
+        page.resize(900, 600);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        auto *table = page.findChild<QRadioButton *>(QStringLiteral("tableViewButton"));
+        auto *cards = page.findChild<QRadioButton *>(QStringLiteral("cardsViewButton"));
+        QVERIFY(table && cards);
+        QCOMPARE(table->text(), QStringLiteral("Table View"));
+        QCOMPARE(cards->text(), QStringLiteral("Cards View"));
+
+        page.resize(380, 600);
+        QTRY_COMPARE(table->text(), QString());
+        QCOMPARE(cards->text(), QString());
+        QCOMPARE(table->accessibleName(), QStringLiteral("Table View"));
+        QCOMPARE(cards->toolTip(), QStringLiteral("Cards View"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // What the row holds now fits it.
+        QVERIFY(page.findChild<QFrame *>(QStringLiteral("viewModeSwitch"))->geometry().right() <= page.width());
+
+        page.resize(900, 600);
+        QTRY_COMPARE(table->text(), QStringLiteral("Table View"));
+        QCOMPARE(cards->toolTip(), QString());
+    }
+
     // The bulk bar after "Select page" stands in the count row only while it holds an action
     // to show: empty, it took a gap of the row's and set the box apart from the view switch.
     void bulkBarStandsOnlyWithAnAction()

@@ -845,6 +845,8 @@ void ListPage::showEvent(QShowEvent *event)
     // Before the first paint, so that it is drawn as it stands.
     if (m_refreshPending)
         refreshPage();
+    else
+        fitSwitch();
     // The list loads when the page first opens; the frame keeps the page alive, so coming
     // back shows what was loaded.
     if (m_shown)
@@ -919,6 +921,7 @@ void ListPage::refreshPage(bool unseenToo)
     // say the laboratory has none.
     const bool countKnown = m_hasValue || (m_status != LoadStatus::loading && m_status != LoadStatus::failed);
     m_count->setText(countKnown ? m_countText(filtered) : QString());
+    fitSwitch();
     refreshFace();
     m_pager->setState(filtered, m_pages->shownPage(), m_pages->pageSize());
     m_pager->setVisible(m_paged && filtered > (m_pagerOverOnePage ? m_pages->pageSize() : 0));
@@ -968,6 +971,32 @@ void ListPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     followWindow();
+    fitSwitch();
+}
+
+void ListPage::fitSwitch()
+{
+    // In a row too narrow for the count, the switch's words and the page's own buttons, the
+    // words give way to the icons (the buttons keep their names, said and shown as tips)
+    // rather than being cut. Measured only as it shows, in the style it shows in.
+    if (!isVisible())
+        return;
+    const int spacing = std::max(0, m_countRow->spacing());
+    // The switch's width with its words: as it stands, or as it stood before it gave them up.
+    if (!m_switchCompact)
+        m_switchFullWidth = m_switch->sizeHint().width();
+    int needed = (m_count->isHidden() ? 0 : m_count->fontMetrics().horizontalAdvance(m_count->text())) + spacing + m_switchFullWidth;
+    for (int i = 0; i < m_tools->count(); ++i)
+        if (const QWidget *tool = m_tools->itemAt(i)->widget(); tool && !tool->isHidden())
+            needed += spacing + tool->sizeHint().width();
+    const bool compact = !m_switch->isHidden() && needed > width();
+    if (compact == m_switchCompact)
+        return;
+    m_switchCompact = compact;
+    for (QRadioButton *mode : {m_tableMode, m_cardsMode}) {
+        mode->setText(compact ? QString() : mode->accessibleName());
+        mode->setToolTip(compact ? mode->accessibleName() : QString());
+    }
 }
 
 void ListPage::setCountRowVisible(bool visible)

@@ -220,6 +220,7 @@ private:
     void catchUp() const;
     void fitCards();
     void followWindow();
+    void fitSwitch();
     void refreshSelectPage();
     void keepInertColumns();
     // Puts the filter between the model and the pages where the list can be narrowed, and
@@ -279,6 +280,9 @@ private:
     QRadioButton *m_cardsMode = nullptr;
     QHBoxLayout *m_tools = nullptr;
     QFrame *m_switch = nullptr;
+    // The view switch shows its icons alone where the count row has no room for its words.
+    bool m_switchCompact = false;
+    int m_switchFullWidth = 0;
     QCheckBox *m_selectPage = nullptr;
     QWidget *m_bulkBar = nullptr;
     QHBoxLayout *m_bulk = nullptr;
