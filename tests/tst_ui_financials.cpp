@@ -224,6 +224,16 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QTabBar *>("ledgerTabs")->tabText(0), QStringLiteral("Income Ledger (1)"));
     }
 
+    // In a narrow window the title wraps rather than being cut by the Refresh button.
+    void narrowTitleWraps()
+    {
+        auto screen = showScreen(560);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto *title = screen->findChild<QLabel *>("financialsTitle");
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) > title->width());
+        verifyWholeText(title);
+    }
+
     // Ledgers that were never given are not counted: a failed first load leaves the tabs
     // saying so rather than "0".
     void failedFirstLoadCountsNothing()

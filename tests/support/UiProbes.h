@@ -89,6 +89,21 @@ inline bool shown(QWidget *root, const char *name)
     return w && w->isVisibleTo(root);
 }
 
+// Fails the running test unless `label` shows its whole text: on one line where it has the
+// room, else wrapped onto as many as it needs, never cut at its edge nor standing past its
+// window's.
+inline void verifyWholeText(const QLabel *label)
+{
+    QVERIFY(label);
+    QVERIFY2(label->mapTo(label->window(), QPoint(label->width(), 0)).x() <= label->window()->width(),
+             qPrintable(label->text() + QStringLiteral(" runs past the window")));
+    const int oneLine = label->fontMetrics().horizontalAdvance(label->text());
+    if (oneLine <= label->contentsRect().width())
+        return;
+    QVERIFY2(label->wordWrap(), qPrintable(label->text() + QStringLiteral(" is cut")));
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text() + QStringLiteral(" is cut below")));
+}
+
 inline QStringList labelTexts(const QWidget *root)
 {
     QStringList texts;

@@ -19,6 +19,7 @@
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
+#include "widgets/WrapLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -277,7 +278,9 @@ QWidget *FinancialsScreen::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(Icons::label(QStringLiteral("payments"), AppTheme::accent, 28, header));
-    auto *title = new QLabel(QStringLiteral("Income & Expense Summary (P&L)"), header);
+    // A narrow window wraps the title rather than cutting it.
+    auto *title = new WrapLabel(QStringLiteral("Income & Expense Summary (P&L)"), header);
+    title->setWordWrap(true);
     title->setObjectName(QStringLiteral("financialsTitle"));
     AppStyle::setTextRole(title, AppTheme::TextRole::heading, 22, QFont::Bold);
     row->addWidget(title, 1);

@@ -93,10 +93,13 @@ QWidget *InventoryScreen::buildHeader()
     row->addWidget(Icons::label(QStringLiteral("inventory_2"), AppTheme::accent, 32, header));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Stock & Reagent Inventory"), header);
+    // A narrow window wraps the titles rather than cutting them.
+    auto *title = new WrapLabel(QStringLiteral("Stock & Reagent Inventory"), header);
+    title->setWordWrap(true);
     AppStyle::setTextRole(title, AppTheme::TextRole::heading);
     titles->addWidget(title);
-    auto *subtitle = new QLabel(QStringLiteral("Live stock levels, reorder alerts & movement logs"), header);
+    auto *subtitle = new WrapLabel(QStringLiteral("Live stock levels, reorder alerts & movement logs"), header);
+    subtitle->setWordWrap(true);
     AppStyle::setTextRole(subtitle, AppTheme::TextRole::caption);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);

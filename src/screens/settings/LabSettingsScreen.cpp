@@ -175,7 +175,9 @@ QWidget *LabSettingsScreen::buildHeader()
     row->addWidget(Icons::label(QStringLiteral("tune"), AppTheme::accent, 28, header));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Lab Settings & Configuration"), header);
+    // A narrow window wraps the title rather than cutting it.
+    auto *title = new WrapLabel(QStringLiteral("Lab Settings & Configuration"), header);
+    title->setWordWrap(true);
     AppStyle::setTextRole(title, AppTheme::TextRole::heading);
     titles->addWidget(title);
     auto *line = new WrapLabel(QStringLiteral("Configure lab profile, branding, letterhead PDF, taxes & templates"), header);

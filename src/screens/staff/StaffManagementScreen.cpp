@@ -23,6 +23,7 @@
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,10 +174,13 @@ QWidget *StaffManagementScreen::buildHeader()
     row->addWidget(Icons::label(QStringLiteral("manage_accounts"), AppTheme::accent, 32, header));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *title = new QLabel(QStringLiteral("Pathology Staff Accounts"), header);
+    // A narrow window wraps the titles rather than cutting them.
+    auto *title = new WrapLabel(QStringLiteral("Pathology Staff Accounts"), header);
+    title->setWordWrap(true);
     AppStyle::setTextRole(title, AppTheme::TextRole::heading);
     titles->addWidget(title);
-    auto *subtitle = new QLabel(QStringLiteral("Manage staff credentials, roles & permissions"), header);
+    auto *subtitle = new WrapLabel(QStringLiteral("Manage staff credentials, roles & permissions"), header);
+    subtitle->setWordWrap(true);
     AppStyle::setTextRole(subtitle, AppTheme::TextRole::caption);
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);

@@ -13,6 +13,7 @@
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
 #include "widgets/list/ListPage.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -115,11 +116,14 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     headerRow->addLayout(texts, 1);
-    m_title = new QLabel(tabTitle(subTab), header);
+    // A narrow window wraps the titles rather than cutting them.
+    m_title = new WrapLabel(tabTitle(subTab), header);
+    m_title->setWordWrap(true);
     m_title->setObjectName(QStringLiteral("testManagementTitle"));
     AppStyle::setTextRole(m_title, AppTheme::TextRole::heading);
     texts->addWidget(m_title);
-    m_subtitle = new QLabel(header);
+    m_subtitle = new WrapLabel(header);
+    m_subtitle->setWordWrap(true);
     m_subtitle->setObjectName(QStringLiteral("testManagementSubtitle"));
     AppStyle::setTextRole(m_subtitle, AppTheme::TextRole::caption);
     texts->addWidget(m_subtitle);
