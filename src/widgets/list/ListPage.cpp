@@ -986,6 +986,9 @@ void ListPage::fitSwitch()
     if (!m_switchCompact)
         m_switchFullWidth = m_switch->sizeHint().width();
     int needed = (m_count->isHidden() ? 0 : m_count->fontMetrics().horizontalAdvance(m_count->text())) + spacing + m_switchFullWidth;
+    for (const QWidget *beside : {static_cast<const QWidget *>(m_selectPage), static_cast<const QWidget *>(m_bulkBar)})
+        if (beside && !beside->isHidden())
+            needed += spacing + beside->sizeHint().width();
     for (int i = 0; i < m_tools->count(); ++i)
         if (const QWidget *tool = m_tools->itemAt(i)->widget(); tool && !tool->isHidden())
             needed += spacing + tool->sizeHint().width();
