@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -276,6 +277,20 @@ private Q_SLOTS:
                 counted = true;
             }
         QVERIFY(counted);
+    }
+
+    // Beside the drawer of a 760-px window the page stands within its window: the cards'
+    // titles wrap rather than hold it wider, its fields and chips cut at the edge.
+    void narrowPageStandsWithinItsWindow()
+    {
+        auto screen = showScreen();
+        screen->resize(490, 700);
+        QTest::qWait(50);
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("profileScroll"));
+        auto *page = screen->findChild<QWidget *>(QStringLiteral("profilePage"));
+        QVERIFY(scroll && page);
+        QVERIFY2(page->width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 wide in a window %2 wide").arg(page->width()).arg(scroll->viewport()->width())));
     }
 
     // The chip reads the role as words, whatever case or separators the server keeps it in.

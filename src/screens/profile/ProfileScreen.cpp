@@ -59,7 +59,8 @@ QHBoxLayout *titleRow(QWidget *card, const QString &icon, const QColor &tint, co
     auto *row = new QHBoxLayout();
     row->setSpacing(8);
     row->addWidget(Icons::label(icon, tint, 20, card));
-    row->addWidget(AppStyle::label(title, AppTheme::TextRole::title, card), 1);
+    // A narrow card wraps its title rather than standing wider than the window.
+    row->addWidget(AppStyle::label(title, AppTheme::TextRole::title, card, LabelLook().wrapping()), 1);
     if (!chip.isEmpty()) {
         auto *chipLabel = new QLabel(chip, card);
         chipLabel->setObjectName(QStringLiteral("profileChip"));
