@@ -145,6 +145,14 @@ private Q_SLOTS:
             QVERIFY(QFontMetricsF(figure->displayedFont()).horizontalAdvance(figure->text()) <= figure->contentsRect().width());
         // Never smaller than two thirds of its size.
         QVERIFY(figure->displayedFont().pixelSize() * 3 >= figure->font().pixelSize() * 2 - 3);
+        // Widened and narrowed again, it is drawn as it was at this width.
+        const QFont drawn = figure->displayedFont();
+        const QString shown = figure->displayedText();
+        strip.resize(600, 160);
+        QTRY_COMPARE(figure->displayedFont().pixelSize(), figure->font().pixelSize());
+        strip.resize(width, 160);
+        QTRY_COMPARE(figure->displayedFont().pixelSize(), drawn.pixelSize());
+        QCOMPARE(figure->displayedText(), shown);
     }
 
     // A title too long for its card wraps whole onto more lines rather than being cut.

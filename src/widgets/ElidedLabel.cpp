@@ -71,7 +71,10 @@ QString ElidedLabel::displayedText() const
     // The text is cut only where it is wider than the room, as the font's own eliding
     // measures it (unrounded).
     if (m_advance <= width) {
+        // What was worked out for a narrower room is drawn in another font: it is worked out
+        // again when the room narrows.
         m_drawnFont = m_shownFont;
+        m_shownWidth = -1;
         return m_text;
     }
     if (width != m_shownWidth) {
