@@ -142,7 +142,10 @@ struct SamePage {
         headingRow->setContentsMargins(0, 0, 0, 0);
         headingRow->setSpacing(10);
         headingRow->addWidget(Plain::iconLabel(QStringLiteral("payments"), teal, 28, heading));
-        headingRow->addWidget(Plain::text(QStringLiteral("Income & Expense Summary (P&L)"), 22, QFont::Bold, heading, "heading"), 1);
+        // The title wraps in a narrow window, as the page's does.
+        QLabel *title = Plain::text(QStringLiteral("Income & Expense Summary (P&L)"), 22, QFont::Bold, heading, "heading");
+        title->setWordWrap(true);
+        headingRow->addWidget(title, 1);
         auto *refresh = Plain::button(QStringLiteral("Refresh"), heading, "variant", QStringLiteral("outline"), QStringLiteral("refresh"), teal);
         refresh->setFont(Plain::font(13, QFont::Bold));
         headingRow->addWidget(refresh);

@@ -178,8 +178,13 @@ struct SamePage {
         titleRow->addWidget(Plain::iconLabel(QStringLiteral("inventory_2"), teal, 32, heading));
         auto *titles = new QVBoxLayout();
         titles->setSpacing(2);
-        titles->addWidget(Plain::text(QStringLiteral("Stock & Reagent Inventory"), 22, QFont::Bold, heading, "heading"));
-        titles->addWidget(Plain::text(QStringLiteral("Live stock levels, reorder alerts & movement logs"), 12, QFont::Normal, heading, "caption"));
+        // The titles wrap in a narrow window, as the page's do.
+        for (QLabel *words : {Plain::text(QStringLiteral("Stock & Reagent Inventory"), 22, QFont::Bold, heading, "heading"),
+                              Plain::text(QStringLiteral("Live stock levels, reorder alerts & movement logs"), 12, QFont::Normal, heading,
+                                          "caption")}) {
+            words->setWordWrap(true);
+            titles->addWidget(words);
+        }
         titleRow->addLayout(titles, 1);
         headingLine->addLayout(titleRow, 1);
         auto *actions = new QWidget(heading);
