@@ -147,7 +147,7 @@ void scaleLine(const char *what, double client, double bare)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("7")).toInt());
+    const int runs = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("15")).toInt());
     QTemporaryDir folder;
     home() = folder.path();
 
