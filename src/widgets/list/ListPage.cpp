@@ -978,8 +978,9 @@ void ListPage::fitSwitch()
 {
     // In a row too narrow for the count, the switch's words and the page's own buttons, the
     // words give way to the icons (the buttons keep their names, said and shown as tips)
-    // rather than being cut. Measured only as it shows, in the style it shows in.
-    if (!isVisible())
+    // rather than being cut. Measured only as it shows, in the style it shows in, and only
+    // where the page shows the switch at all.
+    if (!isVisible() || m_switch->isHidden())
         return;
     const int spacing = std::max(0, m_countRow->spacing());
     // The switch's width with its words: as it stands, or as it stood before it gave them up.
@@ -992,7 +993,7 @@ void ListPage::fitSwitch()
     for (int i = 0; i < m_tools->count(); ++i)
         if (const QWidget *tool = m_tools->itemAt(i)->widget(); tool && !tool->isHidden())
             needed += spacing + tool->sizeHint().width();
-    const bool compact = !m_switch->isHidden() && needed > width();
+    const bool compact = needed > width();
     if (compact == m_switchCompact)
         return;
     m_switchCompact = compact;
