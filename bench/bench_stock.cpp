@@ -238,15 +238,20 @@ struct SamePage {
         search.setColumns({1, 2, 3});
         search.setSourceModel(&items);
         page.setSourceModel(&search);
-        auto *rows = new QVBoxLayout();
-        rows->setSpacing(8);
-        view = new QTableView(list);
-        view->setAccessibleName(QStringLiteral("Stock items"));
-        view->setModel(&page);
-        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
-        rows->addWidget(view);
-        rows->addWidget(Plain::firstPager(told.items, list));
-        listBlocks->addLayout(rows);
+        // A list's rows: its table as tall as they are over `shown`, and its pager 8 under it.
+        const auto rowsWithPager = [](QAbstractItemModel &shown, const Bench::InSight &heights, const QString &said, int total,
+                                      QWidget *parent, QTableView *&table) {
+            auto *rows = new QVBoxLayout();
+            rows->setSpacing(8);
+            table = new QTableView(parent);
+            table->setAccessibleName(said);
+            table->setModel(&shown);
+            Plain::standAllRows(*table, heights.rowHeight, heights.headingHeight);
+            rows->addWidget(table);
+            rows->addWidget(Plain::firstPager(total, parent));
+            return rows;
+        };
+        listBlocks->addLayout(rowsWithPager(page, sight, QStringLiteral("Stock items"), told.items, list, view));
         column.blocks->addWidget(list);
 
         auto *logBox = new QFrame(column.column);
@@ -262,15 +267,7 @@ struct SamePage {
                                           QFont::Normal, logBox, "caption"));
         logBlocks->addLayout(logHeading);
         logPage.setSourceModel(&log);
-        auto *logRows = new QVBoxLayout();
-        logRows->setSpacing(8);
-        logView = new QTableView(logBox);
-        logView->setAccessibleName(QStringLiteral("Stock movements"));
-        logView->setModel(&logPage);
-        Plain::standAllRows(*logView, logSight.rowHeight, logSight.headingHeight);
-        logRows->addWidget(logView);
-        logRows->addWidget(Plain::firstPager(told.movements, logBox));
-        logBlocks->addLayout(logRows);
+        logBlocks->addLayout(rowsWithPager(logPage, logSight, QStringLiteral("Stock movements"), told.movements, logBox, logView));
         column.blocks->addWidget(logBox);
         column.blocks->addStretch(1);
     }
