@@ -479,7 +479,7 @@ private Q_SLOTS:
         QFETCH(double, paid);
         QFETCH(bool, remembered);
         using Unconfirmed = UnconfirmedPayments;
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, 2, Unconfirmed::Subject{.booking = 41},
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, RecordId::of(2), Unconfirmed::Subject{.booking = RecordId::of(41)},
                                                                QJsonObject{{"amount", 220}}, Money::ofRupees(220), "upi", QString(),
                                                                {Money::ofRupees(300), Money::ofRupees(220)});
         Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
@@ -490,7 +490,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{row}}});
         QCoro::waitFor(provider().fetchBookings());
         QCOMPARE(provider().rows().size(), 1);
-        QCOMPARE(Unconfirmed::of(Unconfirmed::Subject{.booking = 41}).size(), remembered ? 1 : 0);
+        QCOMPARE(Unconfirmed::of(Unconfirmed::Subject{.booking = RecordId::of(41)}).size(), remembered ? 1 : 0);
     }
 
     void sessionEndEmptiesTheList()

@@ -252,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(invoice);
         const QJsonObject body{{"amount", 220}, {"payment_mode", "upi"}};
         const auto subject = Unconfirmed::Subject::ofInvoice(*invoice);
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, 2, subject, body, Money::ofRupees(220), "upi", QString(),
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Unconfirmed::Route::invoice, RecordId::of(2), subject, body, Money::ofRupees(220), "upi", QString(),
                                                                Unconfirmed::figuresOf(*invoice));
         Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
 

@@ -136,7 +136,7 @@ private Q_SLOTS:
     }
 
     // A made booking whose answer gives no number has none: the desk is never shown one
-    // made up on this computer. One whose answer cannot be read is still made: never queued.
+    // made up on this computer.
     void madeBookingWithoutANumberHasNone_data()
     {
         QTest::addColumn<int>("status");
@@ -145,7 +145,6 @@ private Q_SLOTS:
         QTest::newRow("data without a number") << 201 << QByteArray(R"({"success":true,"data":{"id":5}})");
         QTest::newRow("a null number") << 201 << QByteArray(R"({"success":true,"data":{"booking_no":null}})");
         QTest::newRow("an empty number") << 201 << QByteArray(R"({"success":true,"data":{"booking_no":" "}})");
-        QTest::newRow("a page that cannot be read") << 201 << QByteArray("<html>ok</html>");
     }
     void madeBookingWithoutANumberHasNone()
     {
@@ -179,6 +178,9 @@ private Q_SLOTS:
         QTest::newRow("2xx saying it failed") << 200 << QByteArray(R"({"success":false,"message":"Slot taken"})") << false << "Slot taken" << 0 << 0;
         QTest::newRow("5xx with a message") << 503 << QByteArray(R"({"message":"Try later"})") << true << "" << serverError << 0;
         QTest::newRow("5xx as a bare page") << 502 << QByteArray("<html>Bad Gateway</html>") << true << "" << serverError << 0;
+        // A 2xx that cannot be read (a proxy's page) says nothing of the booking: it may not
+        // have reached the server at all. Kept, it goes again under its key.
+        QTest::newRow("2xx that cannot be read") << 201 << QByteArray("<html>ok</html>") << true << "" << serverError << 0;
         // The session's token refused: nothing is said of the booking, which is kept.
         QTest::newRow("401 session refused") << 401 << QByteArray(R"({"message":"Unauthenticated."})") << true << "" << signedOut << 1;
     }
@@ -387,7 +389,9 @@ private Q_SLOTS:
     // What a pass does with a queued booking by the server's answer to it: a refusal of the
     // booking (403, 422) sets it aside and the pass goes on; a refused session (401) keeps it
     // queued, stops the pass and asks for a sign-in; a server error keeps it for the next
-    // pass; no answer in time keeps it and stops the pass.
+    // pass; no answer in time keeps it and stops the pass. A time-out, its key still being
+    // processed, too early, too many requests, or a 2xx that cannot be read, say nothing of
+    // the booking: it stays queued for the next pass.
     void queuedSendAnswers_data()
     {
         QTest::addColumn<int>("status"); // 0: no answer within the pass's limit
@@ -399,6 +403,11 @@ private Q_SLOTS:
         QTest::newRow("403 not allowed") << 403 << QStringList{} << QStringList{"Booking refused by the server: Not allowed"} << 2 << 0;
         QTest::newRow("422 booking refused") << 422 << QStringList{} << QStringList{"Booking refused by the server: Not allowed"} << 2 << 0;
         QTest::newRow("500 server error") << 500 << QStringList{"A"} << QStringList{} << 2 << 0;
+        QTest::newRow("408 request time-out") << 408 << QStringList{"A"} << QStringList{} << 2 << 0;
+        QTest::newRow("409 key still being processed") << 409 << QStringList{"A"} << QStringList{} << 2 << 0;
+        QTest::newRow("425 too early") << 425 << QStringList{"A"} << QStringList{} << 2 << 0;
+        QTest::newRow("429 too many requests") << 429 << QStringList{"A"} << QStringList{} << 2 << 0;
+        QTest::newRow("2xx that cannot be read") << -200 << QStringList{"A"} << QStringList{} << 2 << 0;
         QTest::newRow("no answer in time") << 0 << QStringList{"A", "B"} << QStringList{} << 1 << 0;
     }
     void queuedSendAnswers()
@@ -420,6 +429,8 @@ private Q_SLOTS:
                 return FakeResponse::json(201, QJsonObject{{"success", true}});
             if (status == 0)
                 return FakeResponse::json(201, QJsonObject{{"success", true}}, 900);
+            if (status < 0)
+                return FakeResponse::raw(-status, "<html>ok</html>", "text/html");
             return FakeResponse::json(status, QJsonObject{{"message", "Not allowed"}});
         });
         OfflineSyncService &sync = OfflineSyncService::instance();

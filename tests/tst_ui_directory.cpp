@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(sent[1].json(), sent[0].json());
         QTRY_VERIFY(barText(screen->window()).startsWith("Partial payout of ₹600.00"));
         QCOMPARE(taken->load(), 1);
-        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.doctor = 7}).isEmpty());
+        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.doctor = RecordId::of(7)}).isEmpty());
     }
 
     void payoutChecksRefuseBeforeSending()

@@ -325,16 +325,22 @@ private Q_SLOTS:
 
     // A new entry goes with a key of its own. One whose answer was not known is named by
     // the form opened again, which starts from it, asks, and sends it again with its first
-    // key; the server records it once. An entry changed is no new money and goes without.
+    // key; the server records it once. Another entry of the same money (another category
+    // and description) is another entry: asked about, it goes as typed under a key of its
+    // own, and the first stays in doubt.
     void anEntryInDoubtIsSentAgainWithItsKey_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("income") << "income";
-        QTest::newRow("expense") << "expense";
+        QTest::addColumn<bool>("other");
+        QTest::newRow("income") << "income" << false;
+        QTest::newRow("expense") << "expense" << false;
+        QTest::newRow("income, another entry") << "income" << true;
+        QTest::newRow("expense, another entry") << "expense" << true;
     }
     void anEntryInDoubtIsSentAgainWithItsKey()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, other);
         const QString path = ledgerPath + "/" + kind;
         auto taken = std::make_shared<std::atomic<int>>(0);
         server().onHandler("POST", path, [taken](const RecordedRequest &) {
@@ -362,11 +368,16 @@ private Q_SLOTS:
         QVERIFY2(sheet->cautionText()->startsWith("₹220.00 sent at"), qPrintable(*sheet->cautionText()));
         QCOMPARE(sheet->amountField()->text(), "220.00");
         QCOMPARE(sheet->categoryField()->text(), "Rent");
+        if (other) {
+            sheet->categoryField()->setText(QStringLiteral("Electricity"));
+            sheet->descriptionField()->setText(QStringLiteral("April bill"));
+        }
         sheet->save();
         // The question stands over the form's own dialog: its button says what it sends.
+        const QString asked = other ? QStringLiteral("Record ₹220.00") : QStringLiteral("Send ₹220.00 Again");
         const auto asking = [&]() -> QPushButton * {
             for (QPushButton *button : screen->window()->findChildren<QPushButton *>("dialogPrimary"))
-                if (button->text() == QStringLiteral("Send ₹220.00 Again"))
+                if (button->text() == asked)
                     return button;
             return nullptr;
         };
@@ -376,12 +387,64 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requests("POST", path).size(), 2);
         const QList<RecordedRequest> sent = server().requests("POST", path);
         QVERIFY(sent[0].header("Idempotency-Key").size() >= 32);
-        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
-        QCOMPARE(sent[1].json(), sent[0].json());
+        QCOMPARE(sent[1].header("Idempotency-Key") == sent[0].header("Idempotency-Key"), !other);
+        if (other) {
+            QCOMPARE(sent[1].json().value("category").toString(), "Electricity");
+            QCOMPARE(sent[1].json().value("description").toString(), "April bill");
+        } else {
+            QCOMPARE(sent[1].json(), sent[0].json());
+        }
         QTRY_VERIFY(!screen->findChild<FinanceEntrySheet *>());
-        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofLedger(
-                    kind == "income" ? UnconfirmedPayments::Route::income : UnconfirmedPayments::Route::expense))
-                    .isEmpty());
+        const QList<UnconfirmedPayments::Payment> still = UnconfirmedPayments::of(UnconfirmedPayments::Subject::ofLedger(
+            kind == "income" ? UnconfirmedPayments::Route::income : UnconfirmedPayments::Route::expense));
+        QCOMPARE(still.size(), other ? 1 : 0);
+        if (other)
+            QCOMPARE(still[0].body.value("category").toString(), "Rent");
+    }
+
+    // An entry in doubt is settled by its own ledger: the entry appearing (the same
+    // category, description, day and amount), never by a total that test payments move too.
+    void anEntryInDoubtIsSettledOnlyByItsOwnLedger()
+    {
+        const QString path = ledgerPath + "/income";
+        server().onJson("POST", path, 201, QJsonObject{{"id", 77}}, 800);
+        auto screen = showScreen();
+        FinanceEntrySheet *sheet = openAdd(screen.get(), "income");
+        QVERIFY(sheet);
+        sheet->categoryField()->setText(QStringLiteral("Consulting"));
+        sheet->amountField()->setText(QStringLiteral("220"));
+        sheet->descriptionField()->setText(QStringLiteral("Dr. visit"));
+        const int limit = ApiLimits::defaultMs;
+        ApiLimits::defaultMs = 300;
+        sheet->save();
+        QTRY_VERIFY(!screen->findChild<FinanceEntrySheet *>());
+        ApiLimits::defaultMs = limit;
+        QTRY_VERIFY(!StateRegistry::instance().financials().isLoading());
+        const UnconfirmedPayments::Subject income = UnconfirmedPayments::Subject::ofLedger(UnconfirmedPayments::Route::income);
+        QCOMPARE(UnconfirmedPayments::of(income).size(), 1);
+
+        const QString today = QDateTime::currentDateTime().toString(Qt::ISODate);
+        const auto reloadWith = [&](const QJsonArray &incomes, double total) {
+            QJsonObject answer = body(0, 0, total);
+            QJsonObject data = answer.value("data").toObject();
+            data.insert("incomes", incomes);
+            answer.insert("data", data);
+            server().onJson("GET", ledgerPath, 200, answer);
+            QCoro::waitFor(StateRegistry::instance().financials().fetchFinancials());
+        };
+        // A test payment of ₹500 today: the total rose past the entry, which stays in doubt.
+        reloadWith({QJsonObject{{"id", 9}, {"type", "test_payment"}, {"category", "Consulting"}, {"amount", 500},
+                                {"description", "Dr. visit"}, {"date", today}}},
+                   512.5);
+        QCOMPARE(UnconfirmedPayments::of(income).size(), 1);
+        // Another entry by hand of the same money, with other words: still in doubt.
+        reloadWith({QJsonObject{{"id", 10}, {"type", "custom"}, {"category", "Rent"}, {"amount", 220}, {"date", today}}}, 732.5);
+        QCOMPARE(UnconfirmedPayments::of(income).size(), 1);
+        // The entry itself appears: the server holds it.
+        reloadWith({QJsonObject{{"id", 11}, {"type", "custom"}, {"category", "Consulting"}, {"amount", 220},
+                                {"description", "Dr. visit"}, {"date", today}}},
+                   952.5);
+        QVERIFY(UnconfirmedPayments::of(income).isEmpty());
     }
 
     void invalidEntryIsNotSent()

@@ -617,20 +617,21 @@ private Q_SLOTS:
         QCOMPARE(stored->load(), taken);
         // Sent again and answered, the payment is settled; a further one leaves the first
         // in doubt until the list shows figures that moved.
-        QCOMPARE(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.invoice = 2}).size(), sameKey ? 0 : 1);
+        QCOMPARE(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.invoice = RecordId::of(2)}).size(), sameKey ? 0 : 1);
     }
 
     // Booking 41 is billed by invoice 2 (₹300 of ₹520 paid). A payment of ₹220 whose answer
     // comes too late, on the invoice or in the booking's payment dialog, is named by the
-    // other form, which asks and sends it again as it first went, to its first route with
-    // its first key: the server takes it once.
-    void aPaymentOfTheBookingIsNamedOnTheOtherRouteAndSentAgainWithItsKey_data()
+    // other form, which asks before it records a payment of its own: another route is
+    // another payment, under a key of its own, and never the first one's request sent where
+    // the desk did not send it. The first stays in doubt.
+    void aPaymentOfTheBookingIsNamedOnTheOtherRouteAndAskedAbout_data()
     {
         QTest::addColumn<bool>("invoiceFirst");
         QTest::newRow("the invoice, then the booking's dialog") << true;
         QTest::newRow("the booking's dialog, then the invoice") << false;
     }
-    void aPaymentOfTheBookingIsNamedOnTheOtherRouteAndSentAgainWithItsKey()
+    void aPaymentOfTheBookingIsNamedOnTheOtherRouteAndAskedAbout()
     {
         QFETCH(bool, invoiceFirst);
         QJsonObject invoice = invoiceJson(2, 520, 300, 220, "partial", "Ravi Kumar");
@@ -701,6 +702,7 @@ private Q_SLOTS:
             RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
             QVERIFY(sheet);
             caution = sheet->cautionText();
+            // It starts from the due, not from a payment made elsewhere.
             QCOMPARE(sheet->amountField()->text(), QStringLiteral("220.00"));
             QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
         }
@@ -710,18 +712,22 @@ private Q_SLOTS:
                                                 : QStringLiteral("in the booking's payment dialog was not confirmed")),
                  qPrintable(*caution));
         StandardDialog *question = nullptr;
-        QTRY_VERIFY((question = dialogAsking(QStringLiteral("Send \u20B9220.00 Again"))));
+        QTRY_VERIFY((question = dialogAsking(QStringLiteral("Record \u20B9220.00"))));
         QCOMPARE(server().requests("POST", firstPath).size(), 1);
+        const QString firstKey = UnconfirmedPayments::of(UnconfirmedPayments::Subject{.booking = RecordId::of(41)}).value(0).key;
+        QVERIFY(!firstKey.isEmpty());
         QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
 
-        QTRY_COMPARE(server().requests("POST", firstPath).size(), 2);
-        const QList<RecordedRequest> sent = server().requests("POST", firstPath);
-        QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
-        QCOMPARE(sent[1].json(), sent[0].json());
-        QVERIFY(server().requests("POST", invoiceFirst ? bookingPath : invoicePath).isEmpty());
+        const QString otherPath = invoiceFirst ? bookingPath : invoicePath;
+        QTRY_COMPARE(server().requests("POST", otherPath).size(), 1);
+        QVERIFY(server().requests("POST", otherPath)[0].header("Idempotency-Key") != firstKey.toUtf8());
+        QCOMPARE(server().requests("POST", firstPath).size(), 1);
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>() && !screen->findChild<BookingPaymentSheet *>());
-        QTRY_COMPARE(stored->load(), 1);
-        QTRY_VERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.booking = 41}).isEmpty());
+        QTRY_COMPARE(stored->load(), 2);
+        // Nothing the list shows moved: the first payment is still in doubt, by its key.
+        const QList<UnconfirmedPayments::Payment> still = UnconfirmedPayments::of(UnconfirmedPayments::Subject{.booking = RecordId::of(41)});
+        QCOMPARE(still.size(), 1);
+        QCOMPARE(still[0].key, firstKey);
     }
 
     // A due the reader could not read: no view calls the invoice paid, payment is offered.

@@ -815,7 +815,7 @@ private Q_SLOTS:
         if (figuresMoved) {
             QVERIFY(!sheet->cautionText());
             QCOMPARE(amount->text(), QString());
-            QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.report = 7}).isEmpty());
+            QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.report = RecordId::of(7)}).isEmpty());
             return;
         }
         QVERIFY(sheet->cautionText());
@@ -838,29 +838,24 @@ private Q_SLOTS:
         QVERIFY(!sent[0].header("Idempotency-Key").isEmpty());
         QCOMPARE(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
         QCOMPARE(sent[1].json(), sent[0].json());
-        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.report = 7}).isEmpty());
+        QVERIFY(UnconfirmedPayments::of(UnconfirmedPayments::Subject{.report = RecordId::of(7)}).isEmpty());
     }
 
     // ₹600 recorded on the booking's invoice whose answer came too late: the report's editor
-    // names it and starts from it; the same money goes as that invoice payment again with
-    // its first key (never as a second payment of the report), other money is a further
-    // payment of the report, and prices changed meanwhile wait for a save of their own.
+    // names it but does not start from it. A save here is a payment of the report, asked
+    // about first and sent under a key of its own, whatever money it moves: the invoice's
+    // request never goes where the desk did not send it, and it stays in doubt.
     void theEditorNamesAPaymentOfItsBookingSentOnTheInvoice_data()
     {
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("asked");
-        QTest::addColumn<bool>("onInvoice");
-        QTest::newRow("the same money") << QString() << QString() << "Send ₹600.00 Again" << true;
-        QTest::newRow("other money") << "100" << QString() << "Record ₹100.00" << false;
-        QTest::newRow("the same money, a price changed") << QString() << "450" << QString() << false;
+        QTest::newRow("the same money") << "600" << "Record ₹600.00";
+        QTest::newRow("other money") << "100" << "Record ₹100.00";
     }
     void theEditorNamesAPaymentOfItsBookingSentOnTheInvoice()
     {
         QFETCH(QString, amount);
-        QFETCH(QString, price);
         QFETCH(QString, asked);
-        QFETCH(bool, onInvoice);
         lab->env().useManualClock();
         lab->env().clock().setNow(QDateTime(QDate::currentDate(), QTime(14, 2)).toMSecsSinceEpoch());
         const QString invoicePath = QStringLiteral("/api/pathology/invoices/301/payment");
@@ -869,7 +864,7 @@ private Q_SLOTS:
         server().on("POST", invoicePath, FakeResponse::raw(200, R"({"success": true})", "application/json", 1500));
         server().on("POST", reportPath, FakeResponse::raw(200, R"({"success": true, "message": "Payment saved"})", "application/json"));
         using Unconfirmed = UnconfirmedPayments;
-        const Unconfirmed::Payment first = Unconfirmed::prepare(Unconfirmed::Route::invoice, 301, Unconfirmed::Subject{.booking = 41},
+        const Unconfirmed::Payment first = Unconfirmed::prepare(Unconfirmed::Route::invoice, RecordId::of(301), Unconfirmed::Subject{.booking = RecordId::of(41)},
                                                                 QJsonObject{{"amount", 600}, {"payment_mode", "upi"}}, Money::ofRupees(600), "upi",
                                                                 QString(), {Money::ofRupees(400), Money::ofRupees(600)});
         QVERIFY(Unconfirmed::beginSending(first));
@@ -884,44 +879,21 @@ private Q_SLOTS:
         QVERIFY(sheet->cautionText());
         QVERIFY2(sheet->cautionText()->startsWith("₹600.00 sent at 14:02 on the invoice was not confirmed by the server"),
                  qPrintable(*sheet->cautionText()));
-        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "600.00");
-        QCOMPARE(sheet->paymentMode(), "UPI");
-        if (!amount.isEmpty())
-            sheet->findChild<QLineEdit *>("amountField")->setText(amount);
-        if (!price.isEmpty())
-            sheet->findChild<QLineEdit *>("testPrice_11")->setText(price);
+        QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), QString());
+        sheet->findChild<QLineEdit *>("amountField")->setText(amount);
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        if (asked.isEmpty()) {
-            QTRY_VERIFY(sheet->errorText());
-            QVERIFY2(sheet->errorText()->startsWith("₹600.00 sent at 14:02 is sent again as it first went"), qPrintable(*sheet->errorText()));
-            QTest::qWait(100);
-            QVERIFY(!screen->findChild<StandardDialog *>());
-            QCOMPARE(server().requests("POST", invoicePath).size(), 1);
-            QVERIFY(server().requests("POST", reportPath).isEmpty());
-            return;
-        }
         StandardDialog *question = nullptr;
         QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
         QCOMPARE(question->findChild<QPushButton *>("dialogPrimary")->text(), asked);
         QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().contains("₹600.00 sent at 14:02 on the invoice"));
         QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
         QTRY_VERIFY(!sheet || sheet->isClosed());
-        if (onInvoice) {
-            QTRY_COMPARE(server().requests("POST", invoicePath).size(), 2);
-            const QList<RecordedRequest> sent = server().requests("POST", invoicePath);
-            QCOMPARE(sent[1].header("Idempotency-Key"), first.key.toUtf8());
-            QCOMPARE(sent[1].json(), sent[0].json());
-            QVERIFY(server().requests("POST", reportPath).isEmpty());
-            QTRY_COMPARE(barText(screen.get()), "Payment of ₹600.00 recorded successfully!");
-            QTRY_VERIFY(Unconfirmed::of(Unconfirmed::Subject{.booking = 41}).isEmpty());
-            return;
-        }
         QTRY_COMPARE(server().requests("POST", reportPath).size(), 1);
         const RecordedRequest further = server().requests("POST", reportPath)[0];
-        QCOMPARE(further.json().value("add_payment").toDouble(), 100.0);
+        QCOMPARE(further.json().value("add_payment").toDouble(), amount.toDouble());
         QVERIFY(further.header("Idempotency-Key") != first.key.toUtf8());
         QCOMPARE(server().requests("POST", invoicePath).size(), 1);
-        QCOMPARE(Unconfirmed::of(Unconfirmed::Subject{.booking = 41}).size(), 1);
+        QCOMPARE(Unconfirmed::of(Unconfirmed::Subject{.booking = RecordId::of(41)}).size(), 1);
     }
 
     // Closed and opened again while its save runs, the editor sends no second save until

@@ -1,4 +1,6 @@
+#include "models/BookingModel.h"
 #include "models/BookingPaymentDraft.h"
+#include "models/InvoiceModel.h"
 #include "models/InvoicePaymentDraft.h"
 #include "models/LabSettingsDraft.h"
 #include "models/PatientItem.h"
@@ -213,14 +215,14 @@ const QJsonObject body220{{"amount", 220}, {"payment_mode", "upi"}};
 // Booking 41 with its invoice 2 and its report 8, as each route knows them: an invoice
 // names its booking, the report editor its booking and invoice, the booking its invoice and
 // report.
-const Subject ofInvoice2{41, 2, std::nullopt, std::nullopt};
-const Subject ofReport8{41, 2, 8, std::nullopt};
-const Subject ofBooking41{41, 2, 8, std::nullopt};
+const Subject ofInvoice2{RecordId::of(41), RecordId::of(2), std::nullopt, std::nullopt};
+const Subject ofReport8{RecordId::of(41), RecordId::of(2), RecordId::of(8), std::nullopt};
+const Subject ofBooking41{RecordId::of(41), RecordId::of(2), RecordId::of(8), std::nullopt};
 
 // A payment of ₹220 on invoice 2 (₹300 of ₹520 paid) whose answer never came.
 Unconfirmed::Payment remember220()
 {
-    const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
+    const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
     Unconfirmed::beginSending(sent);
     Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
     return sent;
@@ -229,7 +231,7 @@ Unconfirmed::Payment remember220()
 // What each route sends for a payment of ₹220 of booking 41, with the record it names.
 struct PaymentRoute {
     Route route;
-    qint64 record;
+    std::optional<RecordId> record;
     Subject subject;
     QJsonObject body;
     QString path;
@@ -238,10 +240,10 @@ struct PaymentRoute {
 PaymentRoute routeOf(const QString &name)
 {
     if (name == QLatin1String("invoice"))
-        return {Route::invoice, 2, ofInvoice2, body220, "/api/pathology/invoices/2/payment"};
+        return {Route::invoice, RecordId::of(2), ofInvoice2, body220, "/api/pathology/invoices/2/payment"};
     if (name == QLatin1String("report"))
-        return {Route::report, 8, ofReport8, QJsonObject{{"add_payment", 220}, {"payment_mode", "UPI"}}, "/api/pathology/reports/8/payment"};
-    return {Route::booking, 41, ofBooking41, BookingPaymentDraft{"partial", Money::ofRupees(520.0), "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
+        return {Route::report, RecordId::of(8), ofReport8, QJsonObject{{"add_payment", 220}, {"payment_mode", "UPI"}}, "/api/pathology/reports/8/payment"};
+    return {Route::booking, RecordId::of(41), ofBooking41, BookingPaymentDraft{"partial", Money::ofRupees(520.0), "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
 }
 
 QByteArray fileText()
@@ -443,17 +445,17 @@ private Q_SLOTS:
         QFETCH(WriteOutcome, outcome);
         QFETCH(double, amount);
         QFETCH(bool, remembered);
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::report, 8, Subject{}, QJsonObject{{"add_payment", amount}},
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::report, RecordId::of(8), Subject{}, QJsonObject{{"add_payment", amount}},
                                                                rs(amount), "UPI", "ref 9", seen(400.0, std::nullopt));
         QVERIFY(Unconfirmed::beginSending(sent));
         // Under way it is not named yet; it is written down all the same.
-        QVERIFY(Unconfirmed::of(Subject{.report = 8}).isEmpty());
+        QVERIFY(Unconfirmed::of(Subject{.report = RecordId::of(8)}).isEmpty());
         QCOMPARE(fileText().contains(sent.key.toUtf8()), Money::ofRupees(amount).isPositive());
         Unconfirmed::settle(sent, outcome);
-        const QList<Unconfirmed::Payment> held = Unconfirmed::of(Subject{.report = 8});
+        const QList<Unconfirmed::Payment> held = Unconfirmed::of(Subject{.report = RecordId::of(8)});
         QCOMPARE(held.size(), remembered ? 1 : 0);
         QCOMPARE(fileText().contains(sent.key.toUtf8()), remembered);
-        QVERIFY(Unconfirmed::of(Subject{.invoice = 8}).isEmpty());
+        QVERIFY(Unconfirmed::of(Subject{.invoice = RecordId::of(8)}).isEmpty());
         if (remembered) {
             QCOMPARE(held[0].key, sent.key);
             QCOMPARE(held[0].notes, QStringLiteral("ref 9"));
@@ -466,21 +468,26 @@ private Q_SLOTS:
     void theSameMoneySentAgainIsTheFirstPayment()
     {
         const Unconfirmed::Payment first = remember220();
-        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
+        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
         QCOMPARE(again.key, first.key);
         QCOMPARE(again.sentAt, first.sentAt);
         QVERIFY(Unconfirmed::isResend(again));
 
-        // Another mode, the same money: the first payment again, as it went.
+        // Another mode, the same money: another payment, which goes as the desk chose it.
         const QJsonObject cash{{"amount", 220}, {"payment_mode", "cash"}};
-        const Unconfirmed::Payment cashToo = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, cash, rs(220), "cash", QString(), seen(300.0, 220.0));
-        QCOMPARE(cashToo.key, first.key);
-        QCOMPARE(cashToo.body, body220);
-        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, QJsonObject{{"amount", 100}}, rs(100), "cash",
+        const Unconfirmed::Payment cashToo = Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, cash, rs(220), "cash", QString(), seen(300.0, 220.0));
+        QVERIFY(cashToo.key != first.key);
+        QCOMPARE(cashToo.body, cash);
+        // The same money and mode through another route of the booking is another payment too.
+        const Unconfirmed::Payment onReport = Unconfirmed::prepare(Route::report, RecordId::of(8), ofReport8, QJsonObject{{"add_payment", 220}},
+                                                                   rs(220), "upi", QString(), seen(300.0, 220.0));
+        QVERIFY(onReport.key != first.key);
+        QVERIFY(!Unconfirmed::isResend(onReport));
+        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, QJsonObject{{"amount", 100}}, rs(100), "cash",
                                                                 QString(), seen(300.0, 220.0));
         QVERIFY(other.key != first.key);
         QVERIFY(!Unconfirmed::isResend(other));
-        const Unconfirmed::Payment elsewhere = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, rs(220), "upi", QString(), {});
+        const Unconfirmed::Payment elsewhere = Unconfirmed::prepare(Route::invoice, RecordId::of(3), Subject{.booking = RecordId::of(42)}, body220, rs(220), "upi", QString(), {});
         QVERIFY(elsewhere.key != first.key);
 
         // Not known once more: still one payment in doubt, not two.
@@ -505,6 +512,7 @@ private Q_SLOTS:
         QTest::newRow("refused: not allowed") << 403 << true;
         QTest::newRow("the session ended") << 401 << false;
         QTest::newRow("request time-out") << 408 << false;
+        QTest::newRow("too early") << 425 << false;
         QTest::newRow("the key still being processed") << 409 << false;
         QTest::newRow("too many requests") << 429 << false;
         QTest::newRow("server error") << 503 << false;
@@ -516,14 +524,14 @@ private Q_SLOTS:
         const Unconfirmed::Payment first = remember220();
         server().onJson("POST", "/api/pathology/invoices/2/payment", status,
                         QJsonObject{{"success", status < 300}, {"message", "Answer"}});
-        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
+        const Unconfirmed::Payment again = Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
         QCOMPARE(again.key, first.key);
         QVERIFY(Unconfirmed::beginSending(again));
         payAndSettle(again);
         QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
         Unconfirmed::close();
         QCOMPARE(Unconfirmed::of(ofBooking41).isEmpty(), forgotten);
-        const Unconfirmed::Payment next = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, rs(220), "UPI", QString(), {});
+        const Unconfirmed::Payment next = Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "upi", QString(), {});
         QCOMPARE(next.key == first.key, !forgotten);
     }
 
@@ -539,7 +547,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         server().onJson("POST", "/api/pathology/invoices/2/payment", status, QJsonObject{{"message", "No"}});
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "upi", QString(), seen(300.0, 220.0));
         QVERIFY(Unconfirmed::beginSending(sent));
         QVERIFY(payAndSettle(sent).refused());
         QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
@@ -558,7 +566,7 @@ private Q_SLOTS:
         QFETCH(int, route);
         server().onJson("POST", "/api/pathology/doctors/5/payout", 200, QJsonObject{{"success", true}});
         server().onJson("POST", "/api/doctors/5/payout", 200, QJsonObject{{"success", true}});
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route(route), 5, Unconfirmed::Subject::ofLedger(Route(route)),
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route(route), RecordId::of(5), Unconfirmed::Subject::ofLedger(Route(route)),
                                                                QJsonObject{{"amount", 220}}, rs(220), "cash", QString(), seen(0.0, 0.0));
         QVERIFY(Unconfirmed::beginSending(sent));
         QVERIFY(payAndSettle(sent).refused());
@@ -567,26 +575,25 @@ private Q_SLOTS:
     }
 
     // A payment of a booking not confirmed on one route is named on every other route of
-    // the booking, and the same money there goes as the first request, to its first route,
-    // with its first key: the server answers it once.
-    void everyRouteOfTheBookingSendsThePaymentAgainWithItsKey_data()
+    // the booking; it is sent again, with its first key, only by a press on its own route
+    // and record with the same meaning. Elsewhere the same money is another payment with a
+    // key of its own, and the first stays in doubt. A booking's payment sets the total: a
+    // press there always goes as the desk saves it, never as an older total.
+    void aPaymentIsSentAgainOnlyOnItsOwnRoute_data()
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("then");
         const QStringList routes{"invoice", "report", "booking"};
         for (const QString &first : routes)
             for (const QString &then : routes)
-                if (first != then)
-                    QTest::addRow("%s, then %s", qPrintable(first), qPrintable(then)) << first << then;
+                QTest::addRow("%s, then %s", qPrintable(first), qPrintable(then)) << first << then;
     }
-    void everyRouteOfTheBookingSendsThePaymentAgainWithItsKey()
+    void aPaymentIsSentAgainOnlyOnItsOwnRoute()
     {
         QFETCH(QString, first);
         QFETCH(QString, then);
-        auto taken = std::make_shared<std::atomic<int>>(0);
         for (const QString &name : {QStringLiteral("invoice"), QStringLiteral("report"), QStringLiteral("booking")})
-            server().onHandler("POST", routeOf(name).path, [taken](const RecordedRequest &) {
-                ++*taken;
+            server().onHandler("POST", routeOf(name).path, [](const RecordedRequest &) {
                 return FakeResponse::json(200, QJsonObject{{"success", true}}, 1500);
             });
         const int limit = ApiLimits::defaultMs;
@@ -601,19 +608,40 @@ private Q_SLOTS:
         const QList<Unconfirmed::Payment> named = Unconfirmed::of(b.subject);
         QCOMPARE(named.size(), 1);
         QCOMPARE(named[0].key, sent.key);
-        QVERIFY(Unconfirmed::noticeText(named, b.route).startsWith(Unconfirmed::sentText(sent) + " " ));
-        const Unconfirmed::Payment again = Unconfirmed::prepare(b.route, b.record, b.subject, b.body, rs(220), "upi", QString(), seen(300.0, 520.0));
-        QVERIFY(Unconfirmed::isResend(again));
-        QVERIFY(Unconfirmed::beginSending(again));
-        QVERIFY(payAndSettle(again).done());
+        if (first != then)
+            QVERIFY(Unconfirmed::noticeText(named, b.route).startsWith(Unconfirmed::sentText(sent) + " "));
+        const Unconfirmed::Payment press = Unconfirmed::prepare(b.route, b.record, b.subject, b.body, rs(220), "upi", QString(), seen(300.0, 520.0));
+        const bool again = first == then && a.route != Route::booking;
+        QCOMPARE(Unconfirmed::isResend(press), again);
+        QCOMPARE(press.key == sent.key, again);
+        QCOMPARE(press.body, b.body);
+        QCOMPARE(bool(Unconfirmed::lastOwn(named, b.route, b.record)), again);
+    }
 
-        const QList<RecordedRequest> tries = server().requests("POST", a.path);
-        QCOMPARE(tries.size(), 2);
-        QCOMPARE(tries[1].header("Idempotency-Key"), sent.key.toUtf8());
-        QCOMPARE(tries[1].json(), a.body);
-        QVERIFY(server().requests("POST", b.path).isEmpty());
-        QTRY_COMPARE(taken->load(), 1);
-        QVERIFY(Unconfirmed::of(b.subject).isEmpty());
+    // A booking's payment in doubt is never sent as it first went: ₹400 of ₹1,000 went
+    // without an answer, another desk then recorded ₹100, and the desk saves ₹500. What
+    // goes is ₹500 under a new key; done, the older total can no longer move anything.
+    void aBookingPaymentSendsTheTotalSavedNow()
+    {
+        server().onJson("POST", "/api/pathology/bookings/41/payment", 200, QJsonObject{{"success", true}});
+        const QJsonObject first = BookingPaymentDraft{"partial", Money::ofRupees(400.0), "cash"}.toBody();
+        const Unconfirmed::Payment lost = Unconfirmed::prepare(Route::booking, RecordId::of(41), ofBooking41, first, rs(400), "cash",
+                                                               QString(), seen(0.0, 1000.0));
+        QVERIFY(Unconfirmed::beginSending(lost));
+        Unconfirmed::settle(lost, WriteOutcome::unknownOutcome());
+
+        // The list now shows the other desk's ₹100: the dialog's ₹500 moves ₹400 again.
+        const QJsonObject now = BookingPaymentDraft{"partial", Money::ofRupees(500.0), "cash"}.toBody();
+        const Unconfirmed::Payment saved = Unconfirmed::prepare(Route::booking, RecordId::of(41), ofBooking41, now, rs(400), "cash",
+                                                                QString(), seen(100.0, 900.0));
+        QVERIFY(saved.key != lost.key);
+        QVERIFY(Unconfirmed::beginSending(saved));
+        QVERIFY(payAndSettle(saved).done());
+        const QList<RecordedRequest> sentNow = server().requests("POST", "/api/pathology/bookings/41/payment");
+        QCOMPARE(sentNow.size(), 1);
+        QCOMPARE(sentNow[0].json().value("paid_amount").toDouble(), 500.0);
+        QCOMPARE(sentNow[0].header("Idempotency-Key"), saved.key.toUtf8());
+        QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
     }
 
     // What is remembered outlives the session and the run: a sign-out, and a new run
@@ -626,29 +654,29 @@ private Q_SLOTS:
         QVERIFY(!StorageService::getUser());
         Unconfirmed::close();
         QVERIFY(lab->signIn());
-        const QList<Unconfirmed::Payment> named = Unconfirmed::of(Subject{.booking = 41});
+        const QList<Unconfirmed::Payment> named = Unconfirmed::of(Subject{.booking = RecordId::of(41)});
         QCOMPARE(named.size(), 1);
         QCOMPARE(named[0].key, first.key);
         QCOMPARE(named[0].body, body220);
         QCOMPARE(named[0].amount.rupeesIfKnown(), std::optional<double>(220.0));
         QCOMPARE(named[0].sentAt, first.sentAt);
         QCOMPARE(named[0].seen.paid.rupeesIfKnown(), std::optional<double>(300));
-        QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::report, 8, ofReport8, {}, rs(220), "UPI", QString(), {})));
+        QVERIFY(Unconfirmed::isResend(Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "UPI", QString(), {})));
         const QByteArray text = fileText();
         QVERIFY(!text.contains("tok-9"));
         QVERIFY(!text.contains("Desk"));
 
         // Another laboratory's desk is not told of it, and cannot send it.
         QVERIFY(lab->signIn("tok-other", QJsonObject{{"id", 2}, {"name", "Other"}, {"pathology_id", 13}}));
-        QVERIFY(Unconfirmed::of(Subject{.booking = 41}).isEmpty());
-        QVERIFY(!Unconfirmed::isResend(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), {})));
+        QVERIFY(Unconfirmed::of(Subject{.booking = RecordId::of(41)}).isEmpty());
+        QVERIFY(!Unconfirmed::isResend(Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "upi", QString(), {})));
     }
 
     // A payment whose run ended before its answer (a crash, a closed window) was written
     // down before it went, and the next run names it.
     void aPaymentCutOffByTheEndOfTheRunIsRemembered()
     {
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::booking, 41, ofBooking41, body220, rs(220), "cash", QString(), {});
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::booking, RecordId::of(41), ofBooking41, body220, rs(220), "cash", QString(), {});
         QVERIFY(Unconfirmed::beginSending(sent));
         QVERIFY(Unconfirmed::of(ofBooking41).isEmpty());
         Unconfirmed::close();
@@ -687,7 +715,7 @@ private Q_SLOTS:
         file.write(text);
         file.close();
 
-        QCOMPARE(Unconfirmed::of(Subject{.booking = 41}).size(), readable);
+        QCOMPARE(Unconfirmed::of(Subject{.booking = RecordId::of(41)}).size(), readable);
         const std::optional<QString> notice = Unconfirmed::storageNotice();
         QVERIFY(notice);
         const QStringList aside = QDir(QFileInfo(Unconfirmed::filePath()).absolutePath())
@@ -702,7 +730,7 @@ private Q_SLOTS:
 
         remember220();
         Unconfirmed::close();
-        QCOMPARE(Unconfirmed::of(Subject{.booking = 41}).size(), readable + 1);
+        QCOMPARE(Unconfirmed::of(Subject{.booking = RecordId::of(41)}).size(), readable + 1);
         QVERIFY(!Unconfirmed::storageNotice());
     }
 
@@ -747,9 +775,81 @@ private Q_SLOTS:
         QCOMPARE(Unconfirmed::observe(seenBy, Route(readOn), seen(paid, due)), forgotten);
         QCOMPARE(Unconfirmed::of(ofInvoice2).isEmpty(), forgotten);
         // Another booking's figures say nothing of this one.
-        QVERIFY(!Unconfirmed::observe(Subject{42, 3, 9, std::nullopt}, Route::invoice, seen(999.0, 0.0)));
+        QVERIFY(!Unconfirmed::observe(Subject{RecordId::of(42), RecordId::of(3), RecordId::of(9), std::nullopt}, Route::invoice, seen(999.0, 0.0)));
         Unconfirmed::close();
         QCOMPARE(Unconfirmed::of(ofInvoice2).isEmpty(), forgotten);
+    }
+
+    // Only figures the server gave on both loads settle a payment: an invoice or a booking
+    // read without its paid amount (shown as nothing paid yet) or its due (worked out here)
+    // remembers those figures as not known, and a later load showing ₹300 paid settles
+    // nothing of a ₹220 payment.
+    void onlyFiguresGivenSettleAPayment_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QJsonObject>("then");
+        QTest::addColumn<QJsonObject>("now");
+        QTest::addColumn<bool>("forgotten");
+        const QJsonObject invoice{{"id", 2}, {"booking_id", 41}, {"total_amount", 520}};
+        const QJsonObject booking{{"id", 41}, {"net_amount", 520}, {"invoice_id", 2}, {"report_id", 8}};
+        const auto with = [](QJsonObject o, const QJsonObject &more) {
+            for (auto it = more.begin(); it != more.end(); ++it)
+                o.insert(it.key(), it.value());
+            return o;
+        };
+        const QJsonObject paid300{{"paid_amount", 300}, {"due_amount", 220}};
+        QTest::newRow("invoice: nothing given, then ₹300 paid") << int(Route::invoice) << invoice << with(invoice, paid300) << false;
+        QTest::newRow("invoice: only the due given, then it fell") << int(Route::invoice) << with(invoice, {{"due_amount", 520}})
+                                                                  << with(invoice, paid300) << true;
+        QTest::newRow("invoice: paid given, then it rose") << int(Route::invoice) << with(invoice, {{"paid_amount", 0}})
+                                                          << with(invoice, paid300) << true;
+        QTest::newRow("booking: nothing given, then ₹300 paid") << int(Route::booking) << booking << with(booking, paid300) << false;
+        QTest::newRow("booking: paid given, then it rose") << int(Route::booking) << with(booking, {{"paid_amount", 0}})
+                                                          << with(booking, paid300) << true;
+    }
+    void onlyFiguresGivenSettleAPayment()
+    {
+        QFETCH(int, route);
+        QFETCH(QJsonObject, then);
+        QFETCH(QJsonObject, now);
+        QFETCH(bool, forgotten);
+        const auto figures = [&](const QJsonObject &json) {
+            return Route(route) == Route::invoice ? Unconfirmed::figuresOf(*InvoiceModel::fromJson(json))
+                                                  : Unconfirmed::figuresOf(*BookingModel::fromJson(json));
+        };
+        const Subject subject = Route(route) == Route::invoice ? ofInvoice2 : ofBooking41;
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route(route), RecordId::of(Route(route) == Route::invoice ? 2 : 41), subject,
+                                                               body220, rs(220), "upi", QString(), figures(then));
+        QVERIFY(Unconfirmed::beginSending(sent));
+        Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
+        QCOMPARE(Unconfirmed::observe(subject, Route(route), figures(now)), forgotten);
+        QCOMPARE(Unconfirmed::of(subject).isEmpty(), forgotten);
+    }
+
+    // One verdict for every keyed write: done; refused for an answer about the request;
+    // open for an answer that says nothing of an earlier try under the same key. A first
+    // try turned away by such a status took nothing and had no earlier try: refused.
+    void oneVerdictForAKeyedWrite_data()
+    {
+        QTest::addColumn<WriteOutcome>("outcome");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("again");
+        using V = WriteOutcome::Verdict;
+        QTest::newRow("done") << WriteOutcome::doneWith() << int(V::done) << int(V::done);
+        QTest::newRow("no answer, or unreadable") << WriteOutcome::unknownOutcome() << int(V::open) << int(V::open);
+        QTest::newRow("422 about the request") << WriteOutcome::refusedWith("Closed", 422) << int(V::refused) << int(V::refused);
+        QTest::newRow("403 not allowed") << WriteOutcome::refusedWith("No", 403) << int(V::refused) << int(V::refused);
+        QTest::newRow("2xx saying it failed") << WriteOutcome::refusedWith("No", 200) << int(V::refused) << int(V::refused);
+        for (const int status : {401, 408, 409, 425, 429})
+            QTest::addRow("%d", status) << WriteOutcome::refusedWith("Wait", status) << int(V::refused) << int(V::open);
+    }
+    void oneVerdictForAKeyedWrite()
+    {
+        QFETCH(WriteOutcome, outcome);
+        QFETCH(int, first);
+        QFETCH(int, again);
+        QCOMPARE(int(outcome.keyedVerdict(WriteOutcome::Try::first)), first);
+        QCOMPARE(int(outcome.keyedVerdict(WriteOutcome::Try::again)), again);
     }
 
     // A payout in doubt is forgotten when the doctor's figures moved by at least its amount
@@ -772,8 +872,8 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, paid);
         QFETCH(std::optional<double>, unpaid);
         QFETCH(bool, forgotten);
-        const Subject doctor5{.doctor = 5};
-        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::payout, 5, doctor5, QJsonObject{{"amount", 220}}, rs(220), "cash",
+        const Subject doctor5{.doctor = RecordId::of(5)};
+        const Unconfirmed::Payment sent = Unconfirmed::prepare(Route::payout, RecordId::of(5), doctor5, QJsonObject{{"amount", 220}}, rs(220), "cash",
                                                                QString(), seen(1000.0, 500.0));
         QVERIFY(Unconfirmed::beginSending(sent));
         Unconfirmed::settle(sent, WriteOutcome::unknownOutcome());
@@ -792,7 +892,7 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("₹220.00 sent at 14:02 was not confirmed by the server: it may have been recorded.")));
 
         lab->env().clock().advance(3 * 60 * 1000);
-        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::report, 8, ofReport8, QJsonObject{{"add_payment", 100.5}}, rs(100.5),
+        const Unconfirmed::Payment other = Unconfirmed::prepare(Route::report, RecordId::of(8), ofReport8, QJsonObject{{"add_payment", 100.5}}, rs(100.5),
                                                                 "Cash", QString(), seen(300.0, 220.0));
         Unconfirmed::settle(other, WriteOutcome::unknownOutcome());
         QVERIFY(Unconfirmed::noticeText(Unconfirmed::of(ofInvoice2), Route::invoice)
@@ -878,18 +978,18 @@ private Q_SLOTS:
     // One payment per booking under way at a time, whichever route sends it.
     void oneSendAtATimePerBooking()
     {
-        const Unconfirmed::Payment report = Unconfirmed::prepare(Route::report, 8, ofReport8, {}, rs(0), "UPI", QString(), {});
+        const Unconfirmed::Payment report = Unconfirmed::prepare(Route::report, RecordId::of(8), ofReport8, {}, rs(0), "UPI", QString(), {});
         QVERIFY(Unconfirmed::beginSending(report));
         QVERIFY(Unconfirmed::isSending(ofInvoice2));
-        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::invoice, 2, ofInvoice2, body220, rs(220), "upi", QString(), {})));
-        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::booking, 41, ofBooking41, {}, rs(220), "upi", QString(), {})));
-        const Unconfirmed::Payment otherBooking = Unconfirmed::prepare(Route::invoice, 3, Subject{.booking = 42}, body220, rs(220), "upi", QString(), {});
+        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::invoice, RecordId::of(2), ofInvoice2, body220, rs(220), "upi", QString(), {})));
+        QVERIFY(!Unconfirmed::beginSending(Unconfirmed::prepare(Route::booking, RecordId::of(41), ofBooking41, {}, rs(220), "upi", QString(), {})));
+        const Unconfirmed::Payment otherBooking = Unconfirmed::prepare(Route::invoice, RecordId::of(3), Subject{.booking = RecordId::of(42)}, body220, rs(220), "upi", QString(), {});
         QVERIFY(Unconfirmed::beginSending(otherBooking));
         Unconfirmed::settle(report, WriteOutcome::doneWith());
         QVERIFY(!Unconfirmed::isSending(ofInvoice2));
-        QVERIFY(Unconfirmed::isSending(Subject{.booking = 42}));
+        QVERIFY(Unconfirmed::isSending(Subject{.booking = RecordId::of(42)}));
         Unconfirmed::settle(otherBooking, WriteOutcome::doneWith());
-        QVERIFY(!Unconfirmed::isSending(Subject{.booking = 42}));
+        QVERIFY(!Unconfirmed::isSending(Subject{.booking = RecordId::of(42)}));
     }
 
     void draftBodies_data()

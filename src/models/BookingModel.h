@@ -33,6 +33,11 @@ struct BookingModel {
     Money netAmount;
     Money paidAmount = Money::ofPaise(0);
     Money dueAmount;
+    // The paid and due amounts as the answer gave them (the booking's, else the invoice's):
+    // not known where it left them out and they were worked out above. Only a figure the
+    // server gave can show that a payment in doubt landed.
+    Money paidGiven;
+    Money dueGiven;
     QString paymentStatus = QStringLiteral("unpaid");
     QString reportStatus = QStringLiteral("pending");
     std::optional<qint64> reportId;

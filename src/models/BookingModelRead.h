@@ -129,8 +129,10 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
 
     // Absent: nothing paid yet. Present and unreadable (null too): not known.
     const Kind paidKind = hasInvoice ? invoice.kind(I::PaidAmount) : in.kind(PaidAmount);
-    b.paidAmount = paidKind == Kind::Missing ? Money::ofPaise(0)
-                   : Money::ofRupees(hasInvoice ? knownAmount(invoice, I::PaidAmount) : knownAmount(in, PaidAmount));
+    b.paidGiven = paidKind == Kind::Missing
+        ? Money()
+        : Money::ofRupees(hasInvoice ? knownAmount(invoice, I::PaidAmount) : knownAmount(in, PaidAmount));
+    b.paidAmount = paidKind == Kind::Missing ? Money::ofPaise(0) : b.paidGiven;
 
     if (!isMissing(in.kind(PaymentStatus)))
         b.paymentStatus = in.textForm(PaymentStatus);
@@ -146,6 +148,7 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
     const Money due = Money::ofRupees(knownAmount(in, DueAmount));
     const Money invoiceDue = hasInvoice ? Money::ofRupees(knownAmount(invoice, I::DueAmount)) : Money();
     const bool markedPaid = in.kind(PaymentStatus) == Kind::String && in.text(PaymentStatus) == QLatin1String("paid");
+    b.dueGiven = due.known() ? due : invoiceDue;
     if (due.known())
         b.dueAmount = due;
     else if (invoiceDue.known())

@@ -54,6 +54,11 @@ struct InvoiceModel {
     Money totalAmount;
     Money paidAmount = Money::ofPaise(0);
     Money dueAmount;
+    // The paid and due amounts as the answer gave them: not known where it left them out
+    // and they were worked out above. Only a figure the server gave can show that a payment
+    // in doubt landed.
+    Money paidGiven;
+    Money dueGiven;
     // Lower case. Without a "status" from the server: "paid" or "due" from the amounts,
     // and "unknown" when the amounts are unknown. A status the server gave stands even
     // when the due is not known, but the views then go by the unknown due.

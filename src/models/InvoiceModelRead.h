@@ -150,13 +150,16 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
     inv.tax = adjustment(Tax, B::Tax);
     inv.totalAmount = Money::ofRupees(ownOrBooking(TotalAmount, B::NetAmount));
     // Absent: nothing paid yet. A null stands for a figure the server has not got.
-    if (in.kind(PaidAmount) != RecordRead::Kind::Missing)
-        inv.paidAmount = Money::ofRupees(knownAmount(in, PaidAmount));
+    if (in.kind(PaidAmount) != RecordRead::Kind::Missing) {
+        inv.paidGiven = Money::ofRupees(knownAmount(in, PaidAmount));
+        inv.paidAmount = inv.paidGiven;
+    }
 
     // Without a due amount the invoice still owes its total less what was paid; when the
     // total or the paid amount is unknown too, nothing can be said, and a 0 due must not
     // read as settled.
-    inv.dueAmount = Money::ofRupees(knownAmount(in, DueAmount));
+    inv.dueGiven = Money::ofRupees(knownAmount(in, DueAmount));
+    inv.dueAmount = inv.dueGiven;
     if (!inv.dueAmount.known())
         inv.dueAmount = inv.totalAmount - inv.paidAmount;
 

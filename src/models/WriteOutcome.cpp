@@ -31,6 +31,20 @@ QString WriteOutcome::said(const OutcomeWords &words) const
     return words.unknown;
 }
 
+WriteOutcome::Verdict WriteOutcome::keyedVerdict(Try attempt) const
+{
+    switch (kind) {
+    case Kind::Done:
+        return Verdict::done;
+    case Kind::Unknown:
+        return Verdict::open;
+    case Kind::Refused:
+        break;
+    }
+    const bool saysNothingOfTheKey = status == 401 || status == 408 || status == 409 || status == 425 || status == 429 || status >= 500;
+    return saysNothingOfTheKey && attempt == Try::again ? Verdict::open : Verdict::refused;
+}
+
 WriteOutcome WriteOutcome::doneWith(QString message)
 {
     WriteOutcome outcome;

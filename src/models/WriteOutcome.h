@@ -41,6 +41,21 @@ struct WriteOutcome {
     // The text of this outcome in `words`.
     QString said(const OutcomeWords &words) const;
 
+    // What an answer says of a write sent under an Idempotency-Key (a booking, a payment, a
+    // payout, a ledger entry), the one judgement every such route makes:
+    //  - done: the server holds it;
+    //  - refused: the answer is about the request itself, which took nothing;
+    //  - open: it says nothing of what an earlier try under the same key did (no answer, an
+    //    answer that cannot be read, a server error, or 401, 408, 409, 425, 429: a session,
+    //    a time-out, a key still being processed, too early, too many requests). A queued
+    //    booking stays queued and a payment stays in doubt; both go again with their key.
+    // A first try (`Try::first`) turned away by one of those statuses took nothing and had
+    // no earlier try to speak of: refused. No answer at all, or an unreadable one, leaves
+    // even a first try open: the server may have made it.
+    enum class Verdict { done, refused, open };
+    enum class Try { first, again };
+    Verdict keyedVerdict(Try attempt) const;
+
     static WriteOutcome doneWith(QString message = {});
     static WriteOutcome refusedWith(QString message, int status = 0);
     static WriteOutcome unknownOutcome();

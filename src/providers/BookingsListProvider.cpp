@@ -97,7 +97,7 @@ UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel 
         if (moves.isNegative())
             moves = Money::ofPaise(0);
     }
-    return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, booking.id, UnconfirmedPayments::Subject::ofBooking(booking),
+    return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, RecordId::of(booking.id), UnconfirmedPayments::Subject::ofBooking(booking),
                                         draft.toBody(), moves, change.mode, QString(), UnconfirmedPayments::figuresOf(booking));
 }
 

@@ -72,7 +72,7 @@ QCoro::Task<void> DoctorsProvider::reloadDoctors()
     if (ok)
         for (const DoctorModel &doctor : answer.value())
             if (doctor.id && *doctor.id > 0)
-                UnconfirmedPayments::observe(UnconfirmedPayments::Subject{.doctor = doctor.id}, UnconfirmedPayments::Route::payout,
+                UnconfirmedPayments::observe(UnconfirmedPayments::Subject{.doctor = RecordId::of(doctor.id)}, UnconfirmedPayments::Route::payout,
                                              {doctor.paidCommission, doctor.unpaidCommission});
     // A failed reload keeps the rows shown.
     if (!m_doctors.finish(ticket, std::move(answer)))

@@ -28,7 +28,7 @@ QCoro::Task<void> FinancialsProvider::fetchFinancials()
     else if (answer.value().skippedRows > 0)
         qCWarning(lcFinancials) << "Financials: ledger entries left out as unreadable:" << answer.value().skippedRows;
     else
-        settleEntries(answer.value().totals);
+        UnconfirmedPayments::observeLedgers(answer.value());
     m_state.finish(ticket, std::move(answer));
     Q_EMIT changed();
 }
@@ -61,19 +61,16 @@ QCoro::Task<WriteOutcome> FinancialsProvider::addEntry(Ledger ledger, Unconfirme
     co_return outcome;
 }
 
+Money FinancialsProvider::entryFigure(Ledger ledger, const QJsonObject &body, const QDate &day) const
+{
+    if (!hasLoaded() || skippedRows() > 0)
+        return Money();
+    return UnconfirmedPayments::ledgerFigure(routeOf(ledger), body, day, m_state.value());
+}
+
 UnconfirmedPayments::Route FinancialsProvider::routeOf(Ledger ledger)
 {
     return ledger == Ledger::income ? UnconfirmedPayments::Route::income : UnconfirmedPayments::Route::expense;
-}
-
-void FinancialsProvider::settleEntries(const FinancialsTotals &totals)
-{
-    // A ledger's total that rose by at least an entry in doubt says the server holds it.
-    for (const Ledger ledger : {Ledger::income, Ledger::expense}) {
-        const UnconfirmedPayments::Route route = routeOf(ledger);
-        UnconfirmedPayments::observe(UnconfirmedPayments::Subject::ofLedger(route), route,
-                                     {ledger == Ledger::income ? totals.income : totals.expense, Money()});
-    }
 }
 
 QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, qint64 id)

@@ -33,6 +33,9 @@ public:
     const QList<IncomeModel> &incomes() const { return m_state.value().incomes; }
     const QList<ExpenseModel> &expenses() const { return m_state.value().expenses; }
     int skippedRows() const { return m_state.value().skippedRows; }
+    // The figure an entry in doubt is settled by (UnconfirmedPayments::ledgerFigure), as the
+    // ledgers last loaded show it; not known before a whole load.
+    Money entryFigure(Ledger ledger, const QJsonObject &body, const QDate &day) const;
 
     // Loads both ledgers and the totals; never fails to its caller.
     QCoro::Task<void> fetchFinancials();
@@ -59,7 +62,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void settleEntries(const FinancialsTotals &totals);
     Loadable<FinancialsModel> m_state;
     bool m_installed = false;
 };

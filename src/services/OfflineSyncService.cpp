@@ -89,9 +89,12 @@ bool onThisServer(const QString &endpoint)
 
 } // namespace
 
-// What an answer to a queued booking means for it. A 2xx whose body cannot be read still
-// made the booking (the status says so); sending it again could only be answered with it.
-// A 401 judges the session's token, not the booking: it stays queued for after a sign-in.
+// What an answer to a queued booking means for it, by the verdict every keyed write takes:
+// made, refused (set aside with the server's words), or open (it stays queued and goes
+// again with its key). A queued booking may have reached the server before, so each send
+// is judged as a try again: a time-out, a key still being processed or too many requests
+// say nothing of it, and neither does a 2xx that cannot be read (a proxy's page). A 401
+// judges the session's token, not the booking: it stays queued for after a sign-in.
 enum class Settled { made, refused, open, signInNeeded };
 
 // `sent`, when given, gathers the items made for the caller to take out together;
@@ -103,7 +106,8 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
         return Settled::signInNeeded;
     }
     const WriteOutcome outcome = ApiService::writeOutcome(reply);
-    if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
+    switch (outcome.keyedVerdict(WriteOutcome::Try::again)) {
+    case WriteOutcome::Verdict::done: {
         const QJsonObject body = ApiService::decodeObject(reply.body).value_or(QJsonObject());
         *bookingNo = FieldRead::textOf(body.value(QLatin1String("data")).toObject().value(QLatin1String("booking_no")));
         if (sent)
@@ -112,7 +116,7 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
             OfflineQueueStore::remove(queueId);
         return Settled::made;
     }
-    if (outcome.refused()) {
+    case WriteOutcome::Verdict::refused: {
         // Never sent again and never dropped silently: kept aside with the server's words
         // for the desk to read.
         const QString reason = outcome.message.isEmpty()
@@ -121,6 +125,9 @@ Settled settle(const QString &queueId, const HttpReply &reply, QString *bookingN
         OfflineQueueStore::putAside(queueId, reason);
         qCInfo(lcSync) << "A queued booking was refused with status" << outcome.status << "and set aside";
         return Settled::refused;
+    }
+    case WriteOutcome::Verdict::open:
+        break;
     }
     return Settled::open;
 }

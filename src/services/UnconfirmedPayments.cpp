@@ -1,6 +1,7 @@
 #include "services/UnconfirmedPayments.h"
 
 #include "models/BookingModel.h"
+#include "models/FinancialsModel.h"
 #include "models/InvoiceModel.h"
 #include "models/Money.h"
 #include "models/ReportModel.h"
@@ -79,18 +80,18 @@ std::optional<Route> paymentRouteNamed(const QString &name)
     return std::nullopt;
 }
 
-QJsonValue paymentIdValue(const std::optional<qint64> &id) { return id ? QJsonValue(*id) : QJsonValue(); }
+QJsonValue paymentIdValue(const std::optional<RecordId> &id) { return RecordId::jsonOrNull(id); }
 QJsonValue paymentAmountValue(const Money &amount) { return amount.known() ? amount.json() : QJsonValue(); }
 
 // An id is a whole number above 0; anything else is none.
-std::optional<qint64> paymentIdOf(const QJsonValue &value)
+std::optional<RecordId> paymentIdOf(const QJsonValue &value)
 {
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
     if (number < 1 || number != std::floor(number) || number > 9e15)
         return std::nullopt;
-    return qint64(number);
+    return RecordId::of(qint64(number));
 }
 
 // An amount the file holds, by the order amounts' rule (negative, past the money limit or
@@ -100,7 +101,7 @@ Money paymentMoneyOf(const QJsonValue &value) { return value.isDouble() ? Money:
 QJsonObject paymentToJson(const Payment &p)
 {
     return QJsonObject{{QStringLiteral("route"), QLatin1String(paymentRouteName(p.route))},
-                       {QStringLiteral("record"), p.record},
+                       {QStringLiteral("record"), paymentIdValue(p.record)},
                        {QStringLiteral("booking_id"), paymentIdValue(p.subject.booking)},
                        {QStringLiteral("invoice_id"), paymentIdValue(p.subject.invoice)},
                        {QStringLiteral("report_id"), paymentIdValue(p.subject.report)},
@@ -124,7 +125,7 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
         return std::nullopt;
     const QJsonObject o = value.toObject();
     const std::optional<Route> route = paymentRouteNamed(o.value(QLatin1String("route")).toString());
-    const std::optional<qint64> record = paymentIdOf(o.value(QLatin1String("record")));
+    const std::optional<RecordId> record = paymentIdOf(o.value(QLatin1String("record")));
     const QString key = o.value(QLatin1String("key")).toString();
     const Money amount = paymentMoneyOf(o.value(QLatin1String("amount")));
     const QJsonValue sentAt = o.value(QLatin1String("sent_at"));
@@ -133,7 +134,8 @@ std::optional<Payment> paymentFromJson(const QJsonValue &value)
         return std::nullopt;
     Payment p;
     p.route = *route;
-    p.record = record.value_or(0);
+    if (!isLedgerRoute(*route))
+        p.record = record;
     p.subject = Subject{paymentIdOf(o.value(QLatin1String("booking_id"))), paymentIdOf(o.value(QLatin1String("invoice_id"))),
                         paymentIdOf(o.value(QLatin1String("report_id"))), paymentIdOf(o.value(QLatin1String("doctor_id"))),
                         std::nullopt};
@@ -233,10 +235,10 @@ PaymentStore &paymentStore()
     return s;
 }
 
-std::optional<qint64> signedInLab()
+std::optional<RecordId> signedInLab()
 {
     const std::optional<UserModel> user = StorageService::getUser();
-    return user ? user->pathologyId : std::nullopt;
+    return user ? RecordId::of(user->pathologyId) : std::nullopt;
 }
 
 // Whether a figure read then and now rose by at least `amount`, to the paisa; not when
@@ -256,32 +258,23 @@ bool paymentLanded(const Payment &p, Route readOn, const UnconfirmedPayments::Fi
         || (p.route == readOn && paymentFigureRose(now.due, p.seen.due, p.amount));
 }
 
-// Answers that say nothing of a payment's earlier try: the session ended, the request
-// timed out, its key is still being processed, too many requests.
-bool saysNothingOfTheFirstTry(const WriteOutcome &outcome)
-{
-    return outcome.unknown()
-        || (outcome.refused() && (outcome.status == 401 || outcome.status == 408 || outcome.status == 409 || outcome.status == 429));
-}
-
-
 // The subject with the id of the record the route names.
-Subject withRecord(Subject subject, Route route, qint64 record)
+Subject withRecord(Subject subject, Route route, const std::optional<RecordId> &record)
 {
-    if (record <= 0)
+    if (!record)
         return subject;
     switch (route) {
     case Route::invoice:
-        subject.invoice = record;
+        subject.invoice = *record;
         break;
     case Route::report:
-        subject.report = record;
+        subject.report = *record;
         break;
     case Route::booking:
-        subject.booking = record;
+        subject.booking = *record;
         break;
     case Route::payout:
-        subject.doctor = record;
+        subject.doctor = *record;
         break;
     case Route::income:
     case Route::expense:
@@ -300,7 +293,7 @@ QList<Payment> namedPayments(const PaymentStore &s, const Subject &subject)
             found.append(p);
     if (found.isEmpty())
         return found;
-    const std::optional<qint64> lab = signedInLab();
+    const std::optional<RecordId> lab = signedInLab();
     found.removeIf([&](const Payment &p) { return p.lab != lab; });
     return found;
 }
@@ -326,7 +319,7 @@ QString paymentRouteWords(Route route)
 
 bool UnconfirmedPayments::Subject::meets(const Subject &other) const
 {
-    const auto same = [](const std::optional<qint64> &a, const std::optional<qint64> &b) { return a && b && *a == *b; };
+    const auto same = [](const std::optional<RecordId> &a, const std::optional<RecordId> &b) { return a && b && *a == *b; };
     return same(booking, other.booking) || same(invoice, other.invoice) || same(report, other.report)
         || same(doctor, other.doctor) || (ledger && other.ledger && *ledger == *other.ledger);
 }
@@ -341,22 +334,18 @@ UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofLedger(Route route)
 UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofInvoice(const InvoiceModel &invoice)
 {
     Subject subject;
-    subject.booking = invoice.bookingId;
-    if (invoice.id > 0)
-        subject.invoice = invoice.id;
-    subject.report = invoice.reportId;
+    subject.booking = RecordId::of(invoice.bookingId);
+    subject.invoice = RecordId::of(invoice.id);
+    subject.report = RecordId::of(invoice.reportId);
     return subject;
 }
 
 UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofBooking(const BookingModel &booking)
 {
     Subject subject;
-    if (booking.id > 0)
-        subject.booking = booking.id;
-    if (booking.invoiceId && *booking.invoiceId > 0)
-        subject.invoice = booking.invoiceId;
-    if (booking.reportId && *booking.reportId > 0)
-        subject.report = booking.reportId;
+    subject.booking = RecordId::of(booking.id);
+    subject.invoice = RecordId::of(booking.invoiceId);
+    subject.report = RecordId::of(booking.reportId);
     return subject;
 }
 
@@ -365,22 +354,55 @@ UnconfirmedPayments::Subject UnconfirmedPayments::Subject::ofReport(const Report
     Subject subject;
     if (report.booking)
         subject = ofBooking(*report.booking);
-    if (report.bookingId > 0)
-        subject.booking = report.bookingId;
-    subject.report = report.id > 0 ? std::optional<qint64>(report.id) : std::nullopt;
+    if (const std::optional<RecordId> booking = RecordId::of(report.bookingId))
+        subject.booking = booking;
+    subject.report = RecordId::of(report.id);
     return subject;
 }
 
 QString UnconfirmedPayments::newKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-UnconfirmedPayments::Payment UnconfirmedPayments::prepare(Route route, qint64 record, const Subject &subject,
+namespace {
+
+QString ledgerField(const QJsonObject &body, const char *key) { return body.value(QLatin1String(key)).toString().trimmed(); }
+
+} // namespace
+
+bool UnconfirmedPayments::samePayment(const Payment &known, Route route, const std::optional<RecordId> &record,
+                                      const QJsonObject &body, const Money &amount, const QString &mode)
+{
+    // A booking's payment sets the total paid: what goes is always the total saved now,
+    // never an older total that would undo a payment recorded since.
+    if (known.route != route || route == Route::booking || known.record != record || !known.amount.sameAs(amount))
+        return false;
+    if (isLedgerRoute(route))
+        return ledgerField(known.body, "category") == ledgerField(body, "category")
+            && ledgerField(known.body, "description") == ledgerField(body, "description")
+            && known.sentAt.date() == Clock::instance().now().date();
+    return known.mode.trimmed().compare(mode.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<UnconfirmedPayments::Payment> UnconfirmedPayments::lastOwn(const QList<Payment> &payments, Route route,
+                                                                         const std::optional<RecordId> &record)
+{
+    if (route == Route::booking)
+        return std::nullopt;
+    for (auto it = payments.crbegin(); it != payments.crend(); ++it)
+        if (it->route == route && it->record == record)
+            return *it;
+    return std::nullopt;
+}
+
+UnconfirmedPayments::Payment UnconfirmedPayments::prepare(Route route, std::optional<RecordId> record, const Subject &subject,
                                                           const QJsonObject &body, const Money &amount, const QString &mode,
                                                           const QString &notes, const Figures &seen)
 {
+    if (isLedgerRoute(route))
+        record.reset();
     const Subject full = withRecord(subject, route, record);
     if (amount.isPositive())
         for (const Payment &known : namedPayments(paymentStore(), full))
-            if (known.amount.sameAs(amount))
+            if (samePayment(known, route, record, body, amount, mode))
                 return known;
     return Payment{route, record, full, body, newKey(), amount, mode, notes, Clock::instance().now(), seen, signedInLab()};
 }
@@ -422,20 +444,22 @@ void UnconfirmedPayments::settle(const Payment &sent, const WriteOutcome &outcom
     PaymentStore &s = paymentStore();
     s.underWay.removeIf([&](const Payment &p) { return p.key == sent.key; });
     const bool firstTry = s.firstTries.remove(sent.key);
-    const auto at = std::find_if(s.remembered.begin(), s.remembered.end(), [&](const Payment &p) { return p.key == sent.key; });
-    // A payment tried before stays in doubt until an answer speaks of it; a first try
-    // refused for the session or the rate took nothing.
-    const bool inDoubt = outcome.unknown() || (!firstTry && at != s.remembered.end() && saysNothingOfTheFirstTry(outcome));
-    if (inDoubt && sent.amount.isPositive()) {
-        if (at != s.remembered.end())
-            return;
-        s.remembered.append(sent);
-    } else if (at != s.remembered.end()) {
-        s.remembered.erase(at);
+    const bool triedBefore = !firstTry && std::any_of(s.remembered.cbegin(), s.remembered.cend(),
+                                                      [&](const Payment &p) { return p.key == sent.key; });
+    const WriteOutcome::Verdict verdict = outcome.keyedVerdict(triedBefore ? WriteOutcome::Try::again : WriteOutcome::Try::first);
+    const qsizetype before = s.remembered.size();
+    if (verdict == WriteOutcome::Verdict::open && sent.amount.isPositive()) {
+        if (std::none_of(s.remembered.cbegin(), s.remembered.cend(), [&](const Payment &p) { return p.key == sent.key; }))
+            s.remembered.append(sent);
     } else {
-        return;
+        s.remembered.removeIf([&](const Payment &p) { return p.key == sent.key; });
     }
-    writePayments(s);
+    // The total a booking's payment set now stands on the server: an earlier total of the
+    // same booking that went without an answer can no longer move anything.
+    if (verdict == WriteOutcome::Verdict::done && sent.route == Route::booking && sent.record)
+        s.remembered.removeIf([&](const Payment &p) { return p.route == Route::booking && p.record == sent.record; });
+    if (s.remembered.size() != before)
+        writePayments(s);
 }
 
 bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Figures &now)
@@ -448,7 +472,7 @@ bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Fi
     const QList<Payment> held = namedPayments(s, subject);
     QSet<QString> moved;
     for (const Payment &p : held)
-        if (paymentLanded(p, readOn, now))
+        if (!isLedgerRoute(p.route) && paymentLanded(p, readOn, now))
             moved.insert(p.key);
     if (moved.isEmpty())
         return false;
@@ -459,12 +483,62 @@ bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Fi
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &invoice)
 {
-    return Figures{invoice.paidAmount, invoice.dueAmount};
+    return Figures{invoice.paidGiven, invoice.dueGiven};
 }
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const BookingModel &booking)
 {
-    return Figures{booking.paidAmount, booking.dueAmount};
+    return Figures{booking.paidGiven, booking.dueGiven};
+}
+
+namespace {
+
+// An entry of a ledger, as far as the figure of an entry in doubt reads it.
+template <typename Entry>
+void addSameEntry(Money &sum, const Entry &entry, const QString &category, const QString &description, const QDate &day)
+{
+    if (!entry.date || entry.date->toLocalTime().date() != day || entry.category.trimmed() != category
+        || entry.description.value_or(QString()).trimmed() != description)
+        return;
+    sum += entry.amount;
+}
+
+} // namespace
+
+Money UnconfirmedPayments::ledgerFigure(Route route, const QJsonObject &body, const QDate &day, const FinancialsModel &ledgers)
+{
+    if (!isLedgerRoute(route) || !day.isValid())
+        return Money();
+    const QString category = ledgerField(body, "category");
+    const QString description = ledgerField(body, "description");
+    Money sum = Money::ofPaise(0);
+    if (route == Route::income) {
+        for (const IncomeModel &entry : ledgers.incomes)
+            if (!entry.isTestPayment())
+                addSameEntry(sum, entry, category, description, day);
+    } else {
+        for (const ExpenseModel &entry : ledgers.expenses)
+            addSameEntry(sum, entry, category, description, day);
+    }
+    return sum;
+}
+
+bool UnconfirmedPayments::observeLedgers(const FinancialsModel &ledgers)
+{
+    PaymentStore &s = paymentStore();
+    if (s.remembered.isEmpty())
+        return false;
+    QSet<QString> moved;
+    for (const Route route : {Route::income, Route::expense})
+        for (const Payment &p : namedPayments(s, Subject::ofLedger(route)))
+            if (p.route == route
+                && paymentFigureRose(p.seen.paid, ledgerFigure(route, p.body, p.sentAt.date(), ledgers), p.amount))
+                moved.insert(p.key);
+    if (moved.isEmpty())
+        return false;
+    s.remembered.removeIf([&](const Payment &p) { return moved.contains(p.key); });
+    writePayments(s);
+    return true;
 }
 
 void UnconfirmedPayments::close()

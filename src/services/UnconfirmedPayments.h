@@ -1,5 +1,6 @@
 #pragma once
 #include "models/Money.h"
+#include "models/RecordId.h"
 #include "models/WriteOutcome.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <optional>
 
 struct BookingModel;
+struct FinancialsModel;
 struct InvoiceModel;
 struct ReportModel;
 
@@ -30,12 +32,19 @@ struct ReportModel;
 // window cut off is remembered too. A file that cannot be read is renamed beside itself
 // and kept; every payment form then says so (storageNotice).
 //
-// A payment is forgotten only when a load shows the server's figures moved by at least its
-// amount the way it moves them (paid up, or due down, by as much), or when it is sent again
-// and the answer settles it: done, or a refusal of the payment itself (an ended session, a
-// time-out, its key still being processed or too many requests say nothing of the first
-// try, and it stays remembered). Each is remembered with
-// the laboratory of the user who sent it and is named only to that laboratory's users.
+// A payment is known by what it is: its route, the record it names and what it means (the
+// amount and mode of a payment; a ledger entry's category, description, day and amount). A
+// press is that payment again only when all of these are the same; anything else is another
+// payment with a key of its own. A booking's payment sets the total paid, which is safe to
+// send again by its nature: a press there always sends the total the desk saves now.
+//
+// A payment is forgotten only when loads show figures it alone moves, given by the server
+// both when it was sent and now, moved by at least its amount the way it moves them (paid
+// up, or due down, by as much; a ledger's entries of the same meaning up by as much), or
+// when it is sent again and the answer settles it (WriteOutcome::keyedVerdict: done, or a
+// refusal of the payment itself; an answer that says nothing of the first try keeps it).
+// Each is remembered with the laboratory of the user who sent it and is named only to that
+// laboratory's users.
 class UnconfirmedPayments {
 public:
     UnconfirmedPayments() = delete;
@@ -48,10 +57,10 @@ public:
     // knows them, the doctor paid, or the ledger a new entry goes to ("income",
     // "expense"). Two subjects meet when they share an id or a ledger they know.
     struct Subject {
-        std::optional<qint64> booking;
-        std::optional<qint64> invoice;
-        std::optional<qint64> report;
-        std::optional<qint64> doctor;
+        std::optional<RecordId> booking;
+        std::optional<RecordId> invoice;
+        std::optional<RecordId> report;
+        std::optional<RecordId> doctor;
         std::optional<QString> ledger;
         bool meets(const Subject &other) const;
         static Subject ofLedger(Route route);
@@ -60,9 +69,11 @@ public:
         static Subject ofReport(const ReportModel &report);
     };
 
-    // What the desk saw of the figures when it sent the payment: the amount paid so far and
-    // the amount due (for a payout, the commission paid and unpaid), as money that is known
-    // or not.
+    // What the desk saw of the figures when it sent the payment, as the server gave them:
+    // the amount paid so far and the amount due (for a payout, the commission paid and
+    // unpaid; for a ledger entry, the sum of that ledger's entries of the same meaning,
+    // ledgerFigure, and no due). A figure the answer left out and the client worked out is
+    // not known here: it settles nothing.
     struct Figures {
         Money paid;
         Money due;
@@ -70,7 +81,7 @@ public:
 
     struct Payment {
         Route route = Route::invoice;
-        qint64 record = 0;    // the invoice, report, booking or doctor the request names; 0 for a ledger entry
+        std::optional<RecordId> record;   // the invoice, report, booking or doctor the request names; none for a ledger entry
         Subject subject;
         QJsonObject body;     // the request's body as sent
         QString key;          // the Idempotency-Key of the first try
@@ -79,16 +90,25 @@ public:
         QString notes;
         QDateTime sentAt;
         Figures seen;
-        std::optional<qint64> lab;   // the laboratory of the user who sent it
+        std::optional<RecordId> lab;   // the laboratory of the user who sent it
     };
 
     // A new key for a payment's first try.
     static QString newKey();
-    // The payment a press that moves `amount` is: when a payment not confirmed of the same
-    // subject moves the same money, that payment (its request, its key, its time) to be
-    // sent again; anything else is a new payment with a key of its own, sent now.
-    static Payment prepare(Route route, qint64 record, const Subject &subject, const QJsonObject &body, const Money &amount,
-                           const QString &mode, const QString &notes, const Figures &seen);
+    // The payment a press that moves `amount` is: when a payment not confirmed went to the
+    // same route and record with the same meaning, that payment (its request, its key, its
+    // time) to be sent again; anything else, and every press of a booking's payment (which
+    // sets the total), is a new payment with a key of its own, sent now.
+    static Payment prepare(Route route, std::optional<RecordId> record, const Subject &subject, const QJsonObject &body,
+                           const Money &amount, const QString &mode, const QString &notes, const Figures &seen);
+    // Whether `known` is the payment a press of `route` and `record` moving `amount` makes
+    // again: the same route, record and meaning (for a ledger entry, its category and
+    // description as `body` holds them, sent the same day; else the same mode).
+    static bool samePayment(const Payment &known, Route route, const std::optional<RecordId> &record, const QJsonObject &body,
+                            const Money &amount, const QString &mode);
+    // The last of `payments` that a press of this form would send again, for the form to
+    // start from; none when none went to its route and record.
+    static std::optional<Payment> lastOwn(const QList<Payment> &payments, Route route, const std::optional<RecordId> &record);
     // Whether `payment` is one not confirmed (prepare answered a payment sent again).
     static bool isResend(const Payment &payment);
     // The payments not confirmed that meet `subject`, oldest first.
@@ -99,18 +119,27 @@ public:
     // leaves it remembered.
     static bool beginSending(const Payment &payment);
     static bool isSending(const Subject &subject);
-    // After the answer to `sent`: the send is over; not known, the payment is remembered
-    // when it moves money; done or refused, the server has said what became of it and it
-    // is forgotten, except that a payment sent again and answered 401, 408, 409 or 429
-    // stays remembered (the answer says nothing of its first try).
+    // After the answer to `sent`, judged by WriteOutcome::keyedVerdict (a try again when it
+    // was remembered before this send): open, the payment is remembered when it moves money;
+    // done or refused, the server has said what became of it and it is forgotten. A
+    // booking's payment done sets the total, so its earlier payments in doubt are moot.
     static void settle(const Payment &sent, const WriteOutcome &outcome);
     // A load read these figures for `subject` on `readOn`: a payment whose paid amount rose
     // by at least its amount since it was sent, or whose due fell by as much on the route it
     // was sent through, is held by the server and forgotten. Smaller moves, or moves the
     // other way, may be another desk's doing and forget nothing. Answers whether any was.
     static bool observe(const Subject &subject, Route readOn, const Figures &now);
+    // The figures a load gave, as the server gave them (paidGiven, dueGiven).
     static Figures figuresOf(const InvoiceModel &invoice);
     static Figures figuresOf(const BookingModel &booking);
+    // A ledger's figure for an entry of `route` with `body` sent on `day`: the sum of that
+    // ledger's entries with the same category, description and day (entries by hand only:
+    // a test payment is the server's own); not known when an entry of that meaning has an
+    // amount that cannot be read.
+    static Money ledgerFigure(Route route, const QJsonObject &body, const QDate &day, const FinancialsModel &ledgers);
+    // A load of both ledgers: an entry in doubt whose figure rose by at least its amount
+    // since it was sent is held by the server and forgotten. Answers whether any was.
+    static bool observeLedgers(const FinancialsModel &ledgers);
 
     // Drops what is held in memory; the next call reads the file again, as a new run does.
     static void close();

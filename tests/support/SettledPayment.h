@@ -27,7 +27,7 @@ struct SentPayment {
 inline QCoro::Task<SentPayment> sendAsForm(UnconfirmedPayments::Route route, RecordId record, QJsonObject body,
                                            Money amount, QString mode, QString key = QString())
 {
-    UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(route, record.value(), UnconfirmedPayments::Subject{}, body,
+    UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(route, record, UnconfirmedPayments::Subject{}, body,
                                                                         amount, mode, QString(), UnconfirmedPayments::Figures{});
     if (!key.isEmpty())
         payment.key = key;

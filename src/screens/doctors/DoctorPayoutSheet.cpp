@@ -107,8 +107,7 @@ DoctorPayoutSheet::DoctorPayoutSheet(DoctorsProvider &doctors, DoctorModel docto
 UnconfirmedPayments::Subject DoctorPayoutSheet::subject() const
 {
     UnconfirmedPayments::Subject doctor;
-    if (m_doctor.id && *m_doctor.id > 0)
-        doctor.doctor = m_doctor.id;
+    doctor.doctor = RecordId::of(m_doctor.id);
     return doctor;
 }
 
@@ -117,11 +116,12 @@ void DoctorPayoutSheet::startFromUnconfirmed()
     // A payout whose outcome is not known may stand although the balance shown does not
     // say so yet: the sheet names it and starts from it, not from the whole balance, so
     // that confirming sends that payout again with its first key.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
-    if (unconfirmed.isEmpty())
+    const std::optional<UnconfirmedPayments::Payment> last =
+        UnconfirmedPayments::lastOwn(m_guard->refresh(), UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id));
+    if (!last)
         return;
-    m_amount->setText(unconfirmed.last().amount.plainText());
-    if (const int method = m_method->findData(unconfirmed.last().mode); method >= 0)
+    m_amount->setText(last->amount.plainText());
+    if (const int method = m_method->findData(last->mode); method >= 0)
         m_method->setCurrentIndex(method);
 }
 
@@ -152,14 +152,14 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     const Money amount = check.amount;
     const QString method = m_method->currentData().toString();
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::payout, *m_doctor.id, subject(), ApiService::payoutBody(method, amount), amount, method,
+        UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id), subject(), ApiService::payoutBody(method, amount), amount, method,
         QString(), {m_doctor.paidCommission, m_doctor.unpaidCommission});
     QPointer<DoctorPayoutSheet> self(this);
     auto clearing = m_guard->clear(payment);
     if (!co_await std::move(clearing) || !self)
         co_return;
     const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
-    auto paying = m_doctors.payCommission(payment.record, payment.mode, payment.amount, payment.key);
+    auto paying = m_doctors.payCommission(payment.record->value(), payment.mode, payment.amount, payment.key);
     auto guarded = m_guard->pay(payment, std::move(paying), words.done, words.refused);
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.

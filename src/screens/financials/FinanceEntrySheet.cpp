@@ -1,6 +1,7 @@
 #include "screens/financials/FinanceEntrySheet.h"
 
 #include "config/AppTheme.h"
+#include "services/Clock.h"
 #include "widgets/MessageBar.h"
 #include "widgets/PaymentGuard.h"
 #include "widgets/ModalOverlay.h"
@@ -154,12 +155,13 @@ QCoro::Task<void> FinanceEntrySheet::saveTask()
     std::optional<WriteOutcome> outcome;
     if (m_guard) {
         const UnconfirmedPayments::Route route = FinancialsProvider::routeOf(m_ledger);
-        const Money total = !m_financials.hasLoaded() ? Money()
-                            : isIncome(m_ledger)       ? m_financials.totals().income
-                                                       : m_financials.totals().expense;
+        // Settled later by this ledger's own entries of the same meaning, never by a total
+        // that test payments move too.
+        const QJsonObject body = entry.toBody();
+        const Money seen = m_financials.entryFigure(m_ledger, body, Clock::instance().now().date());
         const UnconfirmedPayments::Payment payment =
-            UnconfirmedPayments::prepare(route, 0, m_guard->subject(), entry.toBody(), entry.amount(), entry.category.trimmed(),
-                                         entry.description.trimmed(), {total, Money()});
+            UnconfirmedPayments::prepare(route, std::nullopt, m_guard->subject(), body, entry.amount(), entry.category.trimmed(),
+                                         entry.description.trimmed(), {seen, Money()});
         auto clearing = m_guard->clear(payment);
         if (!co_await std::move(clearing) || !self)
             co_return;

@@ -141,11 +141,13 @@ RecordPaymentSheet::RecordPaymentSheet(InvoiceModel invoice, std::function<void(
     // yet: the sheet names it and starts from it, so that sending it again is the same
     // payment (the same body, the same key).
     // The payment may have gone through the booking's report or its payment dialog: every
-    // route that pays the booking is named.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
-    if (!unconfirmed.isEmpty()) {
-        m_amount->setText(unconfirmed.last().amount.plainText());
-        const QString mode = unconfirmed.last().mode.toLower();
+    // route that pays the booking is named, but only one of this invoice's own is started
+    // from (a payment elsewhere is another payment here).
+    const std::optional<UnconfirmedPayments::Payment> last =
+        UnconfirmedPayments::lastOwn(m_guard->refresh(), UnconfirmedPayments::Route::invoice, RecordId::of(m_invoice.id));
+    if (last) {
+        m_amount->setText(last->amount.plainText());
+        const QString mode = last->mode.toLower();
         for (const auto &[value, label] : modes())
             if (value == mode)
                 m_selectedMode = value;
@@ -246,7 +248,7 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     // open counts for the next one.
     const InvoicePaymentDraft draft{amount, m_selectedMode};
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::invoice, m_invoice.id, m_guard->subject(), draft.toBody(), draft.amount, m_selectedMode,
+        UnconfirmedPayments::Route::invoice, RecordId::of(m_invoice.id), m_guard->subject(), draft.toBody(), draft.amount, m_selectedMode,
         QString(), UnconfirmedPayments::figuresOf(m_invoice));
     if (UnconfirmedPayments::isSending(payment.subject)) {
         setError(m_guard->underWayText());

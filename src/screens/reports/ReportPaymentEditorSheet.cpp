@@ -70,8 +70,8 @@ ReportPaymentEditorSheet::ReportPaymentEditorSheet(qint64 reportId, std::optiona
       m_patientName(std::move(patientName)),
       m_onUpdated(std::move(onUpdated))
 {
-    if (reportId > 0)
-        m_subject.report = reportId;
+    if (const std::optional<RecordId> report = RecordId::of(reportId))
+        m_subject.report = report;
     m_guard = new PaymentGuard(this, UnconfirmedPayments::Route::report, m_subject);
     setObjectName(QStringLiteral("reportPaymentEditor"));
     auto *column = new QVBoxLayout(this);
@@ -324,11 +324,6 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
     // Figures that moved since a payment not confirmed was sent say the server holds it.
     UnconfirmedPayments::observe(self->m_subject, UnconfirmedPayments::Route::report, figuresSeen(answer.value()));
     self->applyDetails(answer.value());
-    const auto loaded = ReportPaymentDraft::changes(self->input());
-    if (const auto *changes = std::get_if<ReportPaymentChanges>(&loaded))
-        self->m_loaded = *changes;
-    else
-        self->m_loaded.reset();
     self->showUnconfirmed();
 }
 
@@ -340,12 +335,13 @@ UnconfirmedPayments::Figures ReportPaymentEditorSheet::figuresSeen(const ReportP
 void ReportPaymentEditorSheet::showUnconfirmed()
 {
     // A payment whose outcome is not known may stand although these figures do not show
-    // it yet: the editor names it and starts from it, so that saving it again sends the
-    // same payment with the same key.
-    const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
-    if (unconfirmed.isEmpty())
+    // it yet: the editor names it and starts from one of its own, so that saving it again
+    // sends the same payment with the same key.
+    const std::optional<UnconfirmedPayments::Payment> own =
+        UnconfirmedPayments::lastOwn(m_guard->refresh(), UnconfirmedPayments::Route::report, RecordId::of(m_reportId));
+    if (!own)
         return;
-    const UnconfirmedPayments::Payment &last = unconfirmed.last();
+    const UnconfirmedPayments::Payment &last = *own;
     m_amount->setText(last.amount.plainText());
     // The mode as another form spells it ("upi" on the invoice).
     for (int i = 0; i < m_mode->count(); ++i)
@@ -502,7 +498,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     // A blank payment field is a payment of 0, which the body leaves out.
     const Money amount = toSend.addPayment;
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::report, m_reportId, m_subject, toSend.toBody(), amount, paymentMode(), m_notes->text(),
+        UnconfirmedPayments::Route::report, RecordId::of(m_reportId), m_subject, toSend.toBody(), amount, paymentMode(), m_notes->text(),
         figuresSeen(*m_details));
     if (UnconfirmedPayments::isSending(payment.subject)) {
         setError(m_guard->underWayText());
@@ -511,9 +507,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     const bool again = UnconfirmedPayments::isResend(payment);
     // A payment sent again goes as it first went: prices changed since then would not go
     // with it, so they wait for a save of their own.
-    const bool samePricing = payment.route == UnconfirmedPayments::Route::report ? toSend.samePricingAs(payment.body)
-                                                                                 : m_loaded && toSend.samePricingAs(*m_loaded);
-    if (again && !samePricing) {
+    if (again && !toSend.samePricingAs(payment.body)) {
         setError(tr("%1 is sent again as it first went. Save it with the prices, discount and tax as they were then; "
                     "change them in a save of their own once its outcome is known.")
                      .arg(UnconfirmedPayments::sentText(payment)));
@@ -526,11 +520,8 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
 
     // The outcome of a payment is said even when the sheet was closed while it ran.
     auto saving = paymentSaveAndReload(payment, m_onUpdated);
-    // A payment sent again as it went on the invoice or in the booking's dialog changes no price.
-    const QString doneWords = payment.route == UnconfirmedPayments::Route::report
-        ? tr("Payment and pricing updated successfully!")
-        : tr("Payment of %1 recorded successfully!").arg(payment.amount.text());
-    auto guarded = m_guard->pay(payment, std::move(saving), doneWords, tr("The payment was not recorded."));
+    auto guarded = m_guard->pay(payment, std::move(saving), tr("Payment and pricing updated successfully!"),
+                                tr("The payment was not recorded."));
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or
     // not known: either way the amount typed must not be sent a second time, so the sheet

@@ -71,9 +71,6 @@ private:
 
     qint64 m_reportId;
     UnconfirmedPayments::Subject m_subject;
-    // The figures as loaded, as a save would send them (none when they do not make a save):
-    // a payment of another route sent again carries these prices.
-    std::optional<ReportPaymentChanges> m_loaded;
     std::optional<QString> m_bookingNo;
     std::optional<QString> m_patientName;
     std::function<void()> m_onUpdated;

@@ -44,7 +44,7 @@ QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Rout
 QCoro::Task<WriteOutcome> ApiPaymentCalls::sendPayment(UnconfirmedPayments::Payment payment)
 {
     // A remembered payment was sent to its record's id once: one that is no id was never sent.
-    const std::optional<RecordId> record = RecordId::of(payment.record);
+    const std::optional<RecordId> record = payment.record;
     if (!record)
         co_return RecordId::refused();
     // A payment against an invoice of an amount nobody knows is no payment: its body would

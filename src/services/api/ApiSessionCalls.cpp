@@ -429,9 +429,8 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     }
     if (!queued) {
         const WriteOutcome outcome = ApiRequest::writeOutcome(reply);
-        // A 2xx whose body cannot be read still made the booking: the status says so, and
-        // queueing it would send it again to a server that may not keep keys.
-        if (outcome.done() || (outcome.unknown() && reply.answered && reply.status >= 200 && reply.status < 300)) {
+        const WriteOutcome::Verdict verdict = outcome.keyedVerdict(WriteOutcome::Try::first);
+        if (verdict == WriteOutcome::Verdict::done) {
             const QJsonValue data = ApiRequest::decodeObject(reply.body).value_or(QJsonObject()).value(QLatin1String("data"));
             const QJsonValue number = data.toObject().value(QLatin1String("booking_no"));
             // A made booking whose answer gave no number has none here either: the desk
@@ -443,12 +442,13 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
 
         // Refused (a 4xx, or a 2xx saying it failed): neither made nor queued, and the desk
         // reads why.
-        if (outcome.refused())
+        if (verdict == WriteOutcome::Verdict::refused)
             co_return BookingOutcome::failed(BookingOutcome::Kind::refused,
                                              outcome.refusalText(QStringLiteral("Booking refused by the server")));
 
-        // No answer, a time-out or a server error: the booking may or may not be made, and
-        // only a resend with its key can tell without making it twice.
+        // No answer, a time-out, a server error or an answer that cannot be read (a proxy's
+        // page with a 2xx too): the booking may or may not be made, and only a resend with
+        // its key can tell without making it twice.
         why = reply.answered ? Waiting::serverError : Waiting::unreachable;
         queued = !(co_await keeper->keep(description, payload, key, nullptr)).isEmpty();
         if (!queued)
