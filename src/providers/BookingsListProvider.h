@@ -52,8 +52,8 @@ public:
 
     // The payment a change is (UnconfirmedPayments::prepare): the booking's request, moving
     // the total it sets less the amount paid that the list showed (the whole total when that
-    // was not read); or, when a payment of the booking not confirmed moves the same money,
-    // that payment, to be sent again as it first went.
+    // was not read). Always a new payment with a key of its own: the route sets the total,
+    // so what goes is the total saved now, never an older one sent again.
     static UnconfirmedPayments::Payment paymentOf(const BookingModel &booking, const PaymentChange &change);
 
     // Sends the change as paymentOf makes it and answers what became of it; refused

@@ -107,8 +107,9 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
 void BookingPaymentSheet::startFromUnconfirmed()
 {
     // A payment whose outcome is not known may stand although the list does not show it
-    // yet: the dialog names it and starts from the total it would make, so that saving it
-    // moves the same money and sends that payment again.
+    // yet: the dialog names it and starts from the total it would make. What a save sends is
+    // that total as the desk saves it now, under a key of its own: a total set again cannot
+    // take money twice, and an older total sent again would undo what was recorded since.
     const QList<UnconfirmedPayments::Payment> unconfirmed = m_guard->refresh();
     if (unconfirmed.isEmpty())
         return;

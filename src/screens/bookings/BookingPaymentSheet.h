@@ -16,10 +16,10 @@ class QLineEdit;
 // shown also when the dialog was closed while the request ran.
 //
 // A payment of the booking whose outcome is not known, sent from here, its invoice or its
-// report (UnconfirmedPayments), is named and the dialog starts from it; a change that
-// moves money asks first, and one that moves the same money sends that payment again as
-// it first went, with its first key. Nothing is sent while a payment of the booking is
-// under way.
+// report (UnconfirmedPayments), is named and the dialog starts from the total it would
+// make; a change that moves money asks first, and sends the total saved now under a key of
+// its own (a total set again cannot take money twice). Nothing is sent while a payment of
+// the booking is under way.
 class BookingPaymentSheet : public FormSheet {
     Q_OBJECT
 public:

@@ -29,8 +29,9 @@ class QLineEdit;
 // payment of the invoice's booking whose outcome is not known, sent here or through the
 // booking's report or payment dialog, stays remembered (UnconfirmedPayments) until a load
 // shows the figures changed or it is sent again and answered: a sheet opened for the
-// invoice names it, starts from it and asks before sending; the same money sent again is
-// that payment, sent as it first went with its first try's key.
+// invoice names it and asks before sending. It starts from one of this invoice's own, and
+// the same payment again here (the same amount and mode) goes as it first went with its
+// first try's key; a payment sent elsewhere is named, and money collected here is another.
 //
 // An invoice whose due could not be read shows "---" as its due, starts with no amount
 // and says so; no amount is then taken as "above the due".

@@ -26,10 +26,11 @@ class QVBoxLayout;
 // forms: one opened again while a save runs sends nothing until that save's outcome came.
 // A payment of the report's booking whose outcome is not known, sent here, on its invoice
 // or in its payment dialog, stays remembered (UnconfirmedPayments) until loaded figures
-// show the paid amount changed or it is sent again and answered: the editor names it,
-// starts from it and asks before saving a payment; the same money sent again is that
-// payment, sent as it first went with its first try's key (a payment first sent elsewhere
-// goes on its own, so the prices must stand as loaded for it).
+// show the paid amount changed or it is sent again and answered: the editor names it and
+// asks before saving a payment. It starts from one of the report's own, and the same
+// payment again here goes as it first went with its first try's key, so the prices must
+// stand as they were then; a payment sent elsewhere is named, and money saved here is
+// another.
 class ReportPaymentEditorSheet : public FormSheet {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 // Every request that moves money, by its route: the invoice's payment, the report's
 // payment, the booking's payment and a doctor's commission payout. Each goes with an
 // Idempotency-Key (the one given, else a new one), so that a payment not confirmed can be
-// sent again as it first went, from whichever form the desk is in.
+// sent again as it first went, from the form of its own route.
 class ApiPaymentCalls {
 public:
     ApiPaymentCalls() = delete;
