@@ -297,7 +297,8 @@ private Q_SLOTS:
     }
 
     // The wizard's lists show the range the patient typed so far chooses: an age left empty
-    // or a gender not picked is not taken for one.
+    // or a gender not picked is not taken for one, and the final list's cut cell holds the
+    // whole text in its tip.
     void rangeFollowsThePatientTyped_data()
     {
         QTest::addColumn<QString>("gender");
@@ -338,6 +339,7 @@ private Q_SLOTS:
         chosen.setPatient(gender, age);
         const QModelIndex cell = chosen.index(0, SelectedTestsTableModel::Range);
         QCOMPARE(cell.data().toString(), range);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), range);
     }
 };
 
