@@ -1,4 +1,5 @@
 #include "models/BookingSelection.h"
+#include "models/SelectedTestsTableModel.h"
 #include "models/TestPickModel.h"
 
 #include <QSignalSpy>
@@ -293,6 +294,52 @@ private Q_SLOTS:
         QCOMPARE(model.index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         // Category and sample type not given: "---" ("General" and "Blood" once stood in).
         QCOMPARE(model.index(0).data().toString(), "Haemoglobin   ₹100\n--- • Sample: --- • Range: ---");
+    }
+
+    // The wizard's lists show the range the patient typed so far chooses: an age left empty
+    // or a gender not picked is not taken for one, and the final list's cut cell holds the
+    // whole text in its tip.
+    void rangeFollowsThePatientTyped_data()
+    {
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<std::optional<qint64>>("age");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("both given") << "Female" << std::optional<qint64>(34) << "12 - 15";
+        QTest::newRow("age left empty") << "Male" << std::optional<qint64>()
+                                        << "depends on age (not given): Both 0–12 y: 11 - 13; Male 12–100 y: 13 - 17";
+        QTest::newRow("gender not picked") << "" << std::optional<qint64>(34)
+                                           << "depends on gender (not given): Female 12–100 y: 12 - 15; Male 12–100 y: 13 - 17";
+        QTest::newRow("a child, gender not picked") << "" << std::optional<qint64>(6) << "11 - 13";
+    }
+    void rangeFollowsThePatientTyped()
+    {
+        QFETCH(QString, gender);
+        QFETCH(std::optional<qint64>, age);
+        QFETCH(QString, range);
+        TestModel hb = test(1, 100, "Haemoglobin");
+        AgeWiseRangeModel child;
+        child.ageTo = 12;
+        child.normalRange = "11 - 13";
+        AgeWiseRangeModel woman;
+        woman.gender = "Female";
+        woman.ageFrom = 12;
+        woman.normalRange = "12 - 15";
+        AgeWiseRangeModel man = woman;
+        man.gender = "Male";
+        man.normalRange = "13 - 17";
+        hb.ageWiseRanges = {child, woman, man};
+        hb.normalRange = "11 - 17";
+
+        TestPickModel pick;
+        pick.setCatalogue({hb});
+        pick.setPatient(gender, age);
+        QCOMPARE(pick.index(0).data(TestPickModel::RangeRole).toString(), range);
+        SelectedTestsTableModel chosen;
+        chosen.setTests({hb});
+        chosen.setPatient(gender, age);
+        const QModelIndex cell = chosen.index(0, SelectedTestsTableModel::Range);
+        QCOMPARE(cell.data().toString(), range);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), range);
     }
 };
 

@@ -170,6 +170,15 @@ private Q_SLOTS:
         QTest::newRow("woman") << std::optional<QString>("Female") << std::optional<qint64>(30) << "12 - 15";
         QTest::newRow("child") << std::optional<QString>("Male") << std::optional<qint64>(5) << "11 - 13";
         QTest::newRow("man") << std::optional<QString>("male") << std::optional<qint64>(40) << "13 - 17";
+        QTest::newRow("child, no gender") << std::optional<QString>() << std::optional<qint64>(5) << "11 - 13";
+        // Nothing is taken for what the booking does not give: the ranges it could be are named.
+        QTest::newRow("woman, no age") << std::optional<QString>("Female") << std::optional<qint64>()
+                                       << "depends on age (not given): Both 0–12 y: 11 - 13; Female 13–120 y: 12 - 15; "
+                                          "Otherwise: 13 - 17";
+        QTest::newRow("40, no gender") << std::optional<QString>() << std::optional<qint64>(40)
+                                       << "depends on gender (not given): Female 13–120 y: 12 - 15; Otherwise: 13 - 17";
+        QTest::newRow("40, another gender") << std::optional<QString>("Other") << std::optional<qint64>(40)
+                                            << "depends on gender (given as “Other”): Female 13–120 y: 12 - 15; Otherwise: 13 - 17";
     }
     void rangeForThePatient()
     {

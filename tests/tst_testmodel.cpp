@@ -52,7 +52,10 @@ private Q_SLOTS:
         const QByteArray noAge = R"({"normal_range":"plain","age_wise_ranges":[
             {"gender":"Both","age_from":0,"age_to":18,"normal_range":"child"},
             {"gender":"Both","age_from":18,"age_to":40,"normal_range":"adult"}]})";
-        QTest::newRow("no age is taken as 30 years") << noAge << QJsonValue("Male") << QJsonValue() << "adult";
+        // No age is never taken for one: the bands it could be in are named.
+        QTest::newRow("no age: every band it could be in") << noAge << QJsonValue("Male") << QJsonValue()
+                                                          << "depends on age (not given): Both 0–18 y: child; Both 18–40 y: adult; "
+                                                             "Otherwise: plain";
 
         const QByteArray sexed = R"({"normal_range":"plain","age_wise_ranges":[
             {"gender":"Male","age_from":0,"age_to":100,"normal_range":"13-17"},
@@ -60,8 +63,11 @@ private Q_SLOTS:
         QTest::newRow("female skips a Male rule for a later Both") << sexed << QJsonValue("Female") << QJsonValue(30) << "12-16";
         QTest::newRow("gender F is female too") << sexed << QJsonValue("F") << QJsonValue(30) << "12-16";
         QTest::newRow("gender compared without case") << sexed << QJsonValue("MALE") << QJsonValue(30) << "13-17";
-        QTest::newRow("another gender matches the first rule") << sexed << QJsonValue("other") << QJsonValue(30) << "13-17";
-        QTest::newRow("no gender matches every rule") << sexed << QJsonValue() << QJsonValue(30) << "13-17";
+        QTest::newRow("another gender: the ranges of either")
+            << sexed << QJsonValue("other") << QJsonValue(30)
+            << "depends on gender (given as “other”): Male 0–100 y: 13-17; Both 0–100 y: 12-16";
+        QTest::newRow("no gender: the ranges of either") << sexed << QJsonValue() << QJsonValue(30)
+                                                         << "depends on gender (not given): Male 0–100 y: 13-17; Both 0–100 y: 12-16";
 
         const QByteArray oddSpelling = R"({"normal_range":"plain","age_wise_ranges":[
             {"gender":"m","age_from":0,"age_to":100,"normal_range":"odd"}]})";
@@ -93,6 +99,99 @@ private Q_SLOTS:
                                                    << QJsonValue(40) << "70 - 110";
     }
     void resolveNormalRange()
+    {
+        QFETCH(QByteArray, test);
+        QFETCH(QJsonValue, gender);
+        QFETCH(QJsonValue, age);
+        QFETCH(QString, expected);
+        const auto model = TestModel::fromJson(QJsonDocument::fromJson(test).object());
+        QVERIFY(model);
+        const std::optional<qint64> years = age.isDouble() ? std::optional<qint64>(age.toInteger()) : std::nullopt;
+        QCOMPARE(model->resolveNormalRange(optText(gender), years), expected);
+    }
+
+    // A range is chosen only by the age and gender that were given. When what is missing
+    // leaves more than one range possible, each is named by its band and none is taken for
+    // the patient's; when every patient that could be meant comes to one range, it is the
+    // range.
+    void rangeChosenOnlyByWhatWasGiven_data()
+    {
+        QTest::addColumn<QByteArray>("test");
+        QTest::addColumn<QJsonValue>("gender");    // string, or null for none
+        QTest::addColumn<QJsonValue>("age");       // whole years, or null for none
+        QTest::addColumn<QString>("expected");
+
+        // Children of either gender, then women in two bands and men in one; the child band
+        // and the adult bands share the age of 12, which the child band, listed first, takes.
+        const QByteArray hb = R"({"normal_range":"12 - 17","age_wise_ranges":[
+            {"gender":"Both","age_from":0,"age_to":12,"unit":"Year","normal_range":"11.0 - 13.5"},
+            {"gender":"Female","age_from":12,"age_to":60,"unit":"Year","normal_range":"12.0 - 15.5"},
+            {"gender":"Female","age_from":60,"age_to":100,"unit":"Year","normal_range":"11.5 - 15.0"},
+            {"gender":"Male","age_from":12,"age_to":100,"unit":"Year","normal_range":"13.0 - 17.0"}]})";
+        QTest::newRow("woman of 30") << hb << QJsonValue("Female") << QJsonValue(30) << "12.0 - 15.5";
+        QTest::newRow("man of 30") << hb << QJsonValue("male") << QJsonValue(30) << "13.0 - 17.0";
+        QTest::newRow("F of 70") << hb << QJsonValue("F") << QJsonValue(70) << "11.5 - 15.0";
+        QTest::newRow("past every band: the plain range") << hb << QJsonValue("Female") << QJsonValue(110) << "12 - 17";
+        QTest::newRow("child of 5, no gender: one band for both") << hb << QJsonValue() << QJsonValue(5) << "11.0 - 13.5";
+        QTest::newRow("12, no gender: the earlier band for both") << hb << QJsonValue() << QJsonValue(12) << "11.0 - 13.5";
+        QTest::newRow("woman, no age")
+            << hb << QJsonValue("Female") << QJsonValue()
+            << "depends on age (not given): Both 0–12 y: 11.0 - 13.5; Female 12–60 y: 12.0 - 15.5; Female 60–100 y: 11.5 - 15.0";
+        QTest::newRow("man, no age") << hb << QJsonValue("Male") << QJsonValue()
+                                     << "depends on age (not given): Both 0–12 y: 11.0 - 13.5; Male 12–100 y: 13.0 - 17.0";
+        QTest::newRow("40, no gender") << hb << QJsonValue() << QJsonValue(40)
+                                       << "depends on gender (not given): Female 12–60 y: 12.0 - 15.5; Male 12–100 y: 13.0 - 17.0";
+        QTest::newRow("40, a blank gender") << hb << QJsonValue("  ") << QJsonValue(40)
+                                            << "depends on gender (not given): Female 12–60 y: 12.0 - 15.5; Male 12–100 y: 13.0 - 17.0";
+        QTest::newRow("40, a gender neither male nor female")
+            << hb << QJsonValue("Unknown") << QJsonValue(40)
+            << "depends on gender (given as “Unknown”): Female 12–60 y: 12.0 - 15.5; Male 12–100 y: 13.0 - 17.0";
+        QTest::newRow("a gender of another word for a child: one band for both")
+            << hb << QJsonValue("Unknown") << QJsonValue(5) << "11.0 - 13.5";
+        QTest::newRow("neither given")
+            << hb << QJsonValue() << QJsonValue()
+            << "depends on age and gender (not given): Both 0–12 y: 11.0 - 13.5; Female 12–60 y: 12.0 - 15.5; "
+               "Female 60–100 y: 11.5 - 15.0; Male 12–100 y: 13.0 - 17.0";
+        QTest::newRow("no age and another gender")
+            << hb << QJsonValue("Other") << QJsonValue()
+            << "depends on age (not given) and gender (given as “Other”): Both 0–12 y: 11.0 - 13.5; Female 12–60 y: 12.0 - 15.5; "
+               "Female 60–100 y: 11.5 - 15.0; Male 12–100 y: 13.0 - 17.0";
+
+        // A band for women laid over one for everybody: it is the women's only where it fits.
+        const QByteArray laid = R"({"age_wise_ranges":[
+            {"gender":"Female","age_from":18,"age_to":60,"normal_range":"A"},
+            {"gender":"Both","age_from":0,"age_to":100,"normal_range":"B"}]})";
+        QTest::newRow("laid over: 30, no gender") << laid << QJsonValue() << QJsonValue(30)
+                                                  << "depends on gender (not given): Female 18–60 y: A; Both 0–100 y: B";
+        QTest::newRow("laid over: man of 30") << laid << QJsonValue("Male") << QJsonValue(30) << "B";
+        QTest::newRow("laid over: 70, no gender") << laid << QJsonValue() << QJsonValue(70) << "B";
+        QTest::newRow("laid over: woman, no age") << laid << QJsonValue("Female") << QJsonValue()
+                                                  << "depends on age (not given): Female 18–60 y: A; Both 0–100 y: B";
+
+        // Bands that agree leave nothing to choose.
+        const QByteArray agree = R"({"age_wise_ranges":[
+            {"gender":"Male","age_from":0,"age_to":100,"normal_range":"4 - 10"},
+            {"gender":"Female","age_from":0,"age_to":100,"normal_range":"4 - 10"}]})";
+        QTest::newRow("bands that agree, neither given") << agree << QJsonValue() << QJsonValue() << "4 - 10";
+
+        // Women's band alone and no plain range: a man has none.
+        const QByteArray womenOnly = R"({"age_wise_ranges":[
+            {"gender":"Female","age_from":18,"age_to":60,"normal_range":"A"}]})";
+        QTest::newRow("women's band alone: 30, no gender") << womenOnly << QJsonValue() << QJsonValue(30)
+                                                           << "depends on gender (not given): Female 18–60 y: A; Otherwise: ---";
+        QTest::newRow("women's band alone: man of 30") << womenOnly << QJsonValue("M") << QJsonValue(30) << "";
+
+        // Bands in days and months are named in theirs.
+        const QByteArray infants = R"({"normal_range":"p","age_wise_ranges":[
+            {"gender":"Both","age_from":0,"from_unit":"Day","age_to":28,"to_unit":"Days","normal_range":"neonate"},
+            {"gender":"Both","age_from":28,"from_unit":"Day","age_to":12,"to_unit":"Month","normal_range":"infant"},
+            {"gender":"Both","age_from":0.5,"age_to":100,"normal_range":"p"}]})";
+        QTest::newRow("infants, no age")
+            << infants << QJsonValue("Female") << QJsonValue()
+            << "depends on age (not given): Both 0–28 d: neonate; Both 28 d–12 mo: infant; Both 0.5–100 y: p";
+        QTest::newRow("infants, 5 years") << infants << QJsonValue() << QJsonValue(5) << "p";
+    }
+    void rangeChosenOnlyByWhatWasGiven()
     {
         QFETCH(QByteArray, test);
         QFETCH(QJsonValue, gender);

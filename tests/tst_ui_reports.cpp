@@ -497,6 +497,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->window()->findChild<ResultEntrySheet *>() || screen->window()->findChild<ResultEntrySheet *>()->isClosed());
     }
 
+    // A range is shown only as the booking's age and gender choose it: where they leave
+    // more than one possible, the sheet names each with its band, and no range goes out
+    // with the values.
+    void resultRangeFollowsWhatTheBookingGives_data()
+    {
+        QTest::addColumn<QJsonObject>("patient");
+        QTest::addColumn<QString>("range");
+        const QJsonObject asha{{"name", "Asha Rao"}, {"phone", "9876543210"}};
+        QJsonObject noAge = asha;
+        noAge.insert("gender", "Female");
+        QTest::newRow("a woman without an age")
+            << noAge << "Range: depends on age (not given): Female 0–60 y: 12.0 - 15.5; Female 60–100 y: 11.5 - 15.0 (g/dL)";
+        QJsonObject noGender = asha;
+        noGender.insert("age", 40);
+        QTest::newRow("40 without a gender")
+            << noGender << "Range: depends on gender (not given): Female 0–60 y: 12.0 - 15.5; Male 0–100 y: 13.5 - 17.5 (g/dL)";
+        QJsonObject both = noAge;
+        both.insert("age", 72);
+        QTest::newRow("a woman of 72") << both << "Range: 11.5 - 15.0 (g/dL)";
+    }
+    void resultRangeFollowsWhatTheBookingGives()
+    {
+        QFETCH(QJsonObject, patient);
+        QFETCH(QString, range);
+        QJsonObject listed = report(201, "pending");
+        QJsonObject b = listed.value("booking").toObject();
+        b.insert("patient", patient);
+        const QJsonArray bands{
+            QJsonObject{{"gender", "Female"}, {"age_from", 0}, {"age_to", 60}, {"unit", "Year"}, {"normal_range", "12.0 - 15.5"}},
+            QJsonObject{{"gender", "Female"}, {"age_from", 60}, {"age_to", 100}, {"unit", "Year"}, {"normal_range", "11.5 - 15.0"}},
+            QJsonObject{{"gender", "Male"}, {"age_from", 0}, {"age_to", 100}, {"unit", "Year"}, {"normal_range", "13.5 - 17.5"}}};
+        b.insert("tests", QJsonArray{QJsonObject{{"id", 11}, {"name", "Haemoglobin"}, {"unit", "g/dL"},
+                                                 {"normal_range", "12 - 17.5"}, {"age_wise_ranges", bands}}});
+        listed.insert("booking", b);
+        auto screen = showScreen({listed});
+        server().onJson("GET", "/api/pathology/reports/201", 200, detailOf(listed, {}));
+        ResultEntrySheet *sheet = openSheet(*screen, *ReportModel::fromJson(listed));
+        QTRY_VERIFY(!sheet->isLoading());
+        QCOMPARE(sheet->findChild<QLabel *>("resultRange_11")->text(), range);
+        QCOMPARE(sheet->inputFor(11)->accessibleDescription(), range);
+
+        server().onJson("POST", "/api/pathology/reports/201/results", 200, QJsonObject{{"success", true}});
+        QTest::keyClicks(sheet->inputFor(11), "19.2");
+        sheet->findChild<CustomButton *>("saveResultsButton")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/201/results").size(), 1);
+        QCOMPARE(server().requests("POST", "/api/pathology/reports/201/results").first().json(),
+                 (QJsonObject{{"results", QJsonObject{{"11", "19.2"}}}}));
+    }
+
     // Closed while its save runs, the sheet leaves the outcome to the list page, which
     // says it and, once the results were saved, loads again.
     void resultSaveClosedMidWriteIsSaid_data()

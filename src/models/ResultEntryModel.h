@@ -10,7 +10,9 @@ struct ResultEntryRow {
     qint64 testId = 0;
     QString name;                 // empty when the test has none: shown "---"
     QString unit;                 // empty when the test has none
-    QString range = QStringLiteral("---");   // for this patient; "---" when unknown
+    // For this patient as the booking's age and gender choose it, or the ranges they leave
+    // possible, each with its band (TestModel::resolveNormalRange); "---" when unknown.
+    QString range = QStringLiteral("---");
     // The value the server holds, exactly as it holds it; none when nothing is stored.
     std::optional<QString> stored;
     // What the input starts with: the stored value without surrounding blanks, empty for

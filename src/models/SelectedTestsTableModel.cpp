@@ -60,6 +60,9 @@ QVariant SelectedTestsTableModel::data(const QModelIndex &index, int role) const
         return QStringList{subGroupOf(test)};
     if (role == Qt::ToolTipRole && index.column() == Action)
         return QStringLiteral("Remove this test");
+    // The column cuts a long range, such as the bands a patient without an age could be in.
+    if (role == Qt::ToolTipRole && index.column() == Range)
+        return TestPickModel::rangeFor(test, m_gender, m_age);
     if (role == Qt::TextAlignmentRole && (index.column() == Position || index.column() == Action))
         return int(Qt::AlignCenter);
     return {};

@@ -1,5 +1,7 @@
 #include "models/TestModel.h"
 
+#include "models/ReferenceRange.h"
+
 #include <QJsonArray>
 #include <QSet>
 #include <array>
@@ -149,36 +151,9 @@ void TestModel::addSampleTypeIds(QList<qint64> &ids, const QList<qint64> &more)
     }
 }
 
-double TestModel::convertToDays(const QString &unit, double value)
-{
-    const QString u = unit.trimmed().toLower();
-    if (u.startsWith(QLatin1String("day")))
-        return value;
-    if (u.startsWith(QLatin1String("month")))
-        return value * 30.4375;
-    return value * 365.25;
-}
+double TestModel::convertToDays(const QString &unit, double value) { return ReferenceRange::toDays(unit, value); }
 
 QString TestModel::resolveNormalRange(const std::optional<QString> &gender, std::optional<qint64> ageYears) const
 {
-    if (!ageWiseRanges.isEmpty()) {
-        const QString g = gender ? gender->toLower() : QStringLiteral("both");
-        const bool patientFemale = g == QLatin1String("female") || g == QLatin1String("f");
-        const bool patientMale = g == QLatin1String("male") || g == QLatin1String("m");
-        const double patientDays = double(ageYears.value_or(30)) * 365.25;
-        for (const AgeWiseRangeModel &rule : ageWiseRanges) {
-            const QString r = rule.gender.toLower();
-            // Only a plain male/female contradiction rules a patient out; any other
-            // spelling on either side matches.
-            const bool genderFits = r == QLatin1String("both") || r == g
-                || !((patientFemale && r == QLatin1String("male")) || (patientMale && r == QLatin1String("female")));
-            if (!genderFits)
-                continue;
-            const double fromDays = convertToDays(rule.fromUnit, rule.ageFrom);
-            const double toDays = convertToDays(rule.toUnit, rule.ageTo);
-            if (fromDays <= patientDays && patientDays <= toDays && !rule.normalRange.isEmpty())
-                return rule.normalRange;
-        }
-    }
-    return normalRange.value_or(QString());
+    return ReferenceRange::of(ageWiseRanges, normalRange, gender, ageYears).text();
 }

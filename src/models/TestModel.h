@@ -56,7 +56,8 @@ struct TestModel {
 
     // The reference range for a patient: the first age-wise rule, in list order, whose
     // gender and age fit and whose range is not empty; else the plain normal range; "" at
-    // worst. No age means 30 years; no gender matches every rule.
+    // worst. Only what was given chooses: where a missing age or gender leaves several
+    // ranges possible, they are listed with their bands (models/ReferenceRange).
     QString resolveNormalRange(const std::optional<QString> &gender = std::nullopt,
                                std::optional<qint64> ageYears = std::nullopt) const;
 
