@@ -47,9 +47,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, method);
         QFETCH(QString, mode);
-        BookingProvider &booking = StateRegistry::instance().booking();
+        BookingProvider &booking = StateRegistry::instance().checkout();
         booking.toggleTest(test(101, 120));
-        // A patient picked in the wizard earlier; the review books for whoever it names.
+        // A registered patient with an age and gender held before; the review books for
+        // whoever it names, with none of them.
         booking.setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", 41);
         CheckoutFlow::placeOrder(booking, QStringLiteral("  Asha Rao "), QStringLiteral(" 12 MG Road "), QStringLiteral(" 98450 12345 "));
         booking.setPaymentMethod(method);
@@ -64,8 +65,8 @@ private Q_SLOTS:
         QCOMPARE(body.value("patient_name").toString(), QStringLiteral("Asha Rao"));
         QCOMPARE(body.value("address").toString(), QStringLiteral("12 MG Road"));
         QCOMPARE(body.value("patient_phone").toString(), QStringLiteral("98450 12345"));
-        // The checkout asks no age or gender: none goes out, not the wizard's last patient's
-        // and not a made-up one.
+        // The checkout asks no age or gender: none goes out, not one held before and not a
+        // made-up one.
         QVERIFY(!body.contains("patient_age"));
         QVERIFY(!body.contains("patient_gender"));
         // The home visit fee the desk collects is billed; the tests' sum stays the subtotal.

@@ -439,6 +439,9 @@ private Q_SLOTS:
         TestModel test;
         test.id = 101;
         booking.toggleTest(test);
+        BookingProvider &checkout = registry.checkout();
+        checkout.setBeneficiary("Lane 2", std::nullopt, QString(), "Bala", "98450 11111");
+        checkout.toggleTest(test);
         patients.setSearchQuery("as");
 
         Q_EMIT registry.auth().sessionEnded();
@@ -448,6 +451,9 @@ private Q_SLOTS:
         QVERIFY(booking.selectedTests().isEmpty());
         QVERIFY(!booking.patientId());
         QVERIFY(booking.patientName() != "Asha");
+        // The checkout's order too.
+        QVERIFY(checkout.selectedTests().isEmpty());
+        QVERIFY(checkout.patientName().isEmpty());
         // The copies stay on disk, each under its own laboratory.
         QCOMPARE(StorageService::getCachedCatalog("cached_patients_lab_7"), arrayText({patient(1, "Asha")}));
 

@@ -1,3 +1,4 @@
+#include "app/Pages.h"
 #include "frame/NavigationStack.h"
 #include "models/CatalogueListModel.h"
 #include "providers/BookingProvider.h"
@@ -7,6 +8,7 @@
 #include "screens/checkout/ReviewOrderScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
+#include "screens/home/HomeScreen.h"
 #include "widgets/MessageBar.h"
 
 #include "SignedInCase.h"
@@ -48,17 +50,21 @@ class TestUiCheckout : public SignedInCase {
         server().onJson("POST", bookingsPath, 201,
                         QJsonObject{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}});
         catalogue().syncWithTestsList({test(1, "Lipid Profile", 600), test(2, "Thyroid Profile", 450), test(3, "CBC", 300)});
-        booking().clearTests();
+        order().clearTests();
     }
     CatalogueProvider &catalogue() const { return StateRegistry::instance().catalogue(); }
-    BookingProvider &booking() const { return StateRegistry::instance().booking(); }
+    // The checkout's own order, as the application hands it to the checkout's pages.
+    BookingProvider &order() const { return StateRegistry::instance().checkout(); }
 
 private Q_SLOTS:
+    // The checkout is opened as the application opens it, from the home portal.
+    void initTestCase() { registerPages(); }
+
     // Tiles while nothing narrows the list; the search replaces them with matching rows,
     // and adding a row shows the order's bar.
     void gridTilesSearchAndAdd()
     {
-        TestsGridScreen grid(catalogue(), booking());
+        TestsGridScreen grid(catalogue(), order());
         grid.resize(1200, 800);
         grid.show();
         QCOMPARE(grid.bodyFace(), QStringLiteral("tiles"));
@@ -80,14 +86,14 @@ private Q_SLOTS:
     // it is billed.
     void visitTypeChangesTheTotal()
     {
-        booking().toggleTest(test(1, "Lipid Profile", 600.45));
-        booking().setVisitType(QStringLiteral("visit_home"));
-        ReviewOrderScreen review(catalogue(), booking());
+        order().toggleTest(test(1, "Lipid Profile", 600.45));
+        order().setVisitType(QStringLiteral("visit_home"));
+        ReviewOrderScreen review(catalogue(), order());
         review.show();
         QCOMPARE(review.totalText(), QStringLiteral("\u20B9610.45"));
         QCOMPARE(text(&review, "reviewTestPrice"), QStringLiteral("\u20B9600.45"));
         QTest::mouseClick(review.visitButton(QStringLiteral("visit_lab")), Qt::LeftButton);
-        QCOMPARE(booking().visitType(), QStringLiteral("visit_lab"));
+        QCOMPARE(order().visitType(), QStringLiteral("visit_lab"));
         QCOMPARE(review.totalText(), QStringLiteral("\u20B9600.45"));
         review.visitButton(QStringLiteral("visit_home"))->click();
         QCOMPARE(review.totalText(), QStringLiteral("\u20B9610.45"));
@@ -104,8 +110,8 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         MessageBar::gapMs = 0;
-        booking().toggleTest(test(1, "Lipid Profile", 600));
-        ReviewOrderScreen review(catalogue(), booking());
+        order().toggleTest(test(1, "Lipid Profile", 600));
+        ReviewOrderScreen review(catalogue(), order());
         review.resize(size);
         review.show();
         QVERIFY(QTest::qWaitForWindowExposed(&review));
@@ -123,15 +129,15 @@ private Q_SLOTS:
     // id; no text on the payment page claims a payment or a transaction.
     void cashOnCollection()
     {
-        booking().toggleTest(test(1, "Lipid Profile", 600));
-        booking().setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", 41);
-        ReviewOrderScreen review(catalogue(), booking());
+        order().toggleTest(test(1, "Lipid Profile", 600));
+        order().setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", 41);
+        ReviewOrderScreen review(catalogue(), order());
         review.nameField()->setText(QStringLiteral(" Asha Rao "));
         review.placeOrder();
-        QCOMPARE(booking().patientName(), QStringLiteral("Asha Rao"));
-        QVERIFY(!booking().patientId());
+        QCOMPARE(order().patientName(), QStringLiteral("Asha Rao"));
+        QVERIFY(!order().patientId());
 
-        PaymentMethodScreen payment(booking());
+        PaymentMethodScreen payment(order());
         payment.show();
         QVERIFY(payment.cardPanelShown());
         const auto texts = payment.findChildren<QLabel *>();
@@ -152,8 +158,8 @@ private Q_SLOTS:
 
     // No one stands in for the beneficiary: the review opens with the name, phone and
     // address empty. "Place Order" checks the order as the booking wizard checks its
-    // patient and its tests, says why it cannot go on and stays; "Pay Now" on a booking
-    // that cannot go on (the wizard shares it) says the same and sends nothing. A good
+    // patient and its tests, says why it cannot go on and stays; "Pay Now" on an order
+    // that cannot go on says the same and sends nothing. A good
     // beneficiary reaches payment and the order carries them as typed.
     void orderGoesOnOnlyWhenItCan_data()
     {
@@ -181,9 +187,9 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         MessageBar::gapMs = 0;
         if (withTest)
-            booking().toggleTest(test(1, "Lipid Profile", 600));
+            order().toggleTest(test(1, "Lipid Profile", 600));
         NavigationStack stack;
-        auto *review = new ReviewOrderScreen(catalogue(), booking());
+        auto *review = new ReviewOrderScreen(catalogue(), order());
         stack.push(review);
         stack.resize(900, 800);
         stack.show();
@@ -213,10 +219,10 @@ private Q_SLOTS:
             QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
 
         MessageBar::forWindow(review)->dismissCurrent();
-        auto *payment = new PaymentMethodScreen(booking());
+        auto *payment = new PaymentMethodScreen(order());
         stack.push(payment);
         QTest::mouseClick(payment->payButton(), Qt::LeftButton);
-        QVERIFY(!booking().isSubmitting());
+        QVERIFY(!order().isSubmitting());
         QTRY_COMPARE(barText(payment), message);
         QCOMPARE(stack.top(), payment);
         QCoreApplication::processEvents();
@@ -242,14 +248,14 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(QString, page);
         QFETCH(QString, button);
-        booking().toggleTest(test(1, "Lipid Profile", 100));
+        order().toggleTest(test(1, "Lipid Profile", 100));
         std::unique_ptr<QWidget> shown;
         if (page == "detail")
-            shown = std::make_unique<TestDetailScreen>(catalogue(), booking(), test(1, "Lipid Profile", 100));
+            shown = std::make_unique<TestDetailScreen>(catalogue(), order(), test(1, "Lipid Profile", 100));
         else if (page == "review")
-            shown = std::make_unique<ReviewOrderScreen>(catalogue(), booking());
+            shown = std::make_unique<ReviewOrderScreen>(catalogue(), order());
         else
-            shown = std::make_unique<PaymentMethodScreen>(booking());
+            shown = std::make_unique<PaymentMethodScreen>(order());
         shown->resize(size);
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
@@ -288,7 +294,7 @@ private Q_SLOTS:
         QVERIFY(vitamin);
         catalogue().syncWithTestsList({test(3, "CBC", 300), *vitamin});
         NavigationStack stack;
-        auto *grid = new TestsGridScreen(catalogue(), booking());
+        auto *grid = new TestsGridScreen(catalogue(), order());
         stack.push(grid);
         stack.resize(1200, 800);
         stack.show();
@@ -296,10 +302,10 @@ private Q_SLOTS:
         QCOMPARE(grid->listModel()->rowCount(), 1);
         QCOMPARE(grid->listModel()->index(0).data(CatalogueListModel::PriceRole).toString(), QStringLiteral("Price not known"));
         grid->toggleRow(0);
-        booking().toggleTest(test(3, "CBC", 300));
+        order().toggleTest(test(3, "CBC", 300));
         QCOMPARE(text(grid, "bottomAmount"), QStringLiteral("---"));
 
-        auto *review = new ReviewOrderScreen(catalogue(), booking());
+        auto *review = new ReviewOrderScreen(catalogue(), order());
         stack.push(review);
         QStringList prices;
         for (QLabel *label : review->findChildren<QLabel *>("reviewTestPrice"))
@@ -315,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(stack.top(), review);
 
         MessageBar::forWindow(review)->dismissCurrent();
-        auto *payment = new PaymentMethodScreen(booking());
+        auto *payment = new PaymentMethodScreen(order());
         stack.push(payment);
         QCOMPARE(text(payment, "paymentTotal"), QStringLiteral("---"));
         QCOMPARE(text(payment, "detailAmount"), QStringLiteral("---"));
@@ -343,16 +349,16 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QString, visit);
         QFETCH(QString, total);
-        booking().toggleTest(test(4, "Urine Routine", 150));
-        booking().toggleTest(test(5, "ESR", 120));
-        booking().setVisitType(visit);
+        order().toggleTest(test(4, "Urine Routine", 150));
+        order().toggleTest(test(5, "ESR", 120));
+        order().setVisitType(visit);
         std::unique_ptr<QWidget> shown;
         if (page == "grid")
-            shown = std::make_unique<TestsGridScreen>(catalogue(), booking());
+            shown = std::make_unique<TestsGridScreen>(catalogue(), order());
         else if (page == "review")
-            shown = std::make_unique<ReviewOrderScreen>(catalogue(), booking());
+            shown = std::make_unique<ReviewOrderScreen>(catalogue(), order());
         else
-            shown = std::make_unique<PaymentMethodScreen>(booking());
+            shown = std::make_unique<PaymentMethodScreen>(order());
         shown->resize(1000, 700);
         shown->show();
         const char *amount = page == "grid" ? "bottomAmount" : page == "review" ? "reviewTotal" : "paymentTotal";
@@ -374,7 +380,7 @@ private Q_SLOTS:
         catalogue().syncWithTestsList({});
         QCoro::waitFor(catalogue().fetchInitialData());
         QVERIFY(!catalogue().tests().isEmpty() && catalogue().tests().first().isBuiltIn);
-        TestsGridScreen grid(catalogue(), booking());
+        TestsGridScreen grid(catalogue(), order());
         grid.resize(1200, 800);
         grid.show();
         QCOMPARE(grid.bodyFace(), QStringLiteral("failed"));
@@ -399,15 +405,108 @@ private Q_SLOTS:
         QCOMPARE(grid.listModel()->testAt(0).id, 41);
     }
 
+    // What the booking wizard was given never rides in the checkout's booking: after a
+    // wizard booking for a referring doctor, at a discount and with an amount taken (made,
+    // or refused by the server), the checkout opened from the home portal lists none of the
+    // wizard's tests, names none of its patient, and books its own test for its own
+    // beneficiary with no doctor, no discount and the subtotal of its own tests, at the
+    // visit and mode it shows.
+    void checkoutSendsOnlyItsOwnOrder_data()
+    {
+        QTest::addColumn<int>("wizardAnswer");
+        QTest::newRow("after a wizard booking made") << 201;
+        QTest::newRow("after a wizard booking refused") << 422;
+    }
+    void checkoutSendsOnlyItsOwnOrder()
+    {
+        QFETCH(int, wizardAnswer);
+        const QJsonObject made{{"success", true}, {"data", QJsonObject{{"id", 9}, {"booking_no", "BK-1001"}}}};
+        server().onSequence("POST", bookingsPath,
+                            {FakeResponse::json(wizardAnswer, wizardAnswer == 201 ? made : QJsonObject{{"message", "Slot full"}}),
+                             FakeResponse::json(201, made)});
+
+        // The wizard's booking, handed over as its confirmation hands it.
+        BookingProvider &wizard = StateRegistry::instance().booking();
+        wizard.clearTests();
+        wizard.toggleTest(test(2, "Thyroid Profile", 450));
+        wizard.setBeneficiary(QStringLiteral("Old Road"), 40, QStringLiteral("Male"), QStringLiteral("Wizard Patient"),
+                              QStringLiteral("9000011111"), 41);
+        wizard.setVisitType(QStringLiteral("visit_lab"));
+        wizard.setPaymentMethod(QStringLiteral("Cash"));
+        DoctorModel doctor;
+        doctor.id = 7;
+        doctor.name = QStringLiteral("Dr. Mehta");
+        wizard.setDoctor(doctor);
+        wizard.setBilling({}, {}, Money::ofRupees(50), Money::ofRupees(100), Money::ofRupees(450));
+        QCOMPARE(QCoro::waitFor(wizard.submitBooking()), wizardAnswer == 201);
+        QCOMPARE(server().requests("POST", bookingsPath).size(), 1);
+        QCOMPARE(server().requests("POST", bookingsPath).first().json().value("doctor_id").toInt(), 7);
+
+        NavigationStack stack;
+        stack.resize(1200, 800);
+        QVERIFY(HomeScreen::destinations().testsGrid);
+        auto *grid = qobject_cast<TestsGridScreen *>(HomeScreen::destinations().testsGrid());
+        QVERIFY(grid);
+        stack.push(grid);
+        stack.show();
+        const bool gridShowedNothingChosen = !grid->findChild<QWidget *>("checkoutBottomBar")->isVisible();
+        grid->findChild<QLineEdit *>("catalogueSearch")->setText(QStringLiteral("CBC"));
+        QCOMPARE(grid->listModel()->rowCount(), 1);
+        grid->toggleRow(0);
+        const QString caption = text(grid, "bottomCaption");
+        grid->openReview();
+        auto *review = qobject_cast<ReviewOrderScreen *>(stack.top());
+        QVERIFY(review);
+        const QStringList shownBeneficiary{review->nameField()->text(), review->phoneField()->text(), review->addressField()->text()};
+        QStringList listed;
+        for (QLabel *label : review->findChildren<QLabel *>("reviewTestPrice"))
+            listed << label->text();
+        review->nameField()->setText(QStringLiteral("Asha Rao"));
+        review->phoneField()->setText(QStringLiteral("98450 12345"));
+        review->addressField()->setText(QStringLiteral("12 MG Road"));
+        review->placeOrder();
+        auto *payment = qobject_cast<PaymentMethodScreen *>(stack.top());
+        QVERIFY(payment);
+        QTest::mouseClick(payment->payButton(), Qt::LeftButton);
+        QTRY_COMPARE(server().requests("POST", bookingsPath).size(), 2);
+
+        const QJsonObject body = server().requests("POST", bookingsPath).last().json();
+        QCOMPARE(body.value("doctor_id"), QJsonValue(QJsonValue::Null));
+        QCOMPARE(body.value("test_ids"), QJsonValue(QJsonArray{3}));
+        QCOMPARE(body.value("package_ids"), QJsonValue(QJsonArray{}));
+        QCOMPARE(body.value("package_prices"), QJsonValue(QJsonObject{}));
+        QCOMPARE(body.value("subtotal").toDouble(), 300.0);
+        QCOMPARE(body.value("discount").toDouble(), 0.0);
+        QCOMPARE(body.value("total_amount").toDouble(), 310.0);
+        QCOMPARE(body.value("paid_amount").toDouble(), 0.0);
+        QCOMPARE(body.value("patient_name").toString(), QStringLiteral("Asha Rao"));
+        QCOMPARE(body.value("patient_phone").toString(), QStringLiteral("98450 12345"));
+        QCOMPARE(body.value("address").toString(), QStringLiteral("12 MG Road"));
+        QVERIFY(!body.contains("patient_id"));
+        QVERIFY(!body.contains("patient_age"));
+        QVERIFY(!body.contains("patient_gender"));
+        QCOMPARE(body.value("visit_type").toString(), QStringLiteral("visit_home"));
+        QCOMPARE(body.value("payment_mode").toString(), QStringLiteral("card"));
+
+        // What the pages showed on the way: nothing of the wizard's either.
+        QVERIFY(gridShowedNothingChosen);
+        QCOMPARE(caption, QStringLiteral("1 Test Selected"));
+        QCOMPARE(listed, QStringList{QStringLiteral("\u20B9300.00")});
+        QCOMPARE(shownBeneficiary, (QStringList{QString(), QString(), QString()}));
+        // The wizard's booking stays as it left it.
+        QCOMPARE(wizard.doctor() ? wizard.doctor()->id : std::nullopt, std::optional<qint64>(7));
+        QCOMPARE(wizard.selectedTests().size(), 1);
+    }
+
     void detailContinueAddsOnce()
     {
         const TestModel lipid = test(1, "Lipid Profile", 100);
-        TestDetailScreen detail(catalogue(), booking(), lipid);
+        TestDetailScreen detail(catalogue(), order(), lipid);
         QCOMPARE(text(&detail, "detailPrice"), QStringLiteral("\u20B9100.00"));
         QCOMPARE(text(&detail, "detailSubTotal"), QStringLiteral("\u20B9104.00"));
         detail.continueToReview();
         detail.continueToReview();
-        QCOMPARE(booking().selectedTests().size(), 1);
+        QCOMPARE(order().selectedTests().size(), 1);
     }
 };
 

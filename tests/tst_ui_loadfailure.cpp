@@ -62,7 +62,7 @@ class TestUiLoadFailure : public SignedInCase {
                 labs.syncWithTestsList({laboratoryTest(1, QStringLiteral("Lipid Profile")), laboratoryTest(2, QStringLiteral("CBC"))});
                 QCoro::waitFor(labs.fetchInitialData());
                 part = QStringLiteral("catalogueState");
-                return std::make_unique<TestsGridScreen>(labs, StateRegistry::instance().booking());
+                return std::make_unique<TestsGridScreen>(labs, StateRegistry::instance().checkout());
             };
         }
         if (page == QLatin1String("doctors page") || page.startsWith(QLatin1String("home"))) {

@@ -58,6 +58,7 @@ TestModel esrTest()
     esr.id = 11;
     esr.name = QStringLiteral("ESR");
     esr.shortName = QStringLiteral("ESR");
+    esr.departmentId = 4;
     return esr;
 }
 
@@ -464,6 +465,87 @@ private Q_SLOTS:
         QVERIFY(!form->noticeText());
         QVERIFY(!shown->isVisibleTo(form));
         QCOMPARE(RecordId::json(form->draft().sampleTypeIds), QJsonArray{6});
+    }
+
+    // An edit that changes nothing sends what the test has: a test in no profile stays in
+    // none, and one without a test master is not filed under the first the list holds. The
+    // form shows the master it lacks as not chosen, refuses the save in its box until the
+    // desk picks one, and sends nothing before that.
+    void untouchedEditSendsWhatTheTestHas_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("master");
+        QTest::addColumn<std::optional<qint64>>("profile");
+        QTest::addColumn<bool>("mastersListed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QJsonValue>("sentMaster");
+        QTest::addColumn<QJsonValue>("sentProfile");
+        const QString noMaster = QStringLiteral("This test has no test master. Choose its Test Master before saving.");
+        const QJsonValue none(QJsonValue::Null);
+        QTest::newRow("both given") << std::optional<qint64>(9) << std::optional<qint64>(21) << true << QString()
+                                    << QJsonValue(9) << QJsonValue(21);
+        QTest::newRow("no profile") << std::optional<qint64>(9) << std::optional<qint64>() << true << QString()
+                                    << QJsonValue(9) << none;
+        QTest::newRow("no master: the desk picks one") << std::optional<qint64>() << std::optional<qint64>(21) << true
+                                                       << noMaster << QJsonValue(9) << QJsonValue(21);
+        QTest::newRow("neither") << std::optional<qint64>() << std::optional<qint64>() << true << noMaster << QJsonValue(9)
+                                 << none;
+        QTest::newRow("no master, none listed to pick")
+            << std::optional<qint64>() << std::optional<qint64>() << false
+            << QStringLiteral("This test has no test master, and no test master is listed to choose from. Reload the "
+                              "test masters, then choose its Test Master before saving.")
+            << QJsonValue() << QJsonValue();
+    }
+    void untouchedEditSendsWhatTheTestHas()
+    {
+        QFETCH(std::optional<qint64>, master);
+        QFETCH(std::optional<qint64>, profile);
+        QFETCH(bool, mastersListed);
+        QFETCH(QString, refusal);
+        QFETCH(QJsonValue, sentMaster);
+        QFETCH(QJsonValue, sentProfile);
+        const QJsonArray masters{QJsonObject{{"id", 4}, {"name", "Haematology"}}, QJsonObject{{"id", 9}, {"name", "Biochemistry"}}};
+        server().onJson("GET", "/api/pathology/departments", 200, listBody(mastersListed ? masters : QJsonArray{}));
+        server().onJson("GET", "/api/pathology/test-packages", 200,
+                        listBody(QJsonArray{QJsonObject{{"id", 20}, {"name", "Fever Profile"}},
+                                            QJsonObject{{"id", 21}, {"name", "Anaemia Profile"}}}));
+        const QString path = testsPath + QStringLiteral("/11");
+        server().onJson("PUT", path, 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        QTRY_COMPARE(screen->state().packages().size(), 2);
+        QTRY_COMPARE(screen->state().departments().size(), mastersListed ? 2 : 0);
+        TestModel esr = esrTest();
+        esr.departmentId = master;
+        esr.testPackageId = profile;
+        TestEditorForm::openEdit(screen.get(), screen->state(), esr);
+        TestEditorForm *form = nullptr;
+        QTRY_VERIFY((form = screen->findChild<TestEditorForm *>()));
+        auto *masterBox = form->findChild<QComboBox *>("editorMaster");
+        auto *profileBox = form->findChild<QComboBox *>("editorProfile");
+        const QStringList shown{masterBox->currentText(), profileBox->currentText()};
+        QPushButton *update = screen->findChild<StandardDialog *>()->findChild<QPushButton *>("dialogPrimary");
+        update->click();
+
+        if (!refusal.isEmpty()) {
+            QTRY_COMPARE(form->errorText(), std::optional<QString>(refusal));
+            QTest::qWait(50);
+            QCOMPARE(server().requests("PUT", path).size(), 0);
+            QVERIFY(!form->isClosed());
+            if (!mastersListed) {
+                QCOMPARE(shown, (QStringList{QString(), QString()}));
+                return;
+            }
+            masterBox->setCurrentIndex(masterBox->findText(QStringLiteral("Biochemistry")));
+            Q_EMIT masterBox->activated(masterBox->currentIndex());
+            QVERIFY(!form->errorText());
+            update->click();
+        }
+        QTRY_COMPARE(server().requests("PUT", path).size(), 1);
+        const QJsonObject body = server().requests("PUT", path).first().json();
+        QCOMPARE(body.value("department_id"), sentMaster);
+        QCOMPARE(body.value("test_package_id"), sentProfile);
+        // What the form showed before anything was picked: the test's own, or nothing.
+        QCOMPARE(shown, (QStringList{master ? QStringLiteral("Biochemistry") : QString(),
+                                     profile ? QStringLiteral("Anaemia Profile") : QString()}));
     }
 
     // A refused save keeps the editor open with what was typed and the server's words in

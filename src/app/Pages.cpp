@@ -117,19 +117,19 @@ void registerPages()
     PageHost::setPageFactory(Page::financials, [](QWidget *parent) {
         return new FinancialsScreen(StateRegistry::instance().financials(), parent);
     });
-    // The catalogue checkout, opened from the home portal; a booking it sends ends on the
-    // booking's success page.
+    // The catalogue checkout, opened from the home portal, on an order of its own (never the
+    // wizard's booking); a booking it sends ends on the booking's success page.
     // Entries already supplied (a test's own pages) stay.
     HomeScreen::Destinations &portal = HomeScreen::destinations();
     if (!portal.testsGrid)
         portal.testsGrid = [] {
             StateRegistry &registry = StateRegistry::instance();
-            return new TestsGridScreen(registry.catalogue(), registry.booking());
+            return new TestsGridScreen(registry.catalogue(), registry.checkout());
         };
     if (!portal.testDetail)
         portal.testDetail = [](TestModel test) {
             StateRegistry &registry = StateRegistry::instance();
-            return new TestDetailScreen(registry.catalogue(), registry.booking(), std::move(test));
+            return new TestDetailScreen(registry.catalogue(), registry.checkout(), std::move(test));
         };
     PaymentMethodScreen::setSuccessFactory([](BookingProvider &booking, const QString &bookingNo) -> QWidget * {
         return new BookingSuccessScreen(booking, bookingNo);

@@ -19,10 +19,11 @@ TestEditorDraft TestEditorDraft::forNew(const QList<DepartmentModel> &department
     return draft;
 }
 
-TestEditorDraft TestEditorDraft::forEdit(const TestModel &test, const QList<DepartmentModel> &departments,
-                                         const QList<TestPackageModel> &packages, const QList<SampleTypeModel> &sampleTypes)
+TestEditorDraft TestEditorDraft::forEdit(const TestModel &test, const QList<SampleTypeModel> &sampleTypes)
 {
-    TestEditorDraft draft = forNew(departments, packages);
+    // Nothing of a new test's defaults: a master or profile the test lacks stays unchosen
+    // rather than becoming the catalogue's first, which would move the test on save.
+    TestEditorDraft draft;
     draft.editedId = test.id;
     draft.loadedShortName = test.shortName;
     draft.name = test.name;
@@ -37,10 +38,8 @@ TestEditorDraft TestEditorDraft::forEdit(const TestModel &test, const QList<Depa
     draft.machineKeyword = test.machineKeyword.value_or(QString());
     draft.notes = test.notes.value_or(QString());
     draft.interpretation = test.interpretation.value_or(QString());
-    if (const std::optional<RecordId> id = RecordId::of(test.departmentId))
-        draft.departmentId = id;
-    if (const std::optional<RecordId> id = RecordId::of(test.testPackageId))
-        draft.packageId = id;
+    draft.departmentId = RecordId::of(test.departmentId);
+    draft.packageId = RecordId::of(test.testPackageId);
     QList<qint64> stored = test.sampleTypeIds;
     if (stored.isEmpty() && test.sampleTypeId)
         stored = {*test.sampleTypeId};
@@ -73,10 +72,12 @@ QString TestEditorDraft::missing() const
 {
     if (isNew() && (name.trimmed().isEmpty() || !departmentId))
         return QStringLiteral("Please enter Test Parameter Name and Select Test Master");
+    if (!isNew() && !name.trimmed().isEmpty() && !departmentId)
+        return kNoMaster;
     return QString();
 }
 
-bool TestEditorDraft::canSend() const { return !name.trimmed().isEmpty() && (!isNew() || departmentId); }
+bool TestEditorDraft::canSend() const { return !name.trimmed().isEmpty() && departmentId; }
 
 QString TestEditorDraft::unreadNote() const
 {

@@ -12,8 +12,10 @@
 #include <optional>
 
 // The working values of the test parameter editor, from its opening to its save. The add
-// form starts with the first test master and profile chosen; the edit form with the test's
-// own values. Nothing reaches the screen's lists but through the server.
+// form starts with the first test master and profile chosen, and shows them; the edit form
+// with the test's own values and nothing else: a test in no profile stays in none, and one
+// without a test master waits for the desk to choose one. Nothing reaches the screen's
+// lists but through the server.
 struct TestEditorDraft {
     std::optional<qint64> editedId;        // none: a new test parameter
     QString loadedShortName;                // the edited test's short name as loaded
@@ -47,15 +49,19 @@ struct TestEditorDraft {
     bool isDlcFormula = false;
 
     static TestEditorDraft forNew(const QList<DepartmentModel> &departments, const QList<TestPackageModel> &packages);
-    static TestEditorDraft forEdit(const TestModel &test, const QList<DepartmentModel> &departments,
-                                   const QList<TestPackageModel> &packages, const QList<SampleTypeModel> &sampleTypes);
+    // The test's own values; `sampleTypes` (the screen's list) tells whether its primary
+    // sample type is one the dropdown can show.
+    static TestEditorDraft forEdit(const TestModel &test, const QList<SampleTypeModel> &sampleTypes);
 
     bool isNew() const { return !editedId; }
     // What keeps the form from being sent: the add form needs a name and a test master
     // ("Please enter Test Parameter Name and Select Test Master"); the edit form a name
-    // (nothing is said). Empty when it may be sent.
+    // (nothing is said), then a test master (kNoMaster), since the server files every test
+    // under one. Empty when it may be sent, or when only the edit form's name is missing.
     QString missing() const;
     bool canSend() const;
+    static inline const QString kNoMaster =
+        QStringLiteral("This test has no test master. Choose its Test Master before saving.");
 
     // What the form says of the sample types that could not be read; empty when none.
     QString unreadNote() const;

@@ -14,8 +14,11 @@
 
 struct BookingRequest;
 
-// The one booking being put together, by the booking wizard (in one burst at its
-// confirmation) or by the catalogue checkout (step by step), and its submission.
+// A booking being put together and its submission: the booking wizard's (in one burst at
+// its confirmation) or the catalogue checkout's (step by step). Each flow has an object of
+// its own (StateRegistry::booking, StateRegistry::checkout), so that its request holds only
+// what that flow was given: the checkout asks for no referring doctor, discount or
+// subtotal, and books none that the wizard was given.
 class BookingProvider : public QObject {
     Q_OBJECT
 public:

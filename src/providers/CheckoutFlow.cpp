@@ -21,8 +21,7 @@ QString orderProblem(const BookingProvider &booking)
 
 QString placeOrder(BookingProvider &booking, const QString &name, const QString &address, const QString &phone)
 {
-    // The checkout asks for no age or gender: none goes out, least of all one left by the
-    // wizard's last patient.
+    // The checkout asks for no age or gender: none goes out, nor a registered patient.
     booking.setBeneficiary(address.trimmed(), std::nullopt, QString(), name.trimmed(), phone.trimmed());
     return orderProblem(booking);
 }

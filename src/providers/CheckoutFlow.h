@@ -4,7 +4,8 @@
 
 class BookingProvider;
 
-// The two steps of the catalogue checkout that change the booking.
+// The two steps of the catalogue checkout that change its order: the checkout's own booking
+// object (StateRegistry::checkout), never the wizard's.
 namespace CheckoutFlow {
 
 // Why the order cannot go on as the booking holds it: no test chosen, a built-in sample
@@ -13,7 +14,7 @@ namespace CheckoutFlow {
 QString orderProblem(const BookingProvider &booking);
 
 // "Place Order": the beneficiary as typed, without blanks around it, with no age, gender or
-// registered-patient id (the checkout asks for none; those left by the wizard are cleared).
+// registered-patient id (the checkout asks for none).
 // Answers why the order cannot go on to payment, or nothing when it can.
 QString placeOrder(BookingProvider &booking, const QString &name, const QString &address, const QString &phone);
 

@@ -58,6 +58,7 @@ StateRegistry::~StateRegistry()
     m_doctors.reset();
     m_patients.reset();
     m_booking.reset();
+    m_checkout.reset();
     m_reports.reset();
     if (m_syncMade)
         OfflineSyncService::resetInstance();
@@ -158,6 +159,16 @@ BookingProvider &StateRegistry::booking()
         onSessionEnded([this] { m_booking->reset(); });
     }
     return *m_booking;
+}
+
+BookingProvider &StateRegistry::checkout()
+{
+    if (!m_checkout) {
+        m_checkout = std::make_unique<BookingProvider>();
+        m_made << QStringLiteral("BookingProvider (checkout)");
+        onSessionEnded([this] { m_checkout->reset(); });
+    }
+    return *m_checkout;
 }
 
 WhatsAppSessionProvider &StateRegistry::whatsAppSession()

@@ -69,13 +69,19 @@ public:
     CatalogueProvider &catalogue();
     DoctorsProvider &doctors();
     PatientsProvider &patients();
+    // The booking wizard's booking.
     BookingProvider &booking();
+    // The catalogue checkout's order, an object of its own: what the wizard was given (its
+    // patient, tests, referring doctor, discount and amounts) never reaches the checkout's
+    // pages or its request, nor the other way round.
+    BookingProvider &checkout();
 
 private:
     std::unique_ptr<DoctorsProvider> m_doctors;
     std::unique_ptr<CatalogueProvider> m_catalogue;
     std::unique_ptr<PatientsProvider> m_patients;
     std::unique_ptr<BookingProvider> m_booking;
+    std::unique_ptr<BookingProvider> m_checkout;
 
 public:
     // The laboratory's own messaging session (connection page, settings tab).

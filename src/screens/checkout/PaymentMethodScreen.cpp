@@ -152,8 +152,8 @@ QCoro::Task<void> PaymentMethodScreen::payNowTask()
 {
     if (m_booking.isSubmitting())
         co_return;
-    // The booking may have changed since the review (the wizard shares it): an order that
-    // cannot go on says why rather than doing nothing.
+    // The order is checked again as it stands when sent: one that cannot go on says why
+    // rather than doing nothing.
     if (const QString problem = CheckoutFlow::orderProblem(m_booking); !problem.isEmpty()) {
         MessageBar::show(this, problem);
         co_return;

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A dropdown of records; a stored id the list lacks gets an entry of its own so that it
@@ -80,9 +82,14 @@ TestEditorForm::TestEditorForm(TestManagementState &state, TestEditorDraft draft
     QHBoxLayout *row = pair(column);
     QComboBox *master = recordCombo(this, m_state.departments(), m_draft.departmentId, QStringLiteral("Test master"));
     master->setObjectName(QStringLiteral("editorMaster"));
-    master->setPlaceholderText(hint("Select..."));
+    // The edit form of a test without a master asks for one as the add form does.
+    master->setPlaceholderText(QStringLiteral("Select..."));
     addField(half(row), QStringLiteral("1. Test Master *"), master);
-    connect(master, &QComboBox::activated, this, [this, master] { m_draft.departmentId = comboRecord(master); });
+    connect(master, &QComboBox::activated, this, [this, master] {
+        m_draft.departmentId = comboRecord(master);
+        if (m_draft.departmentId && errorText() == TestEditorDraft::kNoMaster)
+            setError(std::nullopt);
+    });
     QComboBox *profile = recordCombo(this, m_state.packages(), m_draft.packageId, QStringLiteral("Test profile"));
     profile->setObjectName(QStringLiteral("editorProfile"));
     profile->setPlaceholderText(QStringLiteral("Select Profile"));
@@ -232,6 +239,12 @@ void TestEditorForm::refreshSampleTypes()
     m_chipRow->addStretch(1);
 }
 
+bool TestEditorForm::mastersOffered() const
+{
+    const QList<DepartmentModel> &masters = m_state.departments();
+    return std::any_of(masters.cbegin(), masters.cend(), [](const DepartmentModel &m) { return m.recordId().has_value(); });
+}
+
 QList<SampleTypeModel> TestEditorForm::offeredSampleTypes() const
 {
     // Only a sample type the server gave an id can be named in the saved test: one sent
@@ -311,13 +324,18 @@ QCoro::Task<void> TestEditorForm::save()
 {
     if (isBusy())
         co_return;
+    const bool adding = m_draft.isNew();
     if (!m_draft.canSend()) {
         const QString missing = m_draft.missing();
-        if (!missing.isEmpty())
+        if (missing.isEmpty())
+            co_return;
+        // The edit form keeps its refusal in view until the desk has chosen the master.
+        if (adding)
             MessageBar::show(this, missing);
+        else
+            setError(missing == TestEditorDraft::kNoMaster && !mastersOffered() ? kNoMasterListed : missing);
         co_return;
     }
-    const bool adding = m_draft.isNew();
     setError(std::nullopt);
     setNotice(unreadNotice());
     const QString maybe = QStringLiteral("The server's answer did not arrive: the test parameter may have been saved. "
@@ -362,6 +380,6 @@ ModalOverlay *TestEditorForm::openAdd(QWidget *context, TestManagementState &sta
 ModalOverlay *TestEditorForm::openEdit(QWidget *context, TestManagementState &state, const TestModel &test)
 {
     return openForm(context,
-                    new TestEditorForm(state, TestEditorDraft::forEdit(test, state.departments(), state.packages(), state.sampleTypes())),
+                    new TestEditorForm(state, TestEditorDraft::forEdit(test, state.sampleTypes())),
                     false);
 }

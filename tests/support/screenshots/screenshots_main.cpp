@@ -1443,7 +1443,7 @@ std::map<QString, Renderer> registry()
         QWidget *w = applicationOnPage(s, Page::homePortal);
         auto *home = need<HomeScreen>(w);
         CatalogueProvider &catalogue = StateRegistry::instance().catalogue();
-        BookingProvider &booking = StateRegistry::instance().booking();
+        BookingProvider &booking = StateRegistry::instance().checkout();
         expect(waitUntil([&catalogue] { return !catalogue.tests().isEmpty() && !catalogue.isLoading(); }, 5000),
                QStringLiteral("the sample laboratory's tests"));
         if (!home)
@@ -1499,7 +1499,7 @@ std::map<QString, Renderer> registry()
         const RefusedCatalogue refused = refusedCatalogue(w);
         ApiConfig::setBaseUrlForTesting(refused.base);
         if (home)
-            Router::push(home, new TestsGridScreen(*refused.catalogue, StateRegistry::instance().booking()));
+            Router::push(home, new TestsGridScreen(*refused.catalogue, StateRegistry::instance().checkout()));
         settle(500);
         need<TestsGridScreen>(w);
         return w;
