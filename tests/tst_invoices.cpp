@@ -132,6 +132,39 @@ private Q_SLOTS:
         QCOMPARE(InvoiceList::fromBody(body)->totals, answer.value().totals);
     }
 
+    // The due total adds what each invoice owes: money paid beyond an invoice's total is
+    // that patient's credit, never a smaller debt of the others. A due not known still
+    // leaves the sum not known.
+    void dueTotalAddsOnlyWhatIsOwed_data()
+    {
+        QTest::addColumn<QJsonArray>("invoices");
+        QTest::addColumn<QString>("due");
+        // Without "due_amount" the due is worked out from the total and what was paid.
+        const auto worked = [](qint64 id, double total, double paid) {
+            QJsonObject inv = invoiceJson(id, total, paid, 0);
+            inv.remove("due_amount");
+            return inv;
+        };
+        QJsonObject unreadable = invoiceJson(3, 200, 0, 0);
+        unreadable.insert("due_amount", "two hundred");
+        unreadable.insert("total_amount", "two hundred");
+        QTest::newRow("₹100 due beside ₹40 paid beyond")
+            << QJsonArray{invoiceJson(1, 100, 0, 100), worked(2, 300, 340)} << "₹100.00";
+        QTest::newRow("the overpaid invoice first") << QJsonArray{worked(2, 300, 340), invoiceJson(1, 100, 0, 100)} << "₹100.00";
+        QTest::newRow("only an overpaid invoice") << QJsonArray{worked(2, 300, 340)} << "₹0.00";
+        QTest::newRow("paid exactly") << QJsonArray{worked(2, 300, 300), invoiceJson(1, 100, 40, 60)} << "₹60.00";
+        QTest::newRow("an overpaid invoice beside a due not known")
+            << QJsonArray{worked(2, 300, 340), invoiceJson(1, 100, 0, 100), unreadable} << "---";
+    }
+    void dueTotalAddsOnlyWhatIsOwed()
+    {
+        QFETCH(QJsonArray, invoices);
+        server().onJson("GET", "/api/pathology/invoices", 200, QJsonObject{{"success", true}, {"data", invoices}});
+        const ApiAnswer<InvoiceList> answer = waitForAnswer(ApiService::loadInvoiceList());
+        QVERIFY2(answer.ok(), qPrintable(answer.error()));
+        QTEST(answer.value().totals.due.text(), "due");
+    }
+
     // A discount or tax nobody gave is none; one given that does not read as an amount is
     // not known, and so is the subtotal worked out from it. Read alike from the decoded
     // object and from the walk over the answer text.

@@ -641,8 +641,60 @@ private Q_SLOTS:
         choice->setCurrentIndex(choice->findData("partial"));
         inOverlay<QLineEdit>(screen.get(), "paymentAmount")->setText(QStringLiteral("400"));
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
+        // Whether it passes what is owed cannot be told: sent once the desk says so.
+        QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
+        ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogPrimary")->click();
         QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/46/payment").size(), 1);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/46/payment").first().json().value("paid_amount").toDouble(), 400.0);
+    }
+
+    // A partial payment sets the total paid; against a net total that could not be read
+    // nobody can tell whether it is more than is owed: the dialog says so and sends only
+    // once the desk confirms. Against a net total that is known it goes at once (a total
+    // at or past the net is refused).
+    void partialPaymentAgainstANetNotKnownAsksFirst_data()
+    {
+        QTest::addColumn<bool>("netKnown");
+        QTest::newRow("net total not known") << false;
+        QTest::newRow("net total known") << true;
+    }
+    void partialPaymentAgainstANetNotKnownAsksFirst()
+    {
+        QFETCH(bool, netKnown);
+        QJsonObject b = booking(48, "partial");
+        if (!netKnown) {
+            b.remove("net_amount");
+            b.remove("due_amount");
+        }
+        show({b});
+        server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
+        const QString path = QStringLiteral("/api/pathology/bookings/48/payment");
+        QVERIFY(act("payment"));
+        QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
+        choice->setCurrentIndex(choice->findData("partial"));
+        inOverlay<QLineEdit>(screen.get(), "paymentAmount")->setText(QStringLiteral("400"));
+        QPushButton *save = inOverlay<QPushButton>(screen.get(), "dialogPrimary");
+        save->click();
+        if (!netKnown) {
+            QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
+            ModalOverlay *question = ModalOverlay::openOver(screen.get()).last();
+            QCOMPARE(question->findChild<QLabel *>("dialogMessage")->accessibleName(),
+                     QStringLiteral("The net total is not known, so nobody can tell whether ₹400.00 is more than is owed. "
+                                    "Save ₹400.00 all the same?"));
+            QCOMPARE(question->findChild<QAbstractButton *>("dialogPrimary")->text(), QStringLiteral("Save ₹400.00"));
+            question->findChild<QAbstractButton *>("dialogSecondary")->click();
+            QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 1);
+            QTest::qWait(50);
+            QCOMPARE(server().requests("POST", path).size(), 0);
+
+            save->click();
+            QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
+            ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogPrimary")->click();
+        }
+        QTRY_COMPARE(server().requests("POST", path).size(), 1);
+        QCOMPARE(server().requests("POST", path).first().json().value("paid_amount").toDouble(), 400.0);
+        QVERIFY(sawMessage(screen.get(), QStringLiteral("Payment status updated successfully!")));
     }
 
     // Amounts that cannot be right (text with grouping, past the money limit, below 0)

@@ -356,8 +356,28 @@ private Q_SLOTS:
         QCOMPARE(sheet->amountField()->text(), amount);
     }
 
+    // An amount past the due, or against a due that could not be read, says so and goes
+    // only once confirmed (Ravi Kumar's invoice: ₹300 due).
+    void amountAboveTheDueAsksFirst_data()
+    {
+        QTest::addColumn<QJsonValue>("due");   // undefined: as listed
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("above the due") << QJsonValue(QJsonValue::Undefined)
+                                       << "\u20B9500.00 is \u20B9200.00 more than the \u20B9300.00 due. Record \u20B9500.00 all the same?";
+        QTest::newRow("the due not known") << QJsonValue("3,00.00")
+                                           << "The due is not known, so nobody can tell whether \u20B9500.00 is more than is "
+                                              "owed. Record \u20B9500.00 all the same?";
+    }
     void amountAboveTheDueAsksFirst()
     {
+        QFETCH(QJsonValue, due);
+        QFETCH(QString, asked);
+        if (!due.isUndefined()) {
+            QJsonObject unreadable = invoiceJson(2, 300, 0, 300, "due", "Ravi Kumar");
+            unreadable.insert("due_amount", due);
+            unreadable.insert("total_amount", due);
+            server().onJson("GET", listPath, 200, listBody(QJsonArray{twoInvoices[0], unreadable}));
+        }
         server().onJson("POST", "/api/pathology/invoices/{id}/payment", 200, QJsonObject{{"success", true}});
         auto screen = showScreen();
         RecordPaymentSheet *sheet = openPaymentSheet(screen.get(), 2);
@@ -367,7 +387,7 @@ private Q_SLOTS:
         StandardDialog *question = nullptr;
         QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
         QCOMPARE(question->findChild<QPushButton *>("dialogPrimary")->text(), QStringLiteral("Record \u20B9500.00"));
-        QVERIFY(question->findChild<QLabel *>("dialogMessage")->accessibleName().contains(QStringLiteral("\u20B9200.00")));
+        QCOMPARE(question->findChild<QLabel *>("dialogMessage")->accessibleName(), asked);
         QTest::mouseClick(question->findChild<QPushButton *>("dialogSecondary"), Qt::LeftButton);
         QTRY_VERIFY(!screen->findChild<StandardDialog *>());
         QCOMPARE(payments(), 0);

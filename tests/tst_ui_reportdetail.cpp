@@ -713,11 +713,78 @@ private Q_SLOTS:
         QVERIFY(sheet);
         sheet->findChild<QLineEdit *>("amountField")->setText("900");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        // ₹300 past the due: sent once the desk confirms.
+        StandardDialog *question = nullptr;
+        QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+        QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
         QTRY_COMPARE(barText(screen.get()), "The payment was not recorded. The payment is more than the amount due.");
         QVERIFY(!sheet->isClosed());
         QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), "900");
         QTRY_VERIFY(!sheet->isBusy());
         QCOMPARE(server().requests("GET", "/api/pathology/reports/7").size(), 1);
+    }
+
+    // A payment that takes the paid amount past the net payable says by how much before it
+    // goes, and goes only once the desk says so; so does one against a due nobody can
+    // tell. One within the due goes at once. (CBC 600 and ESR 400, ₹400 paid before.)
+    void theEditorAsksBeforePayingPastTheDue_data()
+    {
+        QTest::addColumn<QByteArray>("paidBefore");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("asked");   // empty: nothing asked
+        QTest::newRow("within the due") << QByteArray("400") << "0" << "600" << QString();
+        QTest::newRow("past the due") << QByteArray("400") << "0" << "820"
+                                      << "₹820.00 is ₹220.00 more than the ₹600.00 due. Record ₹820.00 all the same?";
+        QTest::newRow("paid ₹740 on a net of ₹520") << QByteArray("400") << "480" << "340"
+                                                   << "₹340.00 is ₹220.00 more than the ₹120.00 due. Record ₹340.00 all the same?";
+        QTest::newRow("already paid beyond the net")
+            << QByteArray("400") << "700" << "50"
+            << "Nothing is owed: ₹100.00 was already paid beyond the bill, so all of ₹50.00 is more than is owed. "
+               "Record ₹50.00 all the same?";
+        QTest::newRow("the due not known") << QByteArray("null") << "0" << "100"
+                                           << "The due is not known, so nobody can tell whether ₹100.00 is more than is owed. "
+                                              "Record ₹100.00 all the same?";
+    }
+    void theEditorAsksBeforePayingPastTheDue()
+    {
+        QFETCH(QByteArray, paidBefore);
+        QFETCH(QString, discount);
+        QFETCH(QString, amount);
+        QFETCH(QString, asked);
+        QByteArray details = kPaymentDetails;
+        details.replace("\"paid_amount\": 400", "\"paid_amount\": " + paidBefore);
+        const QString paymentPath = QStringLiteral("/api/pathology/reports/7/payment");
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
+        server().onJson("POST", paymentPath, 200, QJsonObject{{"success", true}, {"message", "Payment saved"}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        QPointer<ReportPaymentEditorSheet> sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("discountField")->setText(discount);
+        sheet->findChild<QLineEdit *>("amountField")->setText(amount);
+        auto *save = sheet->findChild<CustomButton *>("savePaymentButton");
+        save->click();
+        if (!asked.isEmpty()) {
+            // Declined: nothing goes, and the sheet keeps what was typed.
+            StandardDialog *question = nullptr;
+            QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+            QCOMPARE(question->findChild<QLabel *>("dialogMessage")->accessibleName(), asked);
+            QCOMPARE(question->findChild<QPushButton *>("dialogPrimary")->text(), "Record ₹" + QString::number(amount.toDouble(), 'f', 2));
+            QTest::mouseClick(question->findChild<QPushButton *>("dialogSecondary"), Qt::LeftButton);
+            QTRY_VERIFY(!screen->findChild<StandardDialog *>());
+            QTest::qWait(100);
+            QVERIFY(server().requests("POST", paymentPath).isEmpty());
+            QVERIFY(sheet && !sheet->isClosed() && !sheet->isBusy());
+            QCOMPARE(sheet->findChild<QLineEdit *>("amountField")->text(), amount);
+
+            save->click();
+            QTRY_VERIFY((question = screen->findChild<StandardDialog *>()));
+            QTest::mouseClick(question->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);
+        }
+        QTRY_COMPARE(server().requests("POST", paymentPath).size(), 1);
+        QCOMPARE(server().requests("POST", paymentPath)[0].json().value("add_payment").toDouble(), amount.toDouble());
+        QTRY_COMPARE(barText(screen.get()), "Payment saved");
     }
 
     // A save the server recorded, or whose outcome is not known, closes the sheet and

@@ -1,5 +1,6 @@
 #include "models/DoctorRules.h"
 
+#include "models/Overpayment.h"
 #include "models/RecordId.h"
 
 #include "config/ApiConfig.h"
@@ -212,8 +213,9 @@ PayoutCheck checkPayout(const QString &amountText, const Money &unpaid)
         return {Money(), QStringLiteral("Please enter a valid payout amount.")};
     const Money paying = Money::ofRupees(amount);
     // The balance is shown (and prefilled) in paise too: 12.376 owed reads 12.38, and
-    // that amount is the whole balance, not more than it.
-    if (!paying.known() || paying.paise() > unpaid.paise())
+    // that amount is the whole balance, not more than it. A payout past the unpaid
+    // commission is refused outright, where a payment past a patient's due is asked about.
+    if (!paying.known() || Overpayment::beyond(paying, unpaid).isPositive())
         return {Money(), QStringLiteral("Payout amount cannot exceed unpaid balance of ") + unpaid.text()
                              + QLatin1Char('.')};
     return {paying, QString()};

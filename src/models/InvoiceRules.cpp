@@ -2,6 +2,7 @@
 
 #include "models/DateText.h"
 #include "models/FieldRead.h"
+#include "models/Overpayment.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -146,7 +147,9 @@ InvoiceTotals InvoiceTotals::summed(const QList<InvoiceModel> &invoices)
     for (const InvoiceModel &inv : invoices) {
         totals.collected += inv.paidAmount;
         totals.discount += inv.discount;
-        totals.due += inv.dueAmount;
+        // An overpaid invoice owes nothing: its credit is its patient's, never a smaller
+        // debt of the other invoices.
+        totals.due += Overpayment::owed(inv.dueAmount);
     }
     return totals;
 }

@@ -72,7 +72,8 @@ bool matchesStatus(const InvoiceModel &invoice, const QString &status);
 } // namespace InvoiceRules
 
 // The three figures of the metric cards. Each is the server's figure when the answer gave
-// one, else the sum over the listed invoices: not known when one of them is not.
+// one, else the sum over the listed invoices: not known when one of them is not. The due
+// adds what each invoice owes (Overpayment::owed): an overpaid one adds nothing.
 struct InvoiceTotals {
     Money collected;
     Money discount;

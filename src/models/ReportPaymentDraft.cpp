@@ -206,6 +206,14 @@ Figures figures(const QStringList &priceTexts, const QString &discountText, cons
     return figures(inputOf(priceTexts, discountText, taxText, amountText), paidBefore);
 }
 
+Money dueBefore(const Input &input, const Money &paidBefore)
+{
+    Input before = input;
+    before.amount.clear();
+    const Figures f = figures(before, paidBefore);
+    return f.netPayable - f.totalPaid;
+}
+
 std::optional<QString> fullDueText(const Input &input, const Money &paidBefore)
 {
     Input before = input;

@@ -95,6 +95,9 @@ struct Input {
 Figures figures(const Input &input, const Money &paidBefore);
 Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,
                 const Money &paidBefore, const QString &amountText);
+// What this payment is held against: the net payable less what was paid before it, below
+// 0 when more was paid than the bill asks (a credit); not known when either is not known.
+Money dueBefore(const Input &input, const Money &paidBefore);
 // What is left to pay before this payment, with two decimals ("0.00" when nothing is);
 // none when it is not known.
 std::optional<QString> fullDueText(const Input &input, const Money &paidBefore);

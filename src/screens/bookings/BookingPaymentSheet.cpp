@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/BookingsTableModel.h"
 #include "models/GivenText.h"
+#include "models/Overpayment.h"
 #include "providers/BookingsListProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -156,7 +157,7 @@ void BookingPaymentSheet::refreshAmount()
 
 void BookingPaymentSheet::primaryAction()
 {
-    if (isBusy() || m_confirming)
+    if (isBusy() || m_confirming || isAsking())
         return;
     const BookingsListProvider::PaymentChange change{status(), mode(), amountText()};
     if (const auto problem = BookingsListProvider::paymentProblem(change, m_booking)) {
@@ -193,11 +194,19 @@ QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange 
     // The payment is what the dialog holds at this press.
     const UnconfirmedPayments::Payment payment = BookingsListProvider::paymentOf(m_booking, change);
     QPointer<BookingPaymentSheet> self(this);
+    // The change sets the total paid: past the net total, or against a net total that could
+    // not be read, it is said and sent only once the desk confirms.
+    const Money total = BookingsListProvider::amountToSend(change, m_booking);
+    if (const auto question = Overpayment::question(total, m_booking.netAmount, {QStringLiteral("net total"), QStringLiteral("Save")})) {
+        auto asking = askFirst(question->title, question->text, question->confirm);
+        const bool yes = co_await std::move(asking);
+        if (!self || !yes)
+            co_return;
+    }
     auto clearing = m_guard->clear(payment);
     if (!co_await std::move(clearing) || !self)
         co_return;
     // The amount is sent rounded to paise; the field shows it as sent.
-    const Money total = BookingsListProvider::amountToSend(change, m_booking);
     if (status() == QLatin1String("partial") && total.known())
         m_amount->setText(total.plainText());
     // The list says the outcome, also when this dialog is closed before the answer comes.

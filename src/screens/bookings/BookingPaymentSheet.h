@@ -11,9 +11,10 @@ class QLineEdit;
 
 // The payment of one booking: its status, the total paid so far (asked for only for a
 // partial payment) and the mode, stored on the server in one request. Choosing "unpaid"
-// for a booking with payments asks first. Closed once the answer comes (accepted with
-// true when the change was done); the outcome itself is the list's to show, so it is
-// shown also when the dialog was closed while the request ran.
+// for a booking with payments asks first, and so does a total paid past the net total or
+// against a net total that could not be read (Overpayment::question). Closed once the
+// answer comes (accepted with true when the change was done); the outcome itself is the
+// list's to show, so it is shown also when the dialog was closed while the request ran.
 //
 // A payment of the booking whose outcome is not known, sent from here, its invoice or its
 // report (UnconfirmedPayments), is named and the dialog starts from the total it would

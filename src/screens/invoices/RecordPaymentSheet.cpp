@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/GivenText.h"
 #include "models/InvoiceRules.h"
+#include "models/Overpayment.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "services/UnconfirmedPayments.h"
 #include "services/ApiService.h"
@@ -230,7 +231,7 @@ void RecordPaymentSheet::selectMode(const QString &mode)
 
 QCoro::Task<void> RecordPaymentSheet::_submitPayment()
 {
-    if (isBusy() || m_confirming)
+    if (isBusy() || isAsking())
         co_return;
     const std::optional<double> parsed = InvoiceRules::parseAmount(m_amount->text());
     // Rounded to paise, as it is sent.
@@ -254,18 +255,12 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
         setError(m_guard->underWayText());
         co_return;
     }
-    if (m_invoice.dueAmount.below(amount)) {
-        m_confirming = true;
-        const std::optional<bool> yes = co_await StandardDialog::confirm(
-            this, QStringLiteral("Amount Above the Due"),
-            QStringLiteral("%1 is more than the outstanding due of %2. The difference of %3 will stand as the patient's "
-                           "credit. Record %1?")
-                .arg(amount.text(), m_invoice.dueAmount.text(), (amount - m_invoice.dueAmount).text()),
-            QStringLiteral("Record %1").arg(amount.text()), QStringLiteral("help"));
-        if (!self)
-            co_return;
-        m_confirming = false;
-        if (!yes.value_or(false) || isClosed())
+    // More than is owed, or against a due that could not be read: said, and sent only once
+    // the desk confirms.
+    if (const auto question = Overpayment::question(amount, m_invoice.dueAmount)) {
+        auto asking = askFirst(question->title, question->text, question->confirm);
+        const bool yes = co_await std::move(asking);
+        if (!self || !yes)
             co_return;
     }
 

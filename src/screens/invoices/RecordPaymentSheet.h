@@ -16,8 +16,8 @@ class QLineEdit;
 
 // Takes one payment against the outstanding due of one invoice: the amount (the due to
 // start with), how the patient paid, and a confirmation. The amount is rounded to paise
-// before it is sent, and an amount above the due is sent only once confirmed (the
-// difference is the patient's credit).
+// before it is sent, and an amount above the due, or against a due that could not be read,
+// is sent only once confirmed (Overpayment::question).
 //
 // A payment is never reported failed when its fate is unknown: without an answer (or with
 // a server error, or a body that cannot be read) the sheet closes, the list is loaded
@@ -34,7 +34,7 @@ class QLineEdit;
 // first try's key; a payment sent elsewhere is named, and money collected here is another.
 //
 // An invoice whose due could not be read shows "---" as its due, starts with no amount
-// and says so; no amount is then taken as "above the due".
+// and says so; the desk is asked before any amount goes against it.
 class RecordPaymentSheet : public FormSheet {
     Q_OBJECT
 public:
@@ -67,5 +67,4 @@ private:
     QList<QAbstractButton *> m_tiles;
     CustomButton *m_confirm = nullptr;
     PaymentGuard *m_guard = nullptr;
-    bool m_confirming = false;
 };

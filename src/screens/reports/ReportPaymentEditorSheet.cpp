@@ -5,6 +5,7 @@
 #include "models/DateText.h"
 #include "models/GivenText.h"
 #include "models/KeyText.h"
+#include "models/Overpayment.h"
 #include "models/ReportSheet.h"
 #include "services/ApiService.h"
 #include "services/UnconfirmedPayments.h"
@@ -514,6 +515,14 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
         co_return;
     }
     QPointer<ReportPaymentEditorSheet> self(this);
+    // A payment that takes the paid amount past the net payable, or one against a due that
+    // is not known, is said and goes only once the desk confirms.
+    if (const auto question = Overpayment::question(payment.amount, ReportPaymentDraft::dueBefore(input(), paidBefore()))) {
+        auto asking = askFirst(question->title, question->text, question->confirm);
+        const bool yes = co_await std::move(asking);
+        if (!self || !yes)
+            co_return;
+    }
     auto clearing = m_guard->clear(payment);
     if (!co_await std::move(clearing) || !self)
         co_return;

@@ -20,7 +20,9 @@ class QVBoxLayout;
 
 // Re-prices a report's profiles and individual tests, sets its discount and tax and
 // records a payment against it. The four figures (subtotal, net payable, paid, due)
-// follow every keystroke; what is saved is what they show.
+// follow every keystroke; what is saved is what they show. A payment that takes the paid
+// amount past the net payable, or one against a due that is not known, is said and saved
+// only once the desk confirms (Overpayment::question).
 //
 // One payment per booking at a time, across editors and the booking's other payment
 // forms: one opened again while a save runs sends nothing until that save's outcome came.
