@@ -27,6 +27,7 @@
 #include "RowsInView.h"
 #include "widgets/list/RowActions.h"
 
+#include "SettledPayment.h"
 #include "SignedInCase.h"
 #include "UiProbes.h"
 #include "RowActionProbe.h"
@@ -154,7 +155,7 @@ private Q_SLOTS:
                                  << "Failed to record payout. Please try again. Ledger is closed for the month"
                                  << MessageBar::Kind::failure << true;
         QTest::newRow("not known") << 503 << QJsonObject{} << "1000"
-                                   << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::payout, Money::ofRupees(1000))
+                                   << QString()
                                    << MessageBar::Kind::plain << false;
     }
     void payoutBarWaitsForTheAnswer()
@@ -178,6 +179,13 @@ private Q_SLOTS:
         QVERIFY(sheet->isBusy());
         sheet->confirm();   // a second press sends nothing
         QCOMPARE(barText(screen->window()), QString());
+        if (bar.isEmpty()) {
+            // Not known: said in the words the sheet opened again names the payout in.
+            const UnconfirmedPayments::Subject doctor7{.doctor = RecordId::of(7)};
+            QTRY_VERIFY(!inDoubtText(doctor7).isEmpty());
+            bar = inDoubtText(doctor7);
+            QVERIFY(bar.startsWith(QStringLiteral("\u20B91,000.00 sent at ")));
+        }
         QTRY_COMPARE(barText(screen->window()), bar);
         QCOMPARE(barKind(screen->window()), kind);
         QCOMPARE(server().requests("POST", doctorsPath + "/7/payout").size(), 1);
@@ -214,7 +222,8 @@ private Q_SLOTS:
         sheet->amountField()->setText("600");
         ApiLimits::defaultMs = 300;
         sheet->confirm();
-        QTRY_VERIFY(barText(screen->window()).startsWith("The payout of ₹600.00 was not confirmed by the server: it may have been recorded"));
+        QTRY_VERIFY(barText(screen->window()).startsWith("₹600.00 sent at "));
+        QVERIFY(barText(screen->window()).contains(" was not confirmed by the server: it may have been recorded"));
         QTRY_VERIFY(!screen->window()->findChild<DoctorPayoutSheet *>());
         ApiLimits::defaultMs = 10000;
         if (figuresMoved) {

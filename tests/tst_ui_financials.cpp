@@ -286,7 +286,7 @@ private Q_SLOTS:
         QTest::newRow("refused") << 422 << QJsonObject{{"message", "Category is not allowed"}} << true
                                  << "The expense was not saved: Category is not allowed" << 0;
         QTest::newRow("no clear answer") << 503 << QJsonObject{} << false
-                                         << UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::expense, Money::ofRupees(850)) << 1;
+                                         << "₹850.00 sent at " << 1;
     }
     void addEntry()
     {
@@ -350,6 +350,8 @@ private Q_SLOTS:
         auto screen = showScreen();
         FinanceEntrySheet *sheet = openAdd(screen.get(), qPrintable(kind));
         QVERIFY(sheet);
+        // The amount field carries the rupee sign before it, as the other amount fields do.
+        QCOMPARE(sheet->amountField()->actions().size(), 1);
         sheet->categoryField()->setText(QStringLiteral("Rent"));
         sheet->amountField()->setText(QStringLiteral("220"));
         sheet->descriptionField()->setText(QStringLiteral("March"));

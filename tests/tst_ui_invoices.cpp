@@ -574,8 +574,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("220.00"));
         QVERIFY(!sheet->cautionText());
         QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
-        QTRY_VERIFY(barText(screen.get()).startsWith(
-            QStringLiteral("The payment of \u20B9220.00 was not confirmed by the server: it may have been recorded.")));
+        QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("\u20B9220.00 sent at ")));
+        QVERIFY(barText(screen.get()).contains(QStringLiteral(" was not confirmed by the server: it may have been recorded.")));
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
@@ -702,7 +702,7 @@ private Q_SLOTS:
         const QString firstPath = invoiceFirst ? invoicePath : bookingPath;
         QTRY_COMPARE(server().requests("POST", firstPath).size(), 1);
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>() && !screen->findChild<BookingPaymentSheet *>());
-        QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("The payment of ")));
+        QTRY_VERIFY(barText(screen.get()).contains(QStringLiteral("\u20B9220.00 sent at ")));
         ApiLimits::defaultMs = 10000;
         if (MessageBar *bar = MessageBar::forWindow(screen.get(), false))
             bar->dismissCurrent();

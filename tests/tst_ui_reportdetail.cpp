@@ -797,7 +797,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("stays");
         QTest::addColumn<QString>("message");
-        const QString unconfirmed = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, Money::ofRupees(100));
+        // Not known: said in the words the editor opened again names the payment in.
+        const QString unconfirmed;
         QTest::newRow("recorded") << 200 << QByteArray(R"({"success": true, "message": "Payment saved"})") << 0 << false
                                   << "Payment saved";
         QTest::newRow("recorded, no message") << 200 << QByteArray() << 0 << false << "Payment and pricing updated successfully!";
@@ -826,6 +827,12 @@ private Q_SLOTS:
         ApiLimits::defaultMs = 300;
         sheet->findChild<QLineEdit *>("amountField")->setText("100");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        if (message.isEmpty()) {
+            const UnconfirmedPayments::Subject report7{.report = RecordId::of(7)};
+            QTRY_VERIFY(!inDoubtText(report7).isEmpty());
+            message = inDoubtText(report7);
+            QVERIFY(message.startsWith(QStringLiteral("₹100.00 sent at ")));
+        }
         QTRY_COMPARE(barText(screen.get()), message);
         QCOMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
         if (stays) {
@@ -866,7 +873,9 @@ private Q_SLOTS:
         sheet->findChild<QComboBox *>("paymentModeField")->setCurrentIndex(1);
         sheet->findChild<QLineEdit *>("notesField")->setText("ref 9");
         sheet->findChild<CustomButton *>("savePaymentButton")->click();
-        QTRY_COMPARE(barText(screen.get()), UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::report, Money::ofRupees(220)));
+        // Said on the page in the words the editor opened again says it in.
+        QTRY_VERIFY2(barText(screen.get()).startsWith("₹220.00 sent at 14:02 was not confirmed by the server"), qPrintable(barText(screen.get())));
+        const QString said = barText(screen.get());
         QTRY_VERIFY(!sheet || sheet->isClosed());
         ApiLimits::defaultMs = 10000;
         if (figuresMoved) {
@@ -886,7 +895,9 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(sheet->cautionText());
-        QVERIFY2(sheet->cautionText()->startsWith("₹220.00 sent at 14:02 was not confirmed by the server"), qPrintable(*sheet->cautionText()));
+        QCOMPARE(*sheet->cautionText(), said);
+        // One event is said in one place: the box, no longer the bar behind the editor too.
+        QVERIFY(barText(screen.get()) != said);
         QCOMPARE(amount->text(), "220.00");
         QCOMPARE(sheet->paymentMode(), "UPI");
         QCOMPARE(sheet->findChild<QLineEdit *>("notesField")->text(), "ref 9");

@@ -150,11 +150,13 @@ public:
     // What a form says while a payment of its subject is under way.
     static QString underWayText(Route route);
     // What the page says of a payment whose answer did not say what became of it, on
-    // every payment form, the payout and the ledgers' add form: the sentence the forms then
-    // name it in (noticeText), "The payment of ₹220.00 was not confirmed by the server: …".
-    // (`amount` not known: the amount is not named.)
+    // every payment form, the payout and the ledgers' add form: the words the form's box
+    // names it in when opened again (noticeText), "₹220.00 sent at 14:02 was not confirmed
+    // by the server: …", so that one event reads one way wherever it is said.
+    static QString unknownOutcomeText(const Payment &payment) { return noticeText({payment}, payment.route); }
+    // The same without the payment at hand: "The payment of ₹220.00 was not confirmed by
+    // the server: …" (`amount` not known: the amount is not named).
     static QString unknownOutcomeText(Route route, const Money &amount);
-    static QString unknownOutcomeText(const Payment &payment) { return unknownOutcomeText(payment.route, payment.amount); }
 
     // "₹220.00 sent at 14:02" (the day too when it was not today).
     static QString sentText(const Payment &payment);

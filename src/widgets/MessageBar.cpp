@@ -200,6 +200,16 @@ void MessageBar::relocate()
     }
 }
 
+void MessageBar::withdraw(QWidget *anyWidgetInWindow, const QString &text)
+{
+    MessageBar *bar = anyWidgetInWindow ? forWindow(anyWidgetInWindow, false) : nullptr;
+    if (!bar || text.isEmpty())
+        return;
+    bar->m_queue.removeIf([&](const Message &m) { return m.text == text; });
+    if ((bar->m_showing || bar->m_waiting) && bar->m_current.text == text)
+        bar->dismissCurrent();
+}
+
 void MessageBar::dismissCurrent()
 {
     if (!m_showing && !m_waiting)

@@ -51,6 +51,9 @@ public:
     int queuedCount() const { return int(m_queue.size()); }
     // Ends the message shown now; the next one follows.
     void dismissCurrent();
+    // Takes `text` off the bar of the window that holds `anyWidgetInWindow`, shown or
+    // queued: a form that now says the same in a box of its own says it once.
+    static void withdraw(QWidget *anyWidgetInWindow, const QString &text);
 
 Q_SIGNALS:
     void messageShown(const QString &text);

@@ -1,6 +1,7 @@
 #include "widgets/PaymentGuard.h"
 
 #include "widgets/FormSheet.h"
+#include "widgets/MessageBar.h"
 
 PaymentGuard::PaymentGuard(FormSheet *form, Route route, UnconfirmedPayments::Subject subject)
     : QObject(form), m_form(form), m_route(route), m_subject(std::move(subject))
@@ -12,9 +13,19 @@ QWidget *PaymentGuard::box() { return m_form->cautionBox(); }
 QList<PaymentGuard::Payment> PaymentGuard::refresh()
 {
     const QList<Payment> unconfirmed = UnconfirmedPayments::of(m_subject);
-    if (m_form)
+    if (m_form) {
         m_form->setCaution(UnconfirmedPayments::cautionText(unconfirmed, m_route));
+        // The box names them now: the page's bar does not say them a second time.
+        for (const Payment &payment : unconfirmed)
+            MessageBar::withdraw(m_form, unknownText(payment));
+    }
     return unconfirmed;
+}
+
+void PaymentGuard::showBox()
+{
+    if (m_form)
+        m_form->setCaution(UnconfirmedPayments::cautionText(UnconfirmedPayments::of(m_subject), m_route));
 }
 
 QString PaymentGuard::underWayText() const { return UnconfirmedPayments::underWayText(m_route); }
@@ -73,8 +84,10 @@ QCoro::Task<std::optional<WriteOutcome>> PaymentGuard::pay(Payment payment, QCor
     const std::optional<WriteOutcome> outcome = co_await std::move(submitting);
     if (!self || !outcome)
         co_return std::nullopt;
-    // The box says from now on what stands in doubt, this payment among it.
-    refresh();
+    // The box says from now on what stands in doubt, this payment among it. The page's bar
+    // keeps saying it too: a form closes on an outcome not known, and the bar is then where
+    // it is said, until the form is opened again over it.
+    showBox();
     co_return outcome;
 }
 

@@ -34,8 +34,9 @@ public:
     void setSubject(const UnconfirmedPayments::Subject &subject) { m_subject = subject; }
     const UnconfirmedPayments::Subject &subject() const { return m_subject; }
 
-    // Reads again what is in doubt for the subject and shows it; answers the payments, oldest
-    // first, so that the form can start from the last.
+    // Reads again what is in doubt for the subject and shows it in the box, taking the same
+    // words off the window's message bar; answers the payments, oldest first, so that the
+    // form can start from the last of its own.
     QList<Payment> refresh();
 
     // What the form says while a payment of its subject is under way.
@@ -60,6 +61,7 @@ public:
     static QString unknownText(const Payment &payment);
 
 private:
+    void showBox();
     QPointer<FormSheet> m_form;
     Route m_route;
     UnconfirmedPayments::Subject m_subject;

@@ -16,6 +16,14 @@ inline WriteOutcome payAndSettle(const UnconfirmedPayments::Payment &payment)
     return outcome;
 }
 
+// What the page's bar and the form's box say of the last payment in doubt of `subject`
+// ("₹220.00 sent at 14:02 was not confirmed by the server: …"); empty while none is.
+inline QString inDoubtText(const UnconfirmedPayments::Subject &subject)
+{
+    const QList<UnconfirmedPayments::Payment> held = UnconfirmedPayments::of(subject);
+    return held.isEmpty() ? QString() : UnconfirmedPayments::unknownOutcomeText(held.last());
+}
+
 // A payment as its form sends it: prepared for its route and record (a payment of the same
 // money not confirmed goes again as it first went), then sent. A `key` given stands for the
 // key of a first try that the form holds.

@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "services/Clock.h"
+#include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/PaymentGuard.h"
 #include "widgets/ModalOverlay.h"
@@ -52,6 +53,8 @@ FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledg
     m_amount = field(this, QStringLiteral("entryAmount"),
                      !adding ? QString() : income ? QStringLiteral("e.g. 1500.00") : QStringLiteral("e.g. 850.00"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // The rupee sign stands before the figure, as on every other amount field.
+    m_amount->addAction(Icons::icon(QStringLiteral("currency_rupee"), AppTheme::muted), QLineEdit::LeadingPosition);
     addField(column, QStringLiteral("Amount (\u20B9) *"), m_amount);
     m_description = field(this, QStringLiteral("entryDescription"),
                           !adding ? QString()
