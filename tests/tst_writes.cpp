@@ -912,7 +912,7 @@ private Q_SLOTS:
         QTest::newRow("results: every value as typed")
             << ReportResultsDraft{{{1, " 13.1 "}, {3, ""}}}.toBody() << QByteArray(R"({"results":{"1":" 13.1 ","3":""}})");
         ReportPaymentChanges changes;
-        changes.testPrices.insert(11, Money::ofRupees(150.25));
+        changes.testPrices.insert(*RecordId::of(11), Money::ofRupees(150.25));
         changes.discount = Money::ofPaise(0);
         changes.addPayment = Money::ofPaise(0);
         changes.paymentMode = QStringLiteral("UPI");
