@@ -19,6 +19,14 @@ Q_DECLARE_METATYPE(WriteOutcome)
 
 namespace {
 
+QList<qint64> valuesOf(const QList<RecordId> &ids)
+{
+    QList<qint64> values;
+    for (const RecordId &id : ids)
+        values << id.value();
+    return values;
+}
+
 QList<TestModel> someTests()
 {
     QList<TestModel> tests;
@@ -551,13 +559,14 @@ private Q_SLOTS:
         const QList<qint64> acted = selection.listedTicked(listed);
         QCOMPARE(acted, (QList<qint64>{1, 2}));
 
-        const BulkDeleteReport report = QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::SampleType, acted));
-        QCOMPARE(report.deleted, QList<qint64>{1});
+        const BulkDeleteReport report =
+            QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::SampleType, RecordId::allOf(acted).value()));
+        QCOMPARE(valuesOf(report.deleted), QList<qint64>{1});
         QCOMPARE(report.refused.size(), 1);
-        QCOMPARE(report.refused.first().first, 2);
+        QCOMPARE(report.refused.first().first.value(), 2);
         QVERIFY(report.unknown.isEmpty());
         QCOMPARE(report.text(QStringLiteral("sample type(s)"),
-                             [&](qint64 id) { return desk.nameOf(CatalogDeskProvider::Entry::SampleType, id); }),
+                             [&](RecordId id) { return desk.nameOf(CatalogDeskProvider::Entry::SampleType, id); }),
                  QStringLiteral("1 sample type(s) deleted. Not deleted: Type 2 (Used by 3 tests.)."));
         QCOMPARE(server().requests("DELETE", "/api/pathology/sample-types/3").size(), 0);
         selection.remove(report.deleted);
@@ -569,10 +578,10 @@ private Q_SLOTS:
         ApiLimits::defaultMs = 300;
         server().on("DELETE", "/api/pathology/test-packages/{id}", FakeResponse::raw(502, "<html>bad gateway</html>"));
         CatalogDeskProvider desk;
-        const BulkDeleteReport report = QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::TestProfile, {8}));
+        const BulkDeleteReport report = QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::TestProfile, {*RecordId::of(8)}));
         QVERIFY(report.deleted.isEmpty());
-        QCOMPARE(report.unknown, QList<qint64>{8});
-        QVERIFY(report.text(QStringLiteral("test profile(s)"), [](qint64) { return QStringLiteral("Lipid"); })
+        QCOMPARE(valuesOf(report.unknown), QList<qint64>{8});
+        QVERIFY(report.text(QStringLiteral("test profile(s)"), [](RecordId) { return QStringLiteral("Lipid"); })
                     .contains(QStringLiteral("may have been deleted")));
     }
 
