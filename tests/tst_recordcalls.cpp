@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(ApiService::approveReport(*RecordId::of(5))).message, QStringLiteral("Not ready"));
 
         server().onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(5), {{{1, "13.2"}, {14, "Negative"}}})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(5), *ReportResultsDraft::of({{1, "13.2"}, {14, "Negative"}}))).done());
         QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
 
         server().onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});
