@@ -24,14 +24,13 @@ void place(QBoxLayout *layout, QCheckBox *box, bool hasId)
     box->setAccessibleDescription(why);
     auto *row = new QHBoxLayout();
     row->setSpacing(8);
-    row->addWidget(box);
+    row->addWidget(box, 1);
     auto *badge = new StatusPill(box->parentWidget());
     badge->setObjectName(QStringLiteral("permissionNoId"));
     badge->setPill(RecordId::kBadge, Tone::neutral);
     badge->setToolTip(why);
     badge->setAccessibleName(RecordId::kBadge + QStringLiteral(": ") + why);
     row->addWidget(badge);
-    row->addStretch(1);
     layout->addLayout(row);
 }
 
