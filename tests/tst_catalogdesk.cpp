@@ -3,6 +3,7 @@
 #include "models/CatalogSelection.h"
 #include "models/FormulaEvaluator.h"
 #include "models/FormulaToken.h"
+#include "models/MasterDraft.h"
 #include "models/ProfileDraft.h"
 #include "models/SampleTypeDraft.h"
 #include "models/WriteOutcome.h"
@@ -18,6 +19,14 @@
 Q_DECLARE_METATYPE(WriteOutcome)
 
 namespace {
+
+QList<qint64> valuesOf(const QList<RecordId> &ids)
+{
+    QList<qint64> values;
+    for (const RecordId &id : ids)
+        values << id.value();
+    return values;
+}
 
 QList<TestModel> someTests()
 {
@@ -123,7 +132,7 @@ private Q_SLOTS:
         QString refused;
         CalculationDraft draft;
         draft.name = QStringLiteral("  Globulin ");
-        draft.targetId = 9;
+        draft.targetId = RecordId::of(9);
         draft.tokens = strip(presses, &refused);
         QCOMPARE(refused, problem);
         const QJsonObject body = draft.toBody();
@@ -140,7 +149,7 @@ private Q_SLOTS:
     {
         CalculationDraft draft;
         draft.name = QStringLiteral("Half");
-        draft.targetId = 9;
+        draft.targetId = RecordId::of(9);
         draft.tokens = strip({"#9", "*", "0", "."});
         QCOMPARE(draft.problem(), std::optional<QString>(QStringLiteral("Finish the number \"0.\" before saving.")));
         draft.tokens = strip({"#9", "*", "0", ".", "5"});
@@ -191,7 +200,7 @@ private Q_SLOTS:
         }
         QCOMPARE(FormulaStrip::expression(draft->tokens), expression);
         QCOMPARE(FormulaStrip::human(draft->tokens), human);
-        QCOMPARE(draft->id, std::optional<qint64>(5));
+        QCOMPARE(draft->id ? draft->id->value() : 0, 5);
     }
 
     // A calculation the server sent without a name is edited without one: the form asks for
@@ -289,7 +298,7 @@ private Q_SLOTS:
         profile.id = 12;
         profile.name = QStringLiteral("Liver Profile");
         profile.tests = someTests().mid(1, 2);
-        ProfileDraft draft = editing ? ProfileDraft::forEdit(profile, {master}) : ProfileDraft::forAdd({master});
+        ProfileDraft draft = editing ? ProfileDraft::forEdit(profile, {master}).value() : ProfileDraft::forAdd({master});
         draft.name = QStringLiteral(" Liver Profile ");
         draft.masterId = RecordId::of(3);
         draft.priceText = price;
@@ -335,7 +344,7 @@ private Q_SLOTS:
             profile.departmentName = departmentName;
         if (departmentId)
             profile.departmentId = departmentId;
-        const ProfileDraft draft = ProfileDraft::forEdit(profile, {first, second});
+        const ProfileDraft draft = ProfileDraft::forEdit(profile, {first, second}).value();
         QCOMPARE(draft.masterId ? draft.masterId->value() : 0, chosen);
         QCOMPARE(draft.priceText, QStringLiteral("400"));
         const QJsonValue sent = draft.toBody().value("test_master_id");
@@ -377,7 +386,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, sentOffer);
         const auto profile = TestPackageModel::fromJson(QJsonDocument::fromJson(json).object());
         QVERIFY(profile);
-        const ProfileDraft draft = ProfileDraft::forEdit(*profile, {});
+        const ProfileDraft draft = ProfileDraft::forEdit(*profile, {}).value();
         QCOMPARE(draft.priceText, shown);
         QCOMPARE(draft.offerText, shownOffer);
         if (sent.isUndefined()) {
@@ -396,7 +405,7 @@ private Q_SLOTS:
         const auto profile = TestPackageModel::fromJson(QJsonObject{{"id", 5}, {"price", 500}, {"name", QJsonValue::Null}});
         QVERIFY(profile);
         QCOMPARE(profile->name, QString());
-        ProfileDraft draft = ProfileDraft::forEdit(*profile, {});
+        ProfileDraft draft = ProfileDraft::forEdit(*profile, {}).value();
         QCOMPARE(draft.problem(), std::optional<QString>(ProfileDraft::kNoName));
         draft.name = QStringLiteral("Liver");
         QVERIFY(!draft.problem());
@@ -446,7 +455,7 @@ private Q_SLOTS:
             test.name = QStringLiteral("Test %1").arg(id);
             profile.tests.append(test);
         }
-        ProfileDraft draft = editing ? ProfileDraft::forEdit(profile, masters) : ProfileDraft::forAdd(masters);
+        ProfileDraft draft = editing ? ProfileDraft::forEdit(profile, masters).value() : ProfileDraft::forAdd(masters);
         draft.name = QStringLiteral("Liver Panel");
         draft.priceText = QStringLiteral("500");
         const QJsonObject body = draft.toBody();
@@ -467,10 +476,45 @@ private Q_SLOTS:
         QCOMPARE(plain->departmentId, std::optional<qint64>(8));
     }
 
+    // An entry the server listed without a usable id gives no edit draft: an edit could not
+    // name it, and a draft without an id would go out as a new entry. With an id, the draft
+    // names that entry.
+    void editDraftsNameTheirEntry_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("0") << qint64(0);
+        QTest::newRow("-3") << qint64(-3);
+        QTest::newRow("12") << qint64(12);
+    }
+    void editDraftsNameTheirEntry()
+    {
+        QFETCH(qint64, id);
+        const std::optional<RecordId> expected = RecordId::of(id);
+        const DepartmentModel master{id, QStringLiteral("Biochemistry"), std::nullopt, 0, 0, {}};
+        const SampleTypeModel type{id, QStringLiteral("Serum"), std::nullopt, std::nullopt};
+        TestPackageModel profile;
+        profile.id = id;
+        profile.name = QStringLiteral("Liver Profile");
+        CalculationModel calculation;
+        calculation.id = id;
+        calculation.name = QStringLiteral("Globulin");
+        calculation.targetTestId = 9;
+        calculation.formulaExpression = QStringLiteral("[4] + 1");
+        QString refusal;
+        const std::optional<CalculationDraft> formula = CalculationDraft::forEdit(calculation, someTests(), &refusal);
+
+        const auto named = [&expected](const auto &draft) { return draft ? draft->id == expected : !expected; };
+        QVERIFY(named(MasterDraft::forEdit(master)));
+        QVERIFY(named(SampleTypeDraft::forEdit(type)));
+        QVERIFY(named(ProfileDraft::forEdit(profile, {})));
+        QVERIFY(named(formula));
+        QCOMPARE(refusal, expected ? QString() : RecordId::reason(QStringLiteral("formula"), QStringLiteral("edited")));
+    }
+
     void sampleTypeDraft()
     {
         SampleTypeModel type{4, QStringLiteral("Serum"), QStringLiteral("Standard Specimen Container"), QString()};
-        SampleTypeDraft draft = SampleTypeDraft::forEdit(type);
+        SampleTypeDraft draft = SampleTypeDraft::forEdit(type).value();
         QCOMPARE(draft.guide, QStringLiteral("Standard Specimen Container"));
         draft.name = QStringLiteral("  Serum  ");
         draft.guide = QStringLiteral(" ");
@@ -551,13 +595,14 @@ private Q_SLOTS:
         const QList<qint64> acted = selection.listedTicked(listed);
         QCOMPARE(acted, (QList<qint64>{1, 2}));
 
-        const BulkDeleteReport report = QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::SampleType, acted));
-        QCOMPARE(report.deleted, QList<qint64>{1});
+        const BulkDeleteReport report =
+            QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::SampleType, RecordId::allOf(acted).value()));
+        QCOMPARE(valuesOf(report.deleted), QList<qint64>{1});
         QCOMPARE(report.refused.size(), 1);
-        QCOMPARE(report.refused.first().first, 2);
+        QCOMPARE(report.refused.first().first.value(), 2);
         QVERIFY(report.unknown.isEmpty());
         QCOMPARE(report.text(QStringLiteral("sample type(s)"),
-                             [&](qint64 id) { return desk.nameOf(CatalogDeskProvider::Entry::SampleType, id); }),
+                             [&](RecordId id) { return desk.nameOf(CatalogDeskProvider::Entry::SampleType, id); }),
                  QStringLiteral("1 sample type(s) deleted. Not deleted: Type 2 (Used by 3 tests.)."));
         QCOMPARE(server().requests("DELETE", "/api/pathology/sample-types/3").size(), 0);
         selection.remove(report.deleted);
@@ -569,10 +614,10 @@ private Q_SLOTS:
         ApiLimits::defaultMs = 300;
         server().on("DELETE", "/api/pathology/test-packages/{id}", FakeResponse::raw(502, "<html>bad gateway</html>"));
         CatalogDeskProvider desk;
-        const BulkDeleteReport report = QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::TestProfile, {8}));
+        const BulkDeleteReport report = QCoro::waitFor(desk.removeMany(CatalogDeskProvider::Entry::TestProfile, {*RecordId::of(8)}));
         QVERIFY(report.deleted.isEmpty());
-        QCOMPARE(report.unknown, QList<qint64>{8});
-        QVERIFY(report.text(QStringLiteral("test profile(s)"), [](qint64) { return QStringLiteral("Lipid"); })
+        QCOMPARE(valuesOf(report.unknown), QList<qint64>{8});
+        QVERIFY(report.text(QStringLiteral("test profile(s)"), [](RecordId) { return QStringLiteral("Lipid"); })
                     .contains(QStringLiteral("may have been deleted")));
     }
 

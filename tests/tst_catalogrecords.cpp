@@ -333,8 +333,11 @@ private Q_SLOTS:
         QVERIFY(s);
         QCOMPARE(s->container.value_or("?"), container);
         QCOMPARE(s->notes.value_or("?"), notes);
-        if (!s->container)
-            QCOMPARE(SampleTypeDraft::forEdit(*s).guide, QString());
+        if (!s->container) {
+            SampleTypeModel listed = *s;
+            listed.id = 1;
+            QCOMPARE(SampleTypeDraft::forEdit(listed)->guide, QString());
+        }
     }
 
     void calculationFromServer()

@@ -337,9 +337,9 @@ private Q_SLOTS:
             draft.name = "Dr. New";
             outcome = QCoro::waitFor(doctors.saveDoctor(std::nullopt, draft));
         } else if (write == "delete") {
-            outcome = QCoro::waitFor(doctors.removeDoctor(2));
+            outcome = QCoro::waitFor(doctors.removeDoctor(*RecordId::of(2)));
         } else {
-            outcome = QCoro::waitFor(doctors.payCommission(2, "cash", Money::ofRupees(200.0)));
+            outcome = QCoro::waitFor(doctors.payCommission(*RecordId::of(2), "cash", Money::ofRupees(200.0)));
         }
         QCOMPARE(outcome.refused(), status == 422);
         QCOMPARE(outcome.unknown(), status == 503);

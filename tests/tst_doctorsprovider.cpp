@@ -54,14 +54,11 @@ private Q_SLOTS:
         QVERIFY(!shown[1].rating && !shown[1].experienceYears && !shown[1].consultationFee.known());
         QCOMPARE(shown[1].unpaidCommission.rupeesIfKnown(), std::optional<double>(0.0));
 
-        // Nothing aimed at a row the server has not confirmed leaves the client.
-        QCoro::waitFor(provider->doctors.updateDoctorDynamically(nair, "Dr. N", "Pathologist", "", "1", std::nullopt,
-                                                         std::nullopt, "flat", std::nullopt, Money::ofRupees(1)));
-        QCOMPARE(provider->doctors.lastError(), DoctorsProvider::kProvisionalDoctor);
-        for (const WriteOutcome &outcome : {QCoro::waitFor(provider->doctors.removeDoctor(nair)),
-                                            QCoro::waitFor(provider->doctors.payCommission(nair, "cash", Money::ofRupees(100.0)))}) {
-            QVERIFY(outcome.refused());
-            QCOMPARE(outcome.message, DoctorsProvider::kProvisionalDoctor);
+        // Nothing can be aimed at a row the server has not confirmed: every doctor write
+        // takes the server's id, and such a row has none.
+        for (const DoctorModel &row : shown.mid(0, 2)) {
+            QVERIFY(DoctorsProvider::isProvisional(row));
+            QVERIFY(!row.recordId());
         }
         QCOMPARE(provider->doctors.doctors().size(), 4);
 
@@ -69,7 +66,7 @@ private Q_SLOTS:
         QCoro::waitFor(second);
         QCOMPARE(server().requestCount(), 2);   // the two creations only
         QCOMPARE(server().requests("POST", "/api/pathology/doctors").size(), 2);
-        QCOMPARE(failed.size(), status == 201 ? 1 : 3);
+        QCOMPARE(failed.size(), status == 201 ? 0 : 2);
         if (status == 201) {
             // Both answers carry doctor 55; it is listed once.
             QCOMPARE(idsOf(provider->doctors.doctors()), (QList<qint64>{55, 7, 8}));
@@ -103,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(provider);
         server().onJson("DELETE", "/api/pathology/doctors/7", status, QJsonObject{}, 200);
         server().onJson("GET", "/api/pathology/doctors", 200, listBody(kDoctors));
-        auto deleting = provider->doctors.removeDoctor(7);
+        auto deleting = provider->doctors.removeDoctor(*RecordId::of(7));
         QCOMPARE(idsOf(provider->doctors.doctors()), QList<qint64>{8});
         QCOMPARE(int(QCoro::waitFor(deleting).kind), kind);
         QCOMPARE(server().requests("DELETE", "/api/pathology/doctors/7").size(), 1);
@@ -148,7 +145,7 @@ private Q_SLOTS:
                                doctorJson(8, "Dr. Sen")};
         server().onJson("GET", "/api/pathology/doctors", reloadStatus, listBody(after));
 
-        auto settling = provider->doctors.payCommission(7, "upi", Money::ofRupees(1500.0));
+        auto settling = provider->doctors.payCommission(*RecordId::of(7), "upi", Money::ofRupees(1500.0));
         // The local estimate while the server works: never below 0 unpaid.
         QCOMPARE(provider->doctors.doctors().first().unpaidCommission.rupeesIfKnown(), std::optional<double>(0.0));
         QCOMPARE(provider->doctors.doctors().first().paidCommission.rupeesIfKnown(), std::optional<double>(1700.0));
@@ -209,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(provider);
         QJsonObject saved = doctorJson(7, "Dr. Rao (server)");
         server().onJson("PUT", "/api/pathology/doctors/7", status, QJsonObject{{"data", saved}}, 200);
-        auto updating = provider->doctors.updateDoctorDynamically(7, "Dr. R. Rao", "Pathologist", "Lab", "1", std::nullopt,
+        auto updating = provider->doctors.updateDoctorDynamically(*RecordId::of(7), "Dr. R. Rao", "Pathologist", "Lab", "1", std::nullopt,
                                                           std::nullopt, "flat", std::nullopt, Money::ofRupees(300));
         QCOMPARE(provider->doctors.doctors().first().name, "Dr. R. Rao");
         QCOMPARE(provider->doctors.doctors().first().unpaidCommission.rupeesIfKnown(), std::optional<double>(1000.0));

@@ -287,8 +287,8 @@ private Q_SLOTS:
         FinancialsProvider &provider = StateRegistry::instance().financials();
         const auto which = FinancialsProvider::Ledger(ledger);
         const WriteOutcome outcome =
-            remove ? QCoro::waitFor(provider.deleteEntry(which, 7))
-                   : QCoro::waitFor(provider.saveEntry(which, 7, FinanceEntryDraft{"Rent", "1500.00", "March"}));
+            remove ? QCoro::waitFor(provider.deleteEntry(which, *RecordId::of(7)))
+                   : QCoro::waitFor(provider.saveEntry(which, RecordId::of(7), FinanceEntryDraft{"Rent", "1500.00", "March"}));
         QVERIFY(outcome.done());
         QCOMPARE(server().requests(method, path).size(), 1);
         if (!remove)

@@ -279,8 +279,8 @@ private Q_SLOTS:
         none.addPayment = Money::ofPaise(0);
         QTest::newRow("zero payment and empty prices send nothing") << none << QJsonObject();
         Changes all;
-        all.packagePrices = {{7, Money::ofRupees(1500.0)}};
-        all.testPrices = {{3, Money::ofRupees(250.0)}, {11, Money::ofRupees(90.5)}};
+        all.packagePrices = {{*RecordId::of(7), Money::ofRupees(1500.0)}};
+        all.testPrices = {{*RecordId::of(3), Money::ofRupees(250.0)}, {*RecordId::of(11), Money::ofRupees(90.5)}};
         all.discount = Money::ofPaise(0);
         all.tax = Money::ofRupees(18);
         all.addPayment = Money::ofRupees(500);
@@ -296,8 +296,8 @@ private Q_SLOTS:
         negative.discount = Money::ofRupees(35);
         QTest::newRow("negative payment is not sent") << negative << QJsonObject{{"discount", 35}};
         Changes notKnown;
-        notKnown.testPrices = {{3, Money::notKnown()}, {11, Money::ofRupees(90.5)}};
-        notKnown.packagePrices = {{7, Money::notKnown()}};
+        notKnown.testPrices = {{*RecordId::of(3), Money::notKnown()}, {*RecordId::of(11), Money::ofRupees(90.5)}};
+        notKnown.packagePrices = {{*RecordId::of(7), Money::notKnown()}};
         notKnown.tax = Money::notKnown();
         notKnown.addPayment = Money::notKnown();
         QTest::newRow("amounts not known are not sent")
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(ApiService::approveReport(*RecordId::of(5))).message, QStringLiteral("Not ready"));
 
         server().onJson("POST", "/api/pathology/reports/{id}/results", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(5), {{{1, "13.2"}, {14, "Negative"}}})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(5), *ReportResultsDraft::of({{1, "13.2"}, {14, "Negative"}}))).done());
         QCOMPARE(last().json(), (QJsonObject{{"results", QJsonObject{{"1", "13.2"}, {"14", "Negative"}}}}));
 
         server().onJson("POST", "/api/pathology/reports/{id}/email", 200, QJsonObject{{"success", true}, {"message", "Sent"}});

@@ -99,8 +99,8 @@ private Q_SLOTS:
         QFETCH(QString, notes);
         QFETCH(QJsonObject, body);
         ReportPaymentDraft::Input input;
-        input.packagePrices = {{3, QStringLiteral("Lipid Profile"), QStringLiteral(" 1200 ")}};
-        input.testPrices = {{11, QStringLiteral("ESR"), QStringLiteral("150.249")}};
+        input.packagePrices = {{RecordId::of(3), QStringLiteral("Lipid Profile"), QStringLiteral(" 1200 ")}};
+        input.testPrices = {{RecordId::of(11), QStringLiteral("ESR"), QStringLiteral("150.249")}};
         input.discount = discount;
         input.tax = tax;
         input.amount = amount;
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(QString, message);
         ReportPaymentDraft::Input input;
-        input.testPrices = {{11, QStringLiteral("ESR"), price}};
+        input.testPrices = {{RecordId::of(11), QStringLiteral("ESR"), price}};
         input.discount = discount;
         input.tax = QStringLiteral("0");
         input.amount = amount;
@@ -333,8 +333,8 @@ private Q_SLOTS:
         QFETCH(QList<double>, figures);
         QFETCH(QString, fullDue);
         ReportPaymentDraft::Input input;
-        input.packagePrices = {{202, QStringLiteral("Lipid Profile"), price, false}};
-        input.testPrices = {{11, QStringLiteral("ESR"), QStringLiteral("150")}};
+        input.packagePrices = {{RecordId::of(202), QStringLiteral("Lipid Profile"), price, false}};
+        input.testPrices = {{RecordId::of(11), QStringLiteral("ESR"), QStringLiteral("150")}};
         input.discount = discount;
         input.discountKnown = discountKnown;
         input.tax = QStringLiteral("0");
@@ -376,8 +376,8 @@ private Q_SLOTS:
         QFETCH(QString, tax);
         QFETCH(QString, body);
         ReportPaymentDraft::Input input;
-        input.packagePrices = {{202, QStringLiteral("Lipid Profile"), price, false}};
-        input.testPrices = {{11, QStringLiteral("ESR"), QStringLiteral("150")}};
+        input.packagePrices = {{RecordId::of(202), QStringLiteral("Lipid Profile"), price, false}};
+        input.testPrices = {{RecordId::of(11), QStringLiteral("ESR"), QStringLiteral("150")}};
         input.discount = QStringLiteral("5");
         input.tax = tax;
         input.taxKnown = false;
@@ -404,11 +404,62 @@ private Q_SLOTS:
         const auto &d = std::get<ReportPaymentDetails>(details);
         QStringList packages, tests;
         for (const auto &p : d.packages)
-            packages << QStringLiteral("%1 %2 %3").arg(p.id).arg(p.name).arg(p.currentPrice.rupees());
+            packages << QStringLiteral("%1 %2 %3").arg(p.id->value()).arg(p.name).arg(p.currentPrice.rupees());
         for (const auto &t : d.unassignedTests)
-            tests << QStringLiteral("%1 %2 %3").arg(t.id).arg(t.name).arg(t.price.rupees());
+            tests << QStringLiteral("%1 %2 %3").arg(t.id->value()).arg(t.name).arg(t.price.rupees());
         QCOMPARE(packages, (QStringList{"3 Lipid Profile 950", "4 CBC 500"}));
         QCOMPARE(tests, (QStringList{"11 ESR Westergren 175", "12 CRP 300"}));
+    }
+
+    // A profile or test listed without an id (absent or null) is a row of its own, never
+    // merged with another such row, and its price never goes out: no key names it.
+    void rowsWithoutAnIdStayApartAndAreNotSent_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QStringList>("rows");   // id (or "-") and name, in order
+        QTest::addColumn<QString>("subtotal");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("two profiles without an id")
+            << obj(R"({"packages": [{"name": "Lipid", "current_price": 900}, {"id": null, "name": "Thyroid", "current_price": 500},
+                                    {"id": 3, "name": "CBC", "current_price": 600}]})")
+            << QStringList{"- Lipid", "- Thyroid", "3 CBC"} << "2000.00"
+            << QByteArray(R"({"discount":0,"package_prices":{"3":600},"tax":0})");
+        QTest::newRow("two tests without an id, of one name")
+            << obj(R"({"unassigned_tests": [{"name": "ESR", "price": 150}, {"name": "ESR", "price": 200},
+                                            {"id": 11, "name": "CRP", "price": 300}]})")
+            << QStringList{"- ESR", "- ESR", "11 CRP"} << "650.00" << QByteArray(R"({"discount":0,"tax":0,"test_prices":{"11":300}})");
+        QTest::newRow("nothing with an id")
+            << obj(R"({"packages": [{"name": "Lipid", "current_price": 900}], "unassigned_tests": [{"price": 150}]})")
+            << QStringList{"- Lipid", "- "} << "1050.00" << QByteArray(R"({"discount":0,"tax":0})");
+    }
+    void rowsWithoutAnIdStayApartAndAreNotSent()
+    {
+        QFETCH(QJsonObject, data);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, subtotal);
+        QFETCH(QByteArray, body);
+        const auto details = ReportPaymentDetails::fromJson(data);
+        QVERIFY(std::holds_alternative<ReportPaymentDetails>(details));
+        const auto &d = std::get<ReportPaymentDetails>(details);
+        QStringList shown;
+        ReportPaymentDraft::Input input;
+        const auto idText = [](const std::optional<RecordId> &id) { return id ? id->text() : QStringLiteral("-"); };
+        for (const auto &p : d.packages) {
+            shown << idText(p.id) + QLatin1Char(' ') + p.name;
+            input.packagePrices.append({p.id, p.name, p.currentPrice.plainText()});
+        }
+        for (const auto &t : d.unassignedTests) {
+            shown << idText(t.id) + QLatin1Char(' ') + t.name;
+            input.testPrices.append({t.id, t.name, t.price.plainText()});
+        }
+        QCOMPARE(shown, rows);
+        input.discount = QStringLiteral("0");
+        input.tax = QStringLiteral("0");
+        // Billed all the same: the figures count every row.
+        QCOMPARE(ReportPaymentDraft::figures(input, Money::ofPaise(0)).subtotal.plainText(), subtotal);
+        const auto changes = ReportPaymentDraft::changes(input);
+        QVERIFY(std::holds_alternative<ReportPaymentChanges>(changes));
+        QCOMPARE(QJsonDocument(std::get<ReportPaymentChanges>(changes).toBody()).toJson(QJsonDocument::Compact), body);
     }
 };
 

@@ -186,7 +186,7 @@ private Q_SLOTS:
         ReportProvider provider;
         provider.setStatusFilter("in_process");
         waitLoaded(provider);
-        const WriteOutcome answer = QCoro::waitFor(provider.approveReport(7));
+        const WriteOutcome answer = QCoro::waitFor(provider.approveReport(*RecordId::of(7)));
         QCOMPARE(answer.done(), approved);
         QCOMPARE(server().requests("POST", "/api/pathology/reports/7/approve").size(), 1);
         QVERIFY(server().requests("POST", "/api/pathology/reports/7/approve").first().body.isEmpty());
@@ -218,7 +218,7 @@ private Q_SLOTS:
         ReportProvider provider;
         auto load = provider.fetchReports();
         waitLoaded(provider);
-        const WriteOutcome outcome = QCoro::waitFor(provider.deleteReport(4));
+        const WriteOutcome outcome = QCoro::waitFor(provider.deleteReport(*RecordId::of(4)));
         QCOMPARE(outcome.done(), answer.value("success").toBool());
         QCOMPARE(outcome.unknown(), answer.isEmpty());
         QCOMPARE(outcome.message, answer.value("message").toString());

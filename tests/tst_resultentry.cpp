@@ -227,7 +227,7 @@ private Q_SLOTS:
     void storeSendsEveryValue()
     {
         server().onJson("POST", "/api/pathology/reports/9/results", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(9), {{{1, " 13.1 "}, {3, ""}}})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(9), *ReportResultsDraft::of({{1, " 13.1 "}, {3, ""}}))).done());
         const auto requests = server().requests("POST", "/api/pathology/reports/9/results");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json(), (QJsonObject{{"results", QJsonObject{{"1", " 13.1 "}, {"3", ""}}}}));

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QMap<qint64, QString> typed;
         for (const ResultEntryRow &row : entry.value().rows)
             typed.insert(row.testId, QStringLiteral("42"));
-        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(pending->id), {ResultEntryModel::valuesToSend(entry.value().rows, typed)})).done());
+        QVERIFY(QCoro::waitFor(ApiService::storeReportResults(*RecordId::of(pending->id), *ReportResultsDraft::of(ResultEntryModel::valuesToSend(entry.value().rows, typed)))).done());
 
         // The values come back as the entry reads them.
         ApiAnswer<ResultEntryModel> again = waitForAnswer(ApiService::loadResultEntry(*RecordId::of(pending->id), std::nullopt, std::nullopt));

@@ -133,8 +133,8 @@ private Q_SLOTS:
         draft.email = " asha@lab.in";
         draft.password = password;
         draft.phone = phone;
-        draft.tick(4, true);
-        draft.tick(2, true);
+        draft.tick(*RecordId::of(4), true);
+        draft.tick(*RecordId::of(2), true);
         QVERIFY2(draft.fieldErrors().isEmpty(), qPrintable(draft.fieldErrors().values().join("; ")));
 
         // Every line the client logs while it sends the password is looked through.
@@ -142,7 +142,7 @@ private Q_SLOTS:
         captured.clear();
         const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
         StaffProvider staff;
-        const WriteOutcome outcome = adding ? wait(staff.createStaff(draft)) : wait(staff.updateStaff(7, draft));
+        const WriteOutcome outcome = adding ? wait(staff.createStaff(draft)) : wait(staff.updateStaff(*RecordId::of(7), draft));
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
 

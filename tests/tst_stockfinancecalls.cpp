@@ -71,7 +71,7 @@ class TestStockFinanceCalls : public SignedInCase {
     {
         StockMovementDraft draft;
         draft.direction = direction;
-        draft.itemId = 31;
+        draft.itemId = RecordId::of(31);
         draft.available = 100;
         draft.quantity = quantity;
         draft.unitPrice = price;

@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(desk.tests().isEmpty());
 
         const TestModel example = state.tests().first();
-        const WriteOutcome deleted = QCoro::waitFor(state.deleteTest(example.id));
+        const WriteOutcome deleted = QCoro::waitFor(state.deleteTest(*example.recordId()));
         QVERIFY(deleted.refused());
         QCOMPARE(deleted.message, TestManagementState::kBuiltInRefusal);
         TestEditorDraft edit = TestEditorDraft::forEdit(example, {});
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(!state.showsBuiltInTests());
         QCOMPARE(desk.tests().size(), 1);
         server().onJson("DELETE", "/api/pathology/tests/1", 200, QJsonObject{{"success", true}});
-        QVERIFY(QCoro::waitFor(state.deleteTest(1)).done());
+        QVERIFY(QCoro::waitFor(state.deleteTest(*RecordId::of(1))).done());
         QCOMPARE(server().requests("DELETE", "/api/pathology/tests/1").size(), 1);
     }
 

@@ -14,6 +14,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/StatusPill.h"
 
 #include "FakeDocumentHandler.h"
 #include "FakeFileDialogs.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1172,6 +1174,74 @@ private Q_SLOTS:
         const QJsonObject sent = server().requests("POST", "/api/pathology/reports/7/payment")[0].json();
         QCOMPARE(sent.value(pricesKey).toObject(), prices);
         QCOMPARE(sent.value("add_payment").toDouble(), fullDue.toDouble());
+    }
+
+    // A profile or test the server listed without an id is billed, shown with the badge and
+    // counted, but its price cannot be changed and is never sent: no "0" key goes out, and
+    // two such rows stay two rows.
+    void theEditorSendsNoPriceWithoutAnId_data()
+    {
+        QTest::addColumn<QByteArray>("lists");      // the "packages" and "unassigned_tests" members
+        QTest::addColumn<QStringList>("names");     // the price fields' names, in order
+        QTest::addColumn<int>("withoutId");
+        QTest::addColumn<QString>("subtotal");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a profile without an id")
+            << QByteArray(R"("packages": [{"name": "Lipid", "current_price": 900}, {"id": 3, "name": "CBC", "current_price": 600}],
+                             "unassigned_tests": [])")
+            << QStringList{"Price of Lipid", "Price of CBC"} << 1 << "₹1,500.00"
+            << QByteArray(R"({"discount":0,"package_prices":{"3":600},"payment_mode":"Cash","tax":0})");
+        QTest::newRow("two profiles without an id")
+            << QByteArray(R"("packages": [{"name": "Lipid", "current_price": 900}, {"id": null, "name": "Thyroid", "current_price": 500}],
+                             "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}])")
+            << QStringList{"Price of Lipid", "Price of Thyroid", "Price of ESR"} << 2 << "₹1,550.00"
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"11":150}})");
+        QTest::newRow("two tests without an id, of one name")
+            << QByteArray(R"("packages": [], "unassigned_tests": [{"name": "ESR", "price": 150}, {"name": "ESR", "price": 200},
+                                                                  {"id": 12, "name": "CRP", "price": 300}])")
+            << QStringList{"Price of ESR", "Price of ESR", "Price of CRP"} << 2 << "₹650.00"
+            << QByteArray(R"({"discount":0,"payment_mode":"Cash","tax":0,"test_prices":{"12":300}})");
+    }
+    void theEditorSendsNoPriceWithoutAnId()
+    {
+        QFETCH(QByteArray, lists);
+        QFETCH(QStringList, names);
+        QFETCH(int, withoutId);
+        QFETCH(QString, subtotal);
+        QFETCH(QByteArray, body);
+        const QByteArray details = R"({"success": true, "data": {)" + lists + R"(, "discount": 0, "tax": 0, "paid_amount": 0}})";
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
+        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        const QList<QLineEdit *> fields =
+            sheet->findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^(packagePrice|testPrice)_")));
+        QStringList shown;
+        QList<QLineEdit *> locked;
+        for (QLineEdit *field : fields) {
+            shown << field->accessibleName();
+            if (field->isReadOnly())
+                locked << field;
+        }
+        QCOMPARE(shown, names);
+        QCOMPARE(locked.size(), withoutId);
+        QCOMPARE(sheet->findChildren<StatusPill *>("priceNoId").size(), withoutId);
+        for (StatusPill *badge : sheet->findChildren<StatusPill *>("priceNoId"))
+            QCOMPARE(badge->QLabel::text(), RecordId::kBadge);
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), subtotal);
+        // Typing into such a price changes nothing.
+        for (QLineEdit *field : std::as_const(locked)) {
+            field->setFocus();
+            QTest::keyClicks(field, "1");
+        }
+        QCOMPARE(sheet->findChild<QLabel *>("figure_subtotal")->text(), subtotal);
+
+        sheet->findChild<CustomButton *>("savePaymentButton")->click();
+        QTRY_COMPARE(server().requests("POST", "/api/pathology/reports/7/payment").size(), 1);
+        QCOMPARE(QJsonDocument(server().requests("POST", "/api/pathology/reports/7/payment")[0].json()).toJson(QJsonDocument::Compact),
+                 body);
     }
 
     void theEditorSaysWhyItCouldNotLoad_data()

@@ -12,6 +12,7 @@
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/StatusPill.h"
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -237,6 +238,66 @@ private Q_SLOTS:
         QVERIFY(!sheet->isBusy());
         QCOMPARE(typed->text(), before);
         QVERIFY(barText(screen.get()).contains("Not allowed here"));
+    }
+
+    // A permission the server listed without a usable id is shown, with the badge, but
+    // cannot be ticked: the add and edit forms and the permissions editor send only the
+    // ids the server gave, even after "Select All" or for an account that holds it.
+    void permissionsWithoutAnIdAreNotSent_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("badId");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        for (const int badId : {0, -3}) {
+            QTest::addRow("new account, id %d", badId) << "staffAdd" << badId << "POST" << "/api/pathology/staff";
+            QTest::addRow("account edit, id %d", badId) << "staffEdit" << badId << "PUT" << "/api/pathology/staff/7";
+            QTest::addRow("permissions editor, id %d", badId) << "permissions" << badId << "PUT" << "/api/pathology/staff/7/permissions";
+        }
+    }
+    void permissionsWithoutAnIdAreNotSent()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, badId);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        const QJsonObject noId{{"id", badId}, {"name", "Reports"}};
+        const QJsonArray both{noId, permission};
+        QJsonObject holder = account;
+        holder.insert("staff_permissions", both);
+        server().onJson("GET", "/api/pathology/staff", 200,
+                        QJsonObject{{"success", true}, {"data", QJsonArray{holder}}, {"all_permissions", both}});
+        server().onJson(method, path, form == "staffAdd" ? 201 : 200, QJsonObject{{"success", true}});
+        auto page = staffScreen();
+        if (form == "staffAdd")
+            QTest::mouseClick(page->findChild<QPushButton *>("addStaffButton"), Qt::LeftButton);
+        else
+            QVERIFY(act(page->list(), form == "staffEdit" ? "edit" : "permissions", 7));
+        auto *sheet = page->window()->findChild<FormSheet *>();
+        QVERIFY(sheet);
+        if (auto *add = qobject_cast<StaffAccountSheet *>(sheet); add && form == "staffAdd") {
+            add->field(StaffDraft::Field::name)->setText("Asha Rao");
+            add->field(StaffDraft::Field::email)->setText("asha@lab.in");
+            add->field(StaffDraft::Field::password)->setText("secret12");
+        }
+        QCheckBox *reports = nullptr;
+        for (QCheckBox *box : sheet->findChildren<QCheckBox *>())
+            if (box->accessibleName() == "Reports")
+                reports = box;
+        QVERIFY(reports);
+        const bool tickable = reports->isEnabled();
+        const bool tickedAtFirst = reports->isChecked();
+        const qsizetype badges = sheet->findChildren<StatusPill *>("permissionNoId").size();
+        sheet->findChild<QPushButton *>("selectAllPermissions")->click();
+        const bool tickedByAll = reports->isChecked();
+
+        pressDialogPrimary(sheet);
+        QTRY_COMPARE(server().requests(method, path).size(), 1);
+        QCOMPARE(server().requests(method, path).first().json().value("permissions").toArray(), QJsonArray{4});
+        QVERIFY(!tickable);
+        QVERIFY(!tickedAtFirst);
+        QVERIFY(!tickedByAll);
+        QCOMPARE(badges, 1);
     }
 
     // A press beside a form that holds typed changes leaves it open with what was typed;

@@ -73,7 +73,7 @@ QList<WriteCase> writes()
         {"report payment", "POST", "/api/pathology/reports/8/payment",
          [] { return payReport(*RecordId::of(8), ReportPaymentChanges{}); }},
         {"result save", "POST", "/api/pathology/reports/8/results",
-         [] { return ApiService::storeReportResults(*RecordId::of(8), ReportResultsDraft{{{1, QStringLiteral("13.2")}}}); }},
+         [] { return ApiService::storeReportResults(*RecordId::of(8), *ReportResultsDraft::of({{1, QStringLiteral("13.2")}})); }},
         {"approve", "POST", "/api/pathology/reports/8/approve", [] { return ApiService::approveReport(*RecordId::of(8)); }},
         {"report deletion", "DELETE", "/api/reports/8", [] { return ApiService::deleteReport(*RecordId::of(8)); }},
         {"patient change", "PUT", "/api/pathology/patients/15",
@@ -1010,9 +1010,9 @@ private Q_SLOTS:
         QTest::newRow("invoice payment: an amount not known is not sent")
             << InvoicePaymentDraft{Money::notKnown(), "Card"}.toBody() << QByteArray(R"({"payment_mode":"Card"})");
         QTest::newRow("results: every value as typed")
-            << ReportResultsDraft{{{1, " 13.1 "}, {3, ""}}}.toBody() << QByteArray(R"({"results":{"1":" 13.1 ","3":""}})");
+            << ReportResultsDraft::of({{1, " 13.1 "}, {3, ""}})->toBody() << QByteArray(R"({"results":{"1":" 13.1 ","3":""}})");
         ReportPaymentChanges changes;
-        changes.testPrices.insert(11, Money::ofRupees(150.25));
+        changes.testPrices.insert(*RecordId::of(11), Money::ofRupees(150.25));
         changes.discount = Money::ofPaise(0);
         changes.addPayment = Money::ofPaise(0);
         changes.paymentMode = QStringLiteral("UPI");

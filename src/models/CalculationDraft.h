@@ -10,16 +10,18 @@
 
 // What the formula builder holds, and the body a save sends.
 struct CalculationDraft {
-    std::optional<qint64> id;   // set when editing
+    std::optional<RecordId> id;   // the formula an edit changes; none for a new one
     QString name;
-    std::optional<qint64> targetId;
-    std::optional<qint64> profileId;
+    std::optional<RecordId> targetId;
+    // None: the formula applies to the whole catalogue.
+    std::optional<RecordId> profileId;
     QList<FormulaToken> tokens;
 
     // The first test is the target; the strip is empty.
     static CalculationDraft forAdd(const QList<TestModel> &tests);
     // The stored formula read back into tokens; nothing, with the reason in `refusal`, when
-    // an item cannot be read (editing would lose it).
+    // an item cannot be read (editing would lose it) or the formula has no id (an edit could
+    // not name it, and it is never sent as a new one).
     static std::optional<CalculationDraft> forEdit(const CalculationModel &calculation, const QList<TestModel> &tests,
                                                    QString *refusal = nullptr);
 

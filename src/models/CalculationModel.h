@@ -1,4 +1,6 @@
 #pragma once
+#include "models/RecordId.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -11,6 +13,7 @@
 // formulaHuman is the same with each operand shown by its test name and * / as × ÷.
 struct CalculationModel {
     qint64 id = 0;
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     // Empty when the server gave none: shown "---", and an edit asks for one.
     QString name;
     qint64 targetTestId = 0;

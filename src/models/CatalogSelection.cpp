@@ -42,3 +42,8 @@ void CatalogSelection::remove(const QList<qint64> &ids)
 {
     m_ids.removeIf([&](qint64 id) { return ids.contains(id); });
 }
+
+void CatalogSelection::remove(const QList<RecordId> &ids)
+{
+    m_ids.removeIf([&](qint64 id) { return RecordId::of(id) && ids.contains(*RecordId::of(id)); });
+}

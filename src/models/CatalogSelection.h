@@ -1,4 +1,6 @@
 #pragma once
+#include "models/RecordId.h"
+
 #include <QList>
 
 // The ticked rows of a list, by record id, in the order they were ticked. Ids are
@@ -20,6 +22,7 @@ public:
     // Drops ids that are gone (deleted, or no longer in the list).
     void keepOnly(const QList<qint64> &existing);
     void remove(const QList<qint64> &ids);
+    void remove(const QList<RecordId> &ids);
     void clear() { m_ids.clear(); }
 
 private:

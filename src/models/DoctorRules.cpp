@@ -135,7 +135,7 @@ PhotoSource photoSource(const std::optional<QString> &value)
     return source;
 }
 
-bool hasRecordId(const DoctorModel &doctor) { return RecordId::usable(doctor.id); }
+bool hasRecordId(const DoctorModel &doctor) { return doctor.recordId().has_value(); }
 
 QString noRecordIdText(const DoctorModel &doctor)
 {

@@ -22,7 +22,8 @@ struct LedgerEntry {
 
     // The server gave the entry an id its routes can take (RecordId::usable). A missing or
     // unreadable id reads as 0.
-    bool hasId() const { return RecordId::usable(id); }
+    bool hasId() const { return recordId().has_value(); }
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     // Edit and Delete apply: an entry made by hand that has an id of its own.
     bool changeable() const { return !locked && hasId(); }
     // What the edit form starts from: the amount with two decimals (1500 -> "1500.00"),

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/DepartmentModel.h"
+#include "models/RecordId.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -7,10 +8,17 @@
 
 // What the add and rename forms of a test master hold.
 struct MasterDraft {
-    std::optional<qint64> id;
+    // The master a rename changes; none for a new one.
+    std::optional<RecordId> id;
     QString name;
 
-    static MasterDraft forEdit(const DepartmentModel &master) { return MasterDraft{master.id, master.name}; }
+    // None for a master the server listed without an id: a rename could not name it, and
+    // it is never sent as a new master.
+    static std::optional<MasterDraft> forEdit(const DepartmentModel &master)
+    {
+        const std::optional<RecordId> id = master.recordId();
+        return id ? std::optional<MasterDraft>(MasterDraft{id, master.name}) : std::nullopt;
+    }
     std::optional<QString> problem() const
     {
         if (name.trimmed().isEmpty())

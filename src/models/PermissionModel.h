@@ -1,4 +1,6 @@
 #pragma once
+#include "models/RecordId.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -9,6 +11,10 @@ struct PermissionModel {
     QString name;
     std::optional<QString> slug;
     std::optional<QString> description;
+
+    // None for a permission listed without a usable id: it is shown, but a staff body cannot
+    // name it, so it is never ticked or sent.
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
 
     static PermissionModel fromJson(const QJsonObject &json);
     QJsonObject toJson() const;

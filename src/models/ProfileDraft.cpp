@@ -30,10 +30,12 @@ ProfileDraft ProfileDraft::forAdd(const QList<DepartmentModel> &masters)
     return draft;
 }
 
-ProfileDraft ProfileDraft::forEdit(const TestPackageModel &profile, const QList<DepartmentModel> &masters)
+std::optional<ProfileDraft> ProfileDraft::forEdit(const TestPackageModel &profile, const QList<DepartmentModel> &masters)
 {
     ProfileDraft draft;
-    draft.id = profile.id;
+    draft.id = profile.recordId();
+    if (!draft.id)
+        return std::nullopt;
     draft.name = profile.name;
     // What the server holds as the profile's own price: never a figure worked out here.
     draft.priceText = amountText(profile.ownPrice);

@@ -10,7 +10,7 @@
 
 // What the add and edit forms of a test profile hold, and the body a save sends.
 struct ProfileDraft {
-    std::optional<qint64> id;           // set when editing
+    std::optional<RecordId> id;         // the profile an edit changes; none for a new one
     QString name;
     QString priceText;
     QString offerText;
@@ -23,8 +23,9 @@ struct ProfileDraft {
     static ProfileDraft forAdd(const QList<DepartmentModel> &masters);
     // The profile's values. Its master is the one of that name, else its own master as the
     // server filed it (shown even when the loaded masters do not hold it), else none; a
-    // master without an id is none.
-    static ProfileDraft forEdit(const TestPackageModel &profile, const QList<DepartmentModel> &masters);
+    // master without an id is none. None for a profile the server listed without an id:
+    // an edit could not name it, and it is never sent as a new profile.
+    static std::optional<ProfileDraft> forEdit(const TestPackageModel &profile, const QList<DepartmentModel> &masters);
 
     bool editing() const { return id.has_value(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/BookingModel.h"
+#include "models/RecordId.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -9,6 +10,7 @@
 // report screens from the detail answer; this record keeps none.
 struct ReportModel {
     qint64 id = 0;
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     qint64 bookingId = 0;
     QString status = QStringLiteral("pending");   // "pending", "in_process", "approved"
     std::optional<QString> approvedAt;

@@ -3,11 +3,11 @@
 QJsonObject ReportPaymentChanges::toBody() const
 {
     QJsonObject payload;
-    const auto prices = [](const QMap<qint64, Money> &map) {
+    const auto prices = [](const QMap<RecordId, Money> &map) {
         QJsonObject o;
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             if (it.value().known())
-                o.insert(QString::number(it.key()), it.value().json());
+                o.insert(it.key().text(), it.value().json());
         return o;
     };
     if (const QJsonObject given = prices(packagePrices); !given.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/Money.h"
+#include "models/RecordId.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -8,8 +9,8 @@
 // Changes to a report's billing as they are sent; only what is given goes into the body,
 // and an amount not known is not given.
 struct ReportPaymentChanges {
-    QMap<qint64, Money> packagePrices;    // package id -> new price
-    QMap<qint64, Money> testPrices;       // test id -> new price
+    QMap<RecordId, Money> packagePrices;  // package id -> new price
+    QMap<RecordId, Money> testPrices;     // test id -> new price
     Money discount;
     Money tax;
     Money addPayment;                     // a payment to add; sent only above 0

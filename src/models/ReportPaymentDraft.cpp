@@ -2,8 +2,8 @@
 
 #include "models/FieldRead.h"
 
-#include <QHash>
 #include <QJsonArray>
+#include <QMap>
 #include <cmath>
 
 namespace {
@@ -38,7 +38,8 @@ bool readAmount(const QJsonObject &o, const char *key, Money &out, QString &erro
     return true;
 }
 
-bool readId(const QJsonObject &o, qint64 &out, QString &error)
+// Absent or null, the item has no id (none); present, it must be one.
+bool readId(const QJsonObject &o, std::optional<RecordId> &out, QString &error)
 {
     const QJsonValue v = o.value(QLatin1String("id"));
     if (v.isUndefined() || v.isNull())
@@ -46,12 +47,12 @@ bool readId(const QJsonObject &o, qint64 &out, QString &error)
     // Prices are saved by id: one no record can have (not positive, past 2^53 - 1) would
     // save against nothing, so it fails the details as text or a fraction does.
     const std::optional<qint64> id = FieldRead::strictInteger(v);
-    const std::optional<qint64> inRange = id ? FieldRead::idInRange(*id) : std::nullopt;
-    if (!inRange) {
+    const std::optional<RecordId> usable = id ? RecordId::of(*id) : std::nullopt;
+    if (!usable) {
         error = QStringLiteral("\"id\" is not a whole number");
         return false;
     }
-    out = *inRange;
+    out = usable;
     return true;
 }
 
@@ -65,15 +66,20 @@ QString shown(const QJsonValue &v, const QString &absent)
 }
 
 // Prices are changed by id, so an id listed twice is one row, one field and one price: it
-// keeps its first place and takes the later entry's name and price.
+// keeps its first place and takes the later entry's name and price. Items without an id
+// share no key: each is a row of its own.
 template <typename Item>
-void keepOnePerId(QList<Item> &items, QHash<qint64, qsizetype> &placeOf, Item item)
+void keepOnePerId(QList<Item> &items, QMap<RecordId, qsizetype> &placeOf, Item item)
 {
-    if (const auto found = placeOf.constFind(item.id); found != placeOf.cend()) {
+    if (!item.id) {
+        items.append(std::move(item));
+        return;
+    }
+    if (const auto found = placeOf.constFind(*item.id); found != placeOf.cend()) {
         items[found.value()] = std::move(item);
         return;
     }
-    placeOf.insert(item.id, items.size());
+    placeOf.insert(*item.id, items.size());
     items.append(std::move(item));
 }
 
@@ -91,8 +97,8 @@ std::variant<ReportPaymentDetails, QString> ReportPaymentDetails::fromJson(const
     };
     d.patientName = text("patient_name");
     d.bookingNo = text("booking_no");
-    QHash<qint64, qsizetype> packageAt;
-    QHash<qint64, qsizetype> testAt;
+    QMap<RecordId, qsizetype> packageAt;
+    QMap<RecordId, qsizetype> testAt;
 
     for (const QJsonArray items = data.value(QLatin1String("packages")).toArray(); const QJsonValue &v : items) {
         if (!v.isObject())
@@ -176,7 +182,7 @@ Input inputOf(const QStringList &priceTexts, const QString &discountText, const 
 {
     Input input;
     for (const QString &text : priceTexts)
-        input.testPrices.append({0, QString(), text});
+        input.testPrices.append({std::nullopt, QString(), text});
     input.discount = discountText;
     input.tax = taxText;
     input.amount = amountText;
@@ -241,21 +247,22 @@ std::variant<ReportPaymentChanges, QString> changes(const Input &input)
             return QStringLiteral("The price of %1 cannot be negative.").arg(field.name);
         return Money::ofRupees(*value);
     };
+    // A price without an id has no key to go under: it stands as the server holds it.
     for (const PriceField &field : input.packagePrices) {
-        if (unknownBlank(field.text, field.known))
+        if (!field.id || unknownBlank(field.text, field.known))
             continue;
         auto value = price(field);
         if (auto *message = std::get_if<QString>(&value))
             return *message;
-        c.packagePrices.insert(field.id, std::get<Money>(value));
+        c.packagePrices.insert(*field.id, std::get<Money>(value));
     }
     for (const PriceField &field : input.testPrices) {
-        if (unknownBlank(field.text, field.known))
+        if (!field.id || unknownBlank(field.text, field.known))
             continue;
         auto value = price(field);
         if (auto *message = std::get_if<QString>(&value))
             return *message;
-        c.testPrices.insert(field.id, std::get<Money>(value));
+        c.testPrices.insert(*field.id, std::get<Money>(value));
     }
 
     // An emptied field means none of it: the figures counted 0, so 0 is what is sent.

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/ReportPaymentChanges.h"
 
 #include <QJsonObject>
@@ -13,8 +14,10 @@
 // An amount absent, null, below 0 or past FieldRead::kAmountLimit is no figure anyone
 // billed: it reads as not known, and the editor shows "---" for it and never sends it back.
 struct ReportPaymentDetails {
+    // A profile or test the server listed without an id is still billed and shown, but has
+    // no key its price could be sent under: its id is none, and it stays a row of its own.
     struct Package {
-        qint64 id = 0;
+        std::optional<RecordId> id;
         QString name;   // empty when the server gave none: the editor labels it "---"
         Money currentPrice;
         Money catalogPrice;
@@ -22,7 +25,7 @@ struct ReportPaymentDetails {
         std::optional<qint64> testsCount;
     };
     struct Test {
-        qint64 id = 0;
+        std::optional<RecordId> id;
         QString name;   // empty when the server gave none: the editor labels it "---"
         Money price;
     };
@@ -44,9 +47,10 @@ struct ReportPaymentDetails {
 
     // The "data" object of the payment-details answer. Ids, prices, discount, tax and the
     // paid amount must be JSON numbers: anything else answers why the record could not be
-    // read; absent or null, an amount is not known. Items of the lists that are not objects
-    // are left out. Each id appears once in its list: a profile or test listed again keeps
-    // its first place and takes the later entry's name and price.
+    // read; absent or null, an amount is not known and an id is none. Items of the lists
+    // that are not objects are left out. Each id appears once in its list: a profile or test
+    // listed again keeps its first place and takes the later entry's name and price. Items
+    // without an id are never taken for one another: each keeps a row of its own.
     static std::variant<ReportPaymentDetails, QString> fromJson(const QJsonObject &data);
 };
 
@@ -68,7 +72,9 @@ struct Figures {
 };
 
 struct PriceField {
-    qint64 id = 0;
+    // None for a profile or test the server listed without an id: its price counts in the
+    // figures as it was loaded, but is never sent, so the editor does not let it change.
+    std::optional<RecordId> id;
     QString name;
     QString text;
     // False when the loaded price was not known: the field then starts blank, and while
@@ -107,7 +113,8 @@ QString fullDueText(const QStringList &priceTexts, const QString &discountText, 
 // The changes the editor sends, exactly as its figures show them: every price, the
 // discount and the tax (an emptied field is 0), a payment only when above 0, amounts
 // rounded to paise. A field that started from an unknown figure and is still blank is
-// left out: nothing the desk did not type is sent for it. A text that is no number, or a
+// left out: nothing the desk did not type is sent for it. A price without an id is left
+// out too: no key would name its profile or test. A text that is no number, or a
 // negative amount, is refused with the message to show, and nothing is sent.
 std::variant<ReportPaymentChanges, QString> changes(const Input &input);
 

@@ -1,9 +1,11 @@
 #include "models/SampleTypeDraft.h"
 
-SampleTypeDraft SampleTypeDraft::forEdit(const SampleTypeModel &type)
+std::optional<SampleTypeDraft> SampleTypeDraft::forEdit(const SampleTypeModel &type)
 {
     SampleTypeDraft draft;
-    draft.id = type.id;
+    draft.id = type.recordId();
+    if (!draft.id)
+        return std::nullopt;
     draft.name = type.name;
     if (type.notes && !type.notes->isEmpty())
         draft.guide = *type.notes;

@@ -8,11 +8,14 @@
 // What the add and edit forms of a sample type hold; the container guide travels as
 // "description".
 struct SampleTypeDraft {
-    std::optional<qint64> id;
+    // The sample type an edit changes; none for a new one.
+    std::optional<RecordId> id;
     QString name;
     QString guide;
 
-    static SampleTypeDraft forEdit(const SampleTypeModel &type);
+    // None for a type the server listed without an id: an edit could not name it, and it is
+    // never sent as a new type.
+    static std::optional<SampleTypeDraft> forEdit(const SampleTypeModel &type);
     std::optional<QString> problem() const;
     QJsonObject toBody() const;
 

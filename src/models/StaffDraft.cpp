@@ -24,7 +24,8 @@ StaffDraft StaffDraft::forEdit(const StaffModel &account)
     draft.email = account.email;
     draft.phone = account.phone.value_or(QString());
     for (const PermissionModel &p : account.permissions)
-        draft.tick(p.id, true);
+        if (const std::optional<RecordId> id = p.recordId())
+            draft.tick(*id, true);
     return draft;
 }
 
@@ -53,7 +54,7 @@ QMap<StaffDraft::Field, QString> StaffDraft::fieldErrors() const
     return errors;
 }
 
-void StaffDraft::tick(qint64 id, bool on)
+void StaffDraft::tick(RecordId id, bool on)
 {
     if (on && !permissions.contains(id))
         permissions.append(id);
@@ -64,14 +65,13 @@ void StaffDraft::tick(qint64 id, bool on)
 void StaffDraft::tickAll(const QList<PermissionModel> &catalogue)
 {
     for (const PermissionModel &p : catalogue)
-        tick(p.id, true);
+        if (const std::optional<RecordId> id = p.recordId())
+            tick(*id, true);
 }
 
 QJsonObject StaffDraft::toBody() const
 {
-    QJsonArray ids;
-    for (qint64 id : permissions)
-        ids.append(id);
+    const QJsonArray ids = RecordId::json(permissions);
     const QString phoneText = phone.trimmed();
     const QJsonValue phoneValue = phoneText.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(phoneText);
     QJsonObject body{{QStringLiteral("name"), name.trimmed()},

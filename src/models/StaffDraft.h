@@ -20,13 +20,15 @@ struct StaffDraft {
     // The role a new account is made with, which the add form shows; an edit sends none.
     QString role;
     static inline const QString kStaffRole = QStringLiteral("pathology_staff");
-    // The ticked permission ids in the order they were ticked.
-    QList<qint64> permissions;
+    // The ticked permission ids in the order they were ticked. A permission the server
+    // listed without a usable id has none to put here: it is never ticked or sent.
+    QList<RecordId> permissions;
 
     // A new account starts with nothing ticked: access is granted on purpose, never by default.
     // Its role is the staff role, as the form shows.
     static StaffDraft forNew();
-    // The account's values; the password empty (kept unless one is typed).
+    // The account's values; the password empty (kept unless one is typed). Its permissions
+    // without an id are left unticked.
     static StaffDraft forEdit(const StaffModel &account);
 
     // The first failing check of each field, in form order; empty when all pass.
@@ -37,8 +39,8 @@ struct StaffDraft {
     // Whether the edit carries a new password (one that is not blank).
     bool changesPassword() const;
 
-    void tick(qint64 id, bool on);
-    // Every id of the catalogue ticked; ids outside it stay.
+    void tick(RecordId id, bool on);
+    // Every permission of the catalogue with an id ticked; ids outside it stay.
     void tickAll(const QList<PermissionModel> &catalogue);
 
     // Add: name, email, password, phone (null when blank), role (when the draft holds one),

@@ -22,6 +22,8 @@ struct StaffModel {
     QList<PermissionModel> permissions;
     std::optional<QString> createdAt;             // as the server wrote it
 
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
+
     // nullopt when the permission list holds anything but objects.
     static std::optional<StaffModel> fromJson(const QJsonObject &json);
 

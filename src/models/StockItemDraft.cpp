@@ -22,7 +22,7 @@ StockItemDraft StockItemDraft::forEdit(const StockItemModel &item)
 {
     StockItemDraft draft;
     draft.mode = Mode::edit;
-    draft.itemId = item.id;
+    draft.itemId = item.recordId();
     draft.name = item.name;
     draft.category = item.category;
     draft.unit = item.unit;

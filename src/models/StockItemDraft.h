@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/StockItemModel.h"
 
 #include <QJsonObject>
@@ -16,9 +17,10 @@ struct StockItemDraft {
     QString reorderLevel = QStringLiteral("10");
     QString openingStock = QStringLiteral("50");   // add only
     QString vendor;
-    // The edit's item: its id, and the reorder level kept when the field does not read (none
-    // when the item was read without one: the form then asks for it).
-    qint64 itemId = 0;
+    // The edit's item: its id (none when the server listed it without one: such an edit is
+    // never sent), and the reorder level kept when the field does not read (none when the
+    // item was read without one: the form then asks for it).
+    std::optional<RecordId> itemId;
     std::optional<qint64> presentReorderLevel;
 
     static StockItemDraft forNew();

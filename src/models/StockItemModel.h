@@ -1,5 +1,6 @@
 #pragma once
 #include "models/Money.h"
+#include "models/RecordId.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -8,6 +9,7 @@
 // One reagent or consumable kept in stock.
 struct StockItemModel {
     qint64 id = 0;
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     QString name;
     // Each empty when the server gave none: shown "---" (a count goes without a unit), and
     // the edit form asks for them rather than saving a made-up "General" or "Units".

@@ -7,7 +7,7 @@ StockMovementDraft StockMovementDraft::forItem(const StockItemModel &item, Direc
 {
     StockMovementDraft draft;
     draft.direction = direction;
-    draft.itemId = item.id;
+    draft.itemId = item.recordId();
     draft.itemName = item.name;
     draft.unit = item.unit;
     draft.available = item.currentStock;

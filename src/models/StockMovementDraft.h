@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/StockItemModel.h"
 
 #include <QJsonObject>
@@ -11,7 +12,8 @@ struct StockMovementDraft {
     enum class Direction { in, out };
 
     Direction direction = Direction::in;
-    qint64 itemId = 0;
+    // None for an item listed without an id: no movement is sent for it.
+    std::optional<RecordId> itemId;
     QString itemName;
     QString unit;
     // None when the item's stock is not known: the form then bounds nothing, and the

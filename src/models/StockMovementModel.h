@@ -1,5 +1,6 @@
 #pragma once
 #include "models/Money.h"
+#include "models/RecordId.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 // One receipt into stock or issue out of it.
 struct StockMovementModel {
     qint64 id = 0;
+    std::optional<RecordId> recordId() const { return RecordId::of(id); }
     qint64 stockItemId = 0;
     std::optional<QString> name;   // of the item, when the server sends it along
     std::optional<QString> unit;

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-QString BulkDeleteReport::text(const QString &what, const std::function<QString(qint64)> &nameOf) const
+QString BulkDeleteReport::text(const QString &what, const std::function<QString(RecordId)> &nameOf) const
 {
     QStringList parts;
     parts << QStringLiteral("%1 %2 deleted.").arg(deleted.size()).arg(what);
@@ -16,7 +16,7 @@ QString BulkDeleteReport::text(const QString &what, const std::function<QString(
     }
     if (!unknown.isEmpty()) {
         QStringList names;
-        for (qint64 id : unknown)
+        for (const RecordId &id : unknown)
             names << nameOf(id);
         parts << QStringLiteral("No answer for %1: they may have been deleted; the list is reloaded.")
                      .arg(names.join(QStringLiteral(", ")));
@@ -201,23 +201,17 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::save(CalculationDraft draft)
     return reloadingAfter(Entry::Calculation, ApiService::saveEntry(draft));
 }
 
-QCoro::Task<WriteOutcome> CatalogDeskProvider::remove(Entry entry, qint64 id)
+QCoro::Task<WriteOutcome> CatalogDeskProvider::remove(Entry entry, RecordId id)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
-    co_return co_await reloadingAfter(entry, ApiService::removeEntry(entry, *usable));
+    return reloadingAfter(entry, ApiService::removeEntry(entry, id));
 }
 
-QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList<qint64> ids)
+QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList<RecordId> ids)
 {
     QPointer<CatalogDeskProvider> self(this);
     BulkDeleteReport report;
-    for (qint64 id : ids) {
-        const std::optional<RecordId> usable = RecordId::of(id);
-        WriteOutcome outcome = RecordId::refused();
-        if (usable)
-            outcome = co_await ApiService::removeEntry(entry, *usable);
+    for (const RecordId &id : ids) {
+        const WriteOutcome outcome = co_await ApiService::removeEntry(entry, id);
         if (outcome.done())
             report.deleted << id;
         else if (outcome.refused())
@@ -230,13 +224,10 @@ QCoro::Task<BulkDeleteReport> CatalogDeskProvider::removeMany(Entry entry, QList
     co_return report;
 }
 
-QCoro::Task<WriteOutcome> CatalogDeskProvider::flipCalculation(qint64 id)
+QCoro::Task<WriteOutcome> CatalogDeskProvider::flipCalculation(RecordId id)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
     QPointer<CatalogDeskProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::flipCalculation(*usable);
+    const WriteOutcome outcome = co_await ApiService::flipCalculation(id);
     // The switch shows the stored state: the reload says where it stands whatever came back.
     if (self)
         self->reloadAfter(Entry::Calculation);
@@ -253,11 +244,11 @@ QCoro::Task<WriteOutcome> CatalogDeskProvider::storeProfileOrder(RecordId master
     return reloadingAfter(Entry::TestMaster, ApiService::storeProfileOrder(masterId, std::move(profileIds)));
 }
 
-QString CatalogDeskProvider::nameOf(Entry entry, qint64 id) const
+QString CatalogDeskProvider::nameOf(Entry entry, RecordId id) const
 {
     const auto find = [id](const auto &list) -> QString {
         for (const auto &row : list)
-            if (row.id == id)
+            if (row.id == id.value())
                 return row.name;
         return QString();
     };
@@ -276,5 +267,5 @@ QString CatalogDeskProvider::nameOf(Entry entry, qint64 id) const
         name = find(m_calculations.value());
         break;
     }
-    return name.isEmpty() ? QStringLiteral("#") + QString::number(id) : name;
+    return name.isEmpty() ? QStringLiteral("#") + id.text() : name;
 }

@@ -22,14 +22,14 @@ class TestManagementState;
 
 // What a delete of many entries came to, id by id.
 struct BulkDeleteReport {
-    QList<qint64> deleted;
-    QList<QPair<qint64, QString>> refused;   // id, the server's words
-    QList<qint64> unknown;                   // no answer that says either way
+    QList<RecordId> deleted;
+    QList<QPair<RecordId, QString>> refused;   // id, the server's words
+    QList<RecordId> unknown;                   // no answer that says either way
 
     bool allDone() const { return refused.isEmpty() && unknown.isEmpty(); }
     // "2 deleted." then the refused entries by name with their reasons, then those that
     // may or may not have gone. `nameOf` names an id.
-    QString text(const QString &what, const std::function<QString(qint64)> &nameOf) const;
+    QString text(const QString &what, const std::function<QString(RecordId)> &nameOf) const;
 };
 
 // The lists of the test management views (profiles, masters, sample types, calculations,
@@ -74,16 +74,16 @@ public:
     QCoro::Task<WriteOutcome> save(SampleTypeDraft draft);
     QCoro::Task<WriteOutcome> save(ProfileDraft draft);
     QCoro::Task<WriteOutcome> save(CalculationDraft draft);
-    // A row's id that is no id is refused, with nothing sent (RecordId).
-    QCoro::Task<WriteOutcome> remove(Entry entry, qint64 id);
+    // Each names the entry by the server's id: a row listed without one offers none of them.
+    QCoro::Task<WriteOutcome> remove(Entry entry, RecordId id);
     // One delete after another, each awaited; one that fails does not stop the others.
-    QCoro::Task<BulkDeleteReport> removeMany(Entry entry, QList<qint64> ids);
-    QCoro::Task<WriteOutcome> flipCalculation(qint64 id);
+    QCoro::Task<BulkDeleteReport> removeMany(Entry entry, QList<RecordId> ids);
+    QCoro::Task<WriteOutcome> flipCalculation(RecordId id);
     QCoro::Task<WriteOutcome> storeTestOrder(RecordId profileId, QList<RecordId> testIds);
     QCoro::Task<WriteOutcome> storeProfileOrder(RecordId masterId, QList<RecordId> profileIds);
 
     // The name of an entry in the loaded lists, for messages; "#<id>" when not there.
-    QString nameOf(Entry entry, qint64 id) const;
+    QString nameOf(Entry entry, RecordId id) const;
 
 Q_SIGNALS:
     void changed();

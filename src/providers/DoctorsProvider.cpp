@@ -129,7 +129,7 @@ QCoro::Task<void> DoctorsProvider::addDoctorDynamically(QString name, QString sp
     Q_EMIT changed();
 }
 
-QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString name, QString specialization,
+QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(RecordId recordId, QString name, QString specialization,
                                                        QString clinic, QString phone, std::optional<QString> email,
                                                        std::optional<QString> image, QString commissionType,
                                                        std::optional<double> commissionRate, Money commissionAmount,
@@ -138,15 +138,7 @@ QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString na
     QPointer<DoctorsProvider> self(this);
     const quint64 generation = m_generation;
     m_lastError.reset();
-    if (id < 0) {
-        reportFailure(kProvisionalDoctor);
-        co_return;
-    }
-    const std::optional<RecordId> recordId = RecordId::of(id);
-    if (!recordId) {
-        reportFailure(RecordId::kRefusal);
-        co_return;
-    }
+    const qint64 id = recordId.value();
     const qsizetype index = doctorIndex(id);
     if (index < 0)
         co_return;
@@ -166,7 +158,7 @@ QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString na
     Q_EMIT changed();
 
     const std::optional<DoctorModel> updated = co_await ApiService::updateDoctor(
-        *recordId, ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionRate, commissionAmount), pickedImagePath);
+        recordId, ApiService::doctorBody(name, specialization, clinic, phone, email, image, commissionType, commissionRate, commissionAmount), pickedImagePath);
     if (!self || generation != m_generation)
         co_return;
     const qsizetype now = doctorIndex(id);
@@ -183,17 +175,12 @@ QCoro::Task<void> DoctorsProvider::updateDoctorDynamically(qint64 id, QString na
     reportFailure(kDoctorNotUpdated);
 }
 
-QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<qint64> id, DoctorDraft draft)
+QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<RecordId> recordId, DoctorDraft draft)
 {
     QPointer<DoctorsProvider> self(this);
     const quint64 generation = m_generation;
     m_lastError.reset();
-    if (id && *id < 0)
-        co_return WriteOutcome::refusedWith(kProvisionalDoctor);
-    // A doctor to change that has no id is never sent as a new one.
-    const std::optional<RecordId> recordId = RecordId::of(id);
-    if (id && !recordId)
-        co_return RecordId::refused();
+    const std::optional<qint64> id = recordId ? std::optional<qint64>(recordId->value()) : std::nullopt;
 
     DoctorModel local;
     std::optional<DoctorModel> before;
@@ -265,16 +252,12 @@ QCoro::Task<WriteOutcome> DoctorsProvider::saveDoctor(std::optional<qint64> id, 
     co_return write.outcome;
 }
 
-QCoro::Task<WriteOutcome> DoctorsProvider::removeDoctor(qint64 id)
+QCoro::Task<WriteOutcome> DoctorsProvider::removeDoctor(RecordId recordId)
 {
     QPointer<DoctorsProvider> self(this);
     const quint64 generation = m_generation;
     m_lastError.reset();
-    if (id < 0)
-        co_return WriteOutcome::refusedWith(kProvisionalDoctor);
-    const std::optional<RecordId> recordId = RecordId::of(id);
-    if (!recordId)
-        co_return RecordId::refused();
+    const qint64 id = recordId.value();
     QList<QPair<qsizetype, DoctorModel>> removed;
     QList<DoctorModel> &rows = m_doctors.edit();
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -283,7 +266,7 @@ QCoro::Task<WriteOutcome> DoctorsProvider::removeDoctor(qint64 id)
     rows.removeIf([&](const DoctorModel &d) { return d.id == id; });
     Q_EMIT changed();
 
-    const WriteOutcome outcome = co_await ApiService::removeDoctor(*recordId);
+    const WriteOutcome outcome = co_await ApiService::removeDoctor(recordId);
     if (!self || generation != m_generation || outcome.done())
         co_return outcome;
     if (outcome.refused()) {
@@ -300,16 +283,12 @@ QCoro::Task<WriteOutcome> DoctorsProvider::removeDoctor(qint64 id)
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paymentMode, Money amount, QString key)
+QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(RecordId recordId, QString paymentMode, Money amount, QString key)
 {
     QPointer<DoctorsProvider> self(this);
     const quint64 generation = m_generation;
     m_lastError.reset();
-    if (id < 0)
-        co_return WriteOutcome::refusedWith(kProvisionalDoctor);
-    const std::optional<RecordId> recordId = RecordId::of(id);
-    if (!recordId)
-        co_return RecordId::refused();
+    const qint64 id = recordId.value();
     std::optional<DoctorModel> before;
     std::optional<DoctorModel> estimate;
     if (const qsizetype index = doctorIndex(id); index >= 0) {
@@ -323,7 +302,7 @@ QCoro::Task<WriteOutcome> DoctorsProvider::payCommission(qint64 id, QString paym
         Q_EMIT changed();
     }
 
-    const WriteOutcome outcome = co_await ApiService::payDoctorCommission(*recordId, paymentMode, amount, key);
+    const WriteOutcome outcome = co_await ApiService::payDoctorCommission(recordId, paymentMode, amount, key);
     if (!self || generation != m_generation)
         co_return outcome;
     if (!outcome.done()) {

@@ -48,7 +48,7 @@ public:
                                            QString commissionType, std::optional<double> commissionRate,
                                            Money commissionAmount,
                                            std::optional<QString> pickedImagePath = std::nullopt);
-    QCoro::Task<void> updateDoctorDynamically(qint64 id, QString name, QString specialization, QString clinic,
+    QCoro::Task<void> updateDoctorDynamically(RecordId id, QString name, QString specialization, QString clinic,
                                               QString phone, std::optional<QString> email,
                                               std::optional<QString> image, QString commissionType,
                                               std::optional<double> commissionRate, Money commissionAmount,
@@ -57,14 +57,16 @@ public:
 
     // The same writes answering what became of them, for pages that say so only once the
     // server has answered. Each shows its change at once; a refusal undoes it, and an
-    // outcome not known reloads the list, since the change may have been made. A row the
-    // client made itself (provisional) is refused before anything is sent.
-    QCoro::Task<WriteOutcome> saveDoctor(std::optional<qint64> id, DoctorDraft draft);
-    QCoro::Task<WriteOutcome> removeDoctor(qint64 id);
+    // outcome not known reloads the list, since the change may have been made. Each names
+    // the doctor by the server's id: a row the client made itself (provisional) has none,
+    // nor has a doctor listed without one, so no write can reach either. saveDoctor adds
+    // a doctor when given no id; its page never offers an edit without one.
+    QCoro::Task<WriteOutcome> saveDoctor(std::optional<RecordId> id, DoctorDraft draft);
+    QCoro::Task<WriteOutcome> removeDoctor(RecordId id);
     // The list is reloaded afterwards whatever the outcome, for the server's figures. Sent
     // with the Idempotency-Key given (a payout sent again goes with its first try's), else
     // a new one.
-    QCoro::Task<WriteOutcome> payCommission(qint64 id, QString paymentMode, Money amount, QString key = QString());
+    QCoro::Task<WriteOutcome> payCommission(RecordId id, QString paymentMode, Money amount, QString key = QString());
 
     // A doctor row the client made that the server has not confirmed yet.
     static bool isProvisional(const DoctorModel &doctor) { return doctor.id && *doctor.id < 0; }

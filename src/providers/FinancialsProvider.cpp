@@ -39,14 +39,10 @@ void FinancialsProvider::requestReload()
     Q_UNUSED(load);
 }
 
-QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft)
+QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft)
 {
-    // An entry to change that has no id is never sent as a new one.
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (id && !usable)
-        co_return RecordId::refused();
     QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::saveEntry(ledger, usable, std::move(draft));
+    const WriteOutcome outcome = co_await ApiService::saveEntry(ledger, id, std::move(draft));
     if (self && !outcome.refused())
         co_await self->fetchFinancials();
     co_return outcome;
@@ -73,13 +69,10 @@ UnconfirmedPayments::Route FinancialsProvider::routeOf(Ledger ledger)
     return ledger == Ledger::income ? UnconfirmedPayments::Route::income : UnconfirmedPayments::Route::expense;
 }
 
-QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, qint64 id)
+QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, RecordId id)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
     QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::deleteEntry(ledger, *usable);
+    const WriteOutcome outcome = co_await ApiService::deleteEntry(ledger, id);
     if (self && !outcome.refused())
         co_await self->fetchFinancials();
     co_return outcome;

@@ -43,13 +43,14 @@ public:
     void requestReload();
 
     // Adds an entry (no id) or changes one; reloads unless refused, and answers after the
-    // reload.
-    QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft);
+    // reload. An entry listed without an id has no id to change it by: its page never
+    // offers the change, so it is never sent as a new one.
+    QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft);
     // Sends a new entry that its form's payment guard began sending (its body, its key) and
     // loads the ledgers again unless it was refused.
     QCoro::Task<WriteOutcome> addEntry(Ledger ledger, UnconfirmedPayments::Payment entry);
     static UnconfirmedPayments::Route routeOf(Ledger ledger);
-    QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, qint64 id);
+    QCoro::Task<WriteOutcome> deleteEntry(Ledger ledger, RecordId id);
 
     // Makes this object the one that answers FinancialsReload::request() (a booking made in
     // the wizard), until it is destroyed.

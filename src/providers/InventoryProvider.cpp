@@ -50,19 +50,15 @@ QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
     draft.mode = StockItemDraft::Mode::edit;
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
-    const std::optional<RecordId> usable = RecordId::of(draft.itemId);
-    if (!usable)
+    if (!draft.itemId)
         co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::changeItem(*usable, draft.toBody());
+    WriteOutcome outcome = co_await ApiService::changeItem(*draft.itemId, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
-QCoro::Task<WriteOutcome> InventoryProvider::deleteItem(qint64 id)
+QCoro::Task<WriteOutcome> InventoryProvider::deleteItem(RecordId id)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::removeItem(*usable);
+    WriteOutcome outcome = co_await ApiService::removeItem(id);
     co_return co_await settle(std::move(outcome));
 }
 
@@ -71,19 +67,15 @@ QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft d
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
     const bool stockIn = draft.direction == StockMovementDraft::Direction::in;
-    const std::optional<RecordId> usable = RecordId::of(draft.itemId);
-    if (!usable)
+    if (!draft.itemId)
         co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::addMovement(*usable, stockIn, draft.toBody());
+    WriteOutcome outcome = co_await ApiService::addMovement(*draft.itemId, stockIn, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
-QCoro::Task<WriteOutcome> InventoryProvider::deleteMovement(qint64 id)
+QCoro::Task<WriteOutcome> InventoryProvider::deleteMovement(RecordId id)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::removeMovement(*usable);
+    WriteOutcome outcome = co_await ApiService::removeMovement(id);
     co_return co_await settle(std::move(outcome));
 }
 

@@ -29,10 +29,10 @@ public:
     QCoro::Task<void> fetchStock();
     QCoro::Task<WriteOutcome> createItem(StockItemDraft draft);
     QCoro::Task<WriteOutcome> updateItem(StockItemDraft draft);
-    QCoro::Task<WriteOutcome> deleteItem(qint64 id);
+    QCoro::Task<WriteOutcome> deleteItem(RecordId id);
     // Sends nothing (refused with the draft's problem) when the draft does not pass its checks.
     QCoro::Task<WriteOutcome> recordMovement(StockMovementDraft draft);
-    QCoro::Task<WriteOutcome> deleteMovement(qint64 id);
+    QCoro::Task<WriteOutcome> deleteMovement(RecordId id);
 
     void reset();
 

@@ -41,25 +41,19 @@ QCoro::Task<void> ReportProvider::fetchReports()
     Q_EMIT changed();
 }
 
-QCoro::Task<WriteOutcome> ReportProvider::approveReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ReportProvider::approveReport(RecordId reportId)
 {
-    const std::optional<RecordId> usable = RecordId::of(reportId);
-    if (!usable)
-        co_return RecordId::refused();
     QPointer<ReportProvider> self(this);
-    WriteOutcome outcome = co_await ApiService::approveReport(*usable);
+    WriteOutcome outcome = co_await ApiService::approveReport(reportId);
     if (self)
         auto load = self->fetchReports();
     co_return outcome;
 }
 
-QCoro::Task<WriteOutcome> ReportProvider::deleteReport(qint64 reportId)
+QCoro::Task<WriteOutcome> ReportProvider::deleteReport(RecordId reportId)
 {
-    const std::optional<RecordId> usable = RecordId::of(reportId);
-    if (!usable)
-        co_return RecordId::refused();
     QPointer<ReportProvider> self(this);
-    WriteOutcome outcome = co_await ApiService::deleteReport(*usable);
+    WriteOutcome outcome = co_await ApiService::deleteReport(reportId);
     if (self && !outcome.refused())
         auto load = self->fetchReports();
     co_return outcome;

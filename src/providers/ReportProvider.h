@@ -44,10 +44,10 @@ public:
     // Loads with the current status and search. Never fails to its caller.
     QCoro::Task<void> fetchReports();
     // Approves and releases a report; the list loads again whatever the answer.
-    QCoro::Task<WriteOutcome> approveReport(qint64 reportId);
+    QCoro::Task<WriteOutcome> approveReport(RecordId reportId);
     // Deletes a report; the list loads again unless the server refused (a deletion whose
     // fate is not known may have happened, and the list must show it as it now is).
-    QCoro::Task<WriteOutcome> deleteReport(qint64 reportId);
+    QCoro::Task<WriteOutcome> deleteReport(RecordId reportId);
 
     // Back to a new object's state (end of a session); loads under way are dropped.
     void reset();

@@ -74,38 +74,29 @@ QCoro::Task<WriteOutcome> StaffProvider::createStaff(StaffDraft draft)
     co_return co_await settle(std::move(outcome));
 }
 
-QCoro::Task<WriteOutcome> StaffProvider::updateStaff(qint64 id, StaffDraft draft)
+QCoro::Task<WriteOutcome> StaffProvider::updateStaff(RecordId id, StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::edit;
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::changeStaff(*usable, draft.toBody());
+    WriteOutcome outcome = co_await ApiService::changeStaff(id, draft.toBody());
     co_return co_await settle(std::move(outcome));
 }
 
-QCoro::Task<WriteOutcome> StaffProvider::deleteStaff(qint64 id)
+QCoro::Task<WriteOutcome> StaffProvider::deleteStaff(RecordId id)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::removeStaff(*usable);
+    WriteOutcome outcome = co_await ApiService::removeStaff(id);
     co_return co_await settle(std::move(outcome));
 }
 
-QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(qint64 id)
+QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(RecordId id)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
     QPointer<StaffProvider> self(this);
-    WriteOutcome outcome = co_await ApiService::switchStaffStatus(*usable);
+    WriteOutcome outcome = co_await ApiService::switchStaffStatus(id);
     if (!self)
         co_return outcome;
     if (outcome.done()) {
         QList<StaffModel> &rows = m_directory.edit().staff;
         for (StaffModel &s : rows) {
-            if (s.id == id) {
+            if (s.recordId() == id) {
                 s = s.copyWith(s.isActive() ? QStringLiteral("deactivated") : QStringLiteral("active"));
                 Q_EMIT changed();
                 break;
@@ -115,24 +106,15 @@ QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(qint64 id)
     co_return co_await settle(std::move(outcome));
 }
 
-QCoro::Task<WriteOutcome> StaffProvider::resetPassword(qint64 id, QString password)
+QCoro::Task<WriteOutcome> StaffProvider::resetPassword(RecordId id, QString password)
 {
     // Nothing of the list changes, so there is nothing to reload.
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
-    co_return co_await ApiService::setStaffPassword(*usable, password);
+    co_return co_await ApiService::setStaffPassword(id, password);
 }
 
-QCoro::Task<WriteOutcome> StaffProvider::updatePermissions(qint64 id, QList<qint64> permissionIds)
+QCoro::Task<WriteOutcome> StaffProvider::updatePermissions(RecordId id, QList<RecordId> permissionIds)
 {
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
-    const std::optional<QList<RecordId>> permissions = RecordId::allOf(permissionIds);
-    if (!permissions)
-        co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::setStaffPermissions(*usable, *permissions);
+    WriteOutcome outcome = co_await ApiService::setStaffPermissions(id, std::move(permissionIds));
     co_return co_await settle(std::move(outcome));
 }
 

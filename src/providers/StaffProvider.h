@@ -34,12 +34,14 @@ public:
 
     QCoro::Task<void> fetchStaff();
     QCoro::Task<WriteOutcome> createStaff(StaffDraft draft);
-    QCoro::Task<WriteOutcome> updateStaff(qint64 id, StaffDraft draft);
-    QCoro::Task<WriteOutcome> deleteStaff(qint64 id);
+    // Each write names the account by its id: an account listed without one is never
+    // written to (its page refuses it and says why).
+    QCoro::Task<WriteOutcome> updateStaff(RecordId id, StaffDraft draft);
+    QCoro::Task<WriteOutcome> deleteStaff(RecordId id);
     // The account shows its new status at once; the reload then brings the server's.
-    QCoro::Task<WriteOutcome> toggleStatus(qint64 id);
-    QCoro::Task<WriteOutcome> resetPassword(qint64 id, QString password);
-    QCoro::Task<WriteOutcome> updatePermissions(qint64 id, QList<qint64> permissionIds);
+    QCoro::Task<WriteOutcome> toggleStatus(RecordId id);
+    QCoro::Task<WriteOutcome> resetPassword(RecordId id, QString password);
+    QCoro::Task<WriteOutcome> updatePermissions(RecordId id, QList<RecordId> permissionIds);
 
     void reset();
 

@@ -208,16 +208,13 @@ QCoro::Task<TestManagementState::BulkDeleteResult> TestManagementState::deleteTe
     co_return result;
 }
 
-QCoro::Task<WriteOutcome> TestManagementState::deleteTest(qint64 id)
+QCoro::Task<WriteOutcome> TestManagementState::deleteTest(RecordId id)
 {
     // The examples' ids belong to the laboratory's real tests on the server.
     if (showsBuiltInTests())
         co_return WriteOutcome::refusedWith(kBuiltInRefusal);
-    const std::optional<RecordId> usable = RecordId::of(id);
-    if (!usable)
-        co_return RecordId::refused();
     QPointer<TestManagementState> self(this);
-    auto deleting = ApiService::removeTest(*usable);
+    auto deleting = ApiService::removeTest(id);
     const WriteOutcome outcome = co_await std::move(deleting);
     if (self)
         reloadAfter(outcome);

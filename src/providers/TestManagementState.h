@@ -122,10 +122,11 @@ public:
     };
     // Deletes the tests one after the other, each awaited, then empties the selection and
     // reloads the tests. A failure does not stop the run. Built-in examples and tests
-    // without a usable id are refused without a request, here and in deleteTest and saveTest.
+    // without a usable id are refused without a request, here and in saveTest; deleteTest
+    // takes the id itself, and refuses the examples.
     QCoro::Task<BulkDeleteResult> deleteTests(QList<TestModel> tests);
     // One delete; the tests are reloaded unless the server refused.
-    QCoro::Task<WriteOutcome> deleteTest(qint64 id);
+    QCoro::Task<WriteOutcome> deleteTest(RecordId id);
     // The editor's save: create or update; the tests are reloaded unless refused.
     QCoro::Task<WriteOutcome> saveTest(TestEditorDraft draft);
     // The import of parsed rows (only valid ones may be handed in) or of a spreadsheet's

@@ -148,9 +148,11 @@ QWidget *CalculationsView::makeCard(QWidget *parent)
         if (const CalculationModel *c = calculation(idOf()))
             FormulaBuilderForm::openEdit(this, m_desk, *c);
     });
+    // A formula without an id has these disabled (fillCard): none of them can name it.
     connect(remove, &QPushButton::clicked, this, [this, idOf] {
-        auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::Calculation, idOf(),
-                                                QStringLiteral("Delete Formula?"), QStringLiteral("Formula deleted."));
+        if (const std::optional<RecordId> id = RecordId::of(idOf()))
+            auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::Calculation, *id,
+                                                    QStringLiteral("Delete Formula?"), QStringLiteral("Formula deleted."));
     });
     connect(active, &QCheckBox::clicked, this, [this, idOf, active] {
         const qint64 id = idOf();
@@ -159,16 +161,19 @@ QWidget *CalculationsView::makeCard(QWidget *parent)
             const QSignalBlocker block(active);
             active->setChecked(c->isActive);
         }
+        const std::optional<RecordId> usable = RecordId::of(id);
+        if (!usable)
+            return;
         QPointer<CalculationsView> self(this);
-        auto flip = [](QPointer<CalculationsView> view, CatalogDeskProvider *desk, qint64 id) -> QCoro::Task<void> {
-            const WriteOutcome outcome = co_await desk->flipCalculation(id);
+        auto flip = [](QPointer<CalculationsView> view, CatalogDeskProvider *desk, RecordId formula) -> QCoro::Task<void> {
+            const WriteOutcome outcome = co_await desk->flipCalculation(formula);
             if (!view)
                 co_return;
             // A switch done says nothing: the switch moves when the reload brings it.
             if (!outcome.done())
                 WriteOutcomeBar::show(view, outcome, CatalogRules::switchWords());
         };
-        auto task = flip(self, &m_desk, id);
+        auto task = flip(self, &m_desk, *usable);
     });
     return card;
 }
@@ -199,7 +204,7 @@ void CalculationsView::fillCard(QWidget *card, qint64 id)
     }
     // A formula the server sent without a usable id is shown, not changed: each write names
     // it by its id, and such formulas would all read as one.
-    const bool hasId = RecordId::usable(id);
+    const bool hasId = RecordId::of(id).has_value();
     const QString why = hasId ? QString() : RecordId::reason(QStringLiteral("formula"), QStringLiteral("switched, edited or deleted"));
     for (QWidget *w : {static_cast<QWidget *>(active), static_cast<QWidget *>(card->findChild<QPushButton *>(QStringLiteral("calculationEdit"))),
                        static_cast<QWidget *>(card->findChild<QPushButton *>(QStringLiteral("calculationDelete")))}) {

@@ -11,7 +11,7 @@
 
 namespace CatalogueActions {
 
-QCoro::Task<void> deleteOne(QWidget *page, CatalogDeskProvider &desk, CatalogDeskProvider::Entry entry, qint64 id, QString title,
+QCoro::Task<void> deleteOne(QWidget *page, CatalogDeskProvider &desk, CatalogDeskProvider::Entry entry, RecordId id, QString title,
                             QString doneText)
 {
     QPointer<QWidget> guard(page);
@@ -29,7 +29,7 @@ QCoro::Task<void> deleteOne(QWidget *page, CatalogDeskProvider &desk, CatalogDes
 }
 
 QCoro::Task<void> deleteSelected(QWidget *page, CatalogDeskProvider &desk, CatalogDeskProvider::Entry entry,
-                                 CatalogueListFrame *frame, QList<qint64> ids, QString title, QString what)
+                                 CatalogueListFrame *frame, QList<RecordId> ids, QString title, QString what)
 {
     if (ids.isEmpty())
         co_return;
@@ -50,7 +50,7 @@ QCoro::Task<void> deleteSelected(QWidget *page, CatalogDeskProvider &desk, Catal
         list->selection().remove(report.deleted);
         list->refreshSelection();
     }
-    const QString text = report.text(what, [&desk, entry](qint64 id) { return desk.nameOf(entry, id); });
+    const QString text = report.text(what, [&desk, entry](RecordId id) { return desk.nameOf(entry, id); });
     MessageBar::show(guard, text, report.allDone() ? MessageBar::Kind::plain : MessageBar::Kind::failure, 6000);
 }
 

@@ -107,7 +107,11 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
         m_deleteSelected->setObjectName(QStringLiteral("deleteSelected"));
         AppStyle::setStyleProperty(m_deleteSelected, "variant", QStringLiteral("danger"));
         connect(m_deleteSelected, &QPushButton::clicked, this, [this] {
-            const QList<qint64> ids = m_selection.listedTicked(m_model->ids());
+            // A row without an id is never ticked (CatalogTableModel): every ticked one has one.
+            QList<RecordId> ids;
+            for (const qint64 ticked : m_selection.listedTicked(m_model->ids()))
+                if (const std::optional<RecordId> id = RecordId::of(ticked))
+                    ids << *id;
             if (!ids.isEmpty())
                 Q_EMIT deleteSelected(ids);
         });

@@ -82,7 +82,7 @@ public:
 
 Q_SIGNALS:
     // The ticked rows that are listed now, in ticking order.
-    void deleteSelected(const QList<qint64> &ids);
+    void deleteSelected(const QList<RecordId> &ids);
     // "Retry" after a failed load.
     void retry();
     // "Fetch from Super Admin" on the empty face.

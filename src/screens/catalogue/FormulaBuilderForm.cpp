@@ -43,11 +43,13 @@ FormulaBuilderForm::FormulaBuilderForm(CatalogDeskProvider &desk, CalculationDra
     m_profile = new QComboBox(this);
     m_profile->setObjectName(QStringLiteral("formulaProfile"));
     m_profile->addItem(QStringLiteral("-- All Profiles / Global Catalog --"));
+    // A profile or test without an id cannot be named in the formula's body: it is not offered.
     for (const TestPackageModel &p : m_desk.profiles().value())
-        m_profile->addItem(GivenText::orDashes(p.name), p.id);
-    if (m_start.profileId && m_profile->findData(*m_start.profileId) < 0)
-        m_profile->addItem(QStringLiteral("Stored profile (#%1)").arg(*m_start.profileId), *m_start.profileId);
-    m_profile->setCurrentIndex(m_start.profileId ? m_profile->findData(*m_start.profileId) : 0);
+        if (const std::optional<RecordId> id = p.recordId())
+            m_profile->addItem(GivenText::orDashes(p.name), id->value());
+    if (m_start.profileId && m_profile->findData(m_start.profileId->value()) < 0)
+        m_profile->addItem(QStringLiteral("Stored profile (#%1)").arg(m_start.profileId->text()), m_start.profileId->value());
+    m_profile->setCurrentIndex(m_start.profileId ? m_profile->findData(m_start.profileId->value()) : 0);
     addBusyControl(m_profile);
     addField(profileColumn, QStringLiteral("1. Select Test Profile / Package"), m_profile);
     auto *targetColumn = new QVBoxLayout();
@@ -55,10 +57,11 @@ FormulaBuilderForm::FormulaBuilderForm(CatalogDeskProvider &desk, CalculationDra
     m_target->setObjectName(QStringLiteral("formulaTarget"));
     m_target->setPlaceholderText(QStringLiteral("-- Choose Target Test Parameter --"));
     for (const TestModel &t : m_desk.tests())
-        m_target->addItem(QStringLiteral("%1 (%2)").arg(t.name, t.shortName), t.id);
-    if (m_start.targetId && m_target->findData(*m_start.targetId) < 0)
-        m_target->addItem(QStringLiteral("Stored target (#%1)").arg(*m_start.targetId), *m_start.targetId);
-    m_target->setCurrentIndex(m_start.targetId ? m_target->findData(*m_start.targetId) : -1);
+        if (const std::optional<RecordId> id = t.recordId())
+            m_target->addItem(QStringLiteral("%1 (%2)").arg(t.name, t.shortName), id->value());
+    if (m_start.targetId && m_target->findData(m_start.targetId->value()) < 0)
+        m_target->addItem(QStringLiteral("Stored target (#%1)").arg(m_start.targetId->text()), m_start.targetId->value());
+    m_target->setCurrentIndex(m_start.targetId ? m_target->findData(m_start.targetId->value()) : -1);
     addBusyControl(m_target);
     addField(targetColumn, QStringLiteral("2. Select Target Calculated Test *"), m_target);
     pickers->addLayout(profileColumn, 1);
@@ -256,9 +259,9 @@ CalculationDraft FormulaBuilderForm::draft() const
     CalculationDraft d = m_start;
     d.name = m_name->text();
     const QVariant profile = m_profile->currentData();
-    d.profileId = profile.isValid() ? std::optional<qint64>(profile.toLongLong()) : std::nullopt;
+    d.profileId = profile.isValid() ? RecordId::of(profile.toLongLong()) : std::nullopt;
     const QVariant target = m_target->currentData();
-    d.targetId = target.isValid() ? std::optional<qint64>(target.toLongLong()) : std::nullopt;
+    d.targetId = target.isValid() ? RecordId::of(target.toLongLong()) : std::nullopt;
     d.tokens = m_tokens;
     return d;
 }

@@ -52,8 +52,9 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
          .run = onMaster([this](const DepartmentModel &m) { openProfileOrder(m); })},
         {.key = QStringLiteral("delete"), .text = QStringLiteral("Delete Master"), .tone = Tone::danger,
          .run = onMaster([this](const DepartmentModel &m) {
-             auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestMaster, m.id,
-                                                     QStringLiteral("Delete Test Master?"), QStringLiteral("Test Master deleted."));
+             if (const std::optional<RecordId> id = m.recordId())
+                 auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestMaster, *id,
+                                                         QStringLiteral("Delete Test Master?"), QStringLiteral("Test Master deleted."));
          })}};
     m_list = new CatalogueListFrame(setup, page);
     column->addWidget(m_list, 1);

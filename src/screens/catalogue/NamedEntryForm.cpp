@@ -1,13 +1,14 @@
 #include "screens/catalogue/NamedEntryForm.h"
 
 #include "providers/CatalogDeskProvider.h"
+#include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-NamedEntryForm::NamedEntryForm(CatalogDeskProvider &desk, Kind kind, std::optional<qint64> id, const QString &name,
+NamedEntryForm::NamedEntryForm(CatalogDeskProvider &desk, Kind kind, std::optional<RecordId> id, const QString &name,
                                const QString &guide, QWidget *page, QWidget *parent)
     : CatalogueForm(page, parent), m_desk(desk), m_kind(kind), m_id(id)
 {
@@ -67,24 +68,34 @@ void NamedEntryForm::primaryAction()
 
 ModalOverlay *NamedEntryForm::openMaster(QWidget *page, CatalogDeskProvider &desk, const DepartmentModel *master)
 {
+    const std::optional<MasterDraft> edited = master ? MasterDraft::forEdit(*master) : std::nullopt;
+    if (master && !edited) {
+        MessageBar::show(page, RecordId::reason(QStringLiteral("test master")), MessageBar::Kind::failure);
+        return nullptr;
+    }
     StandardDialog::Options options;
     options.title = master ? QStringLiteral("Edit Test Master") : QStringLiteral("Add Test Master");
     options.icon = master ? QStringLiteral("tune") : QStringLiteral("add_circle");
     options.primaryActionText = master ? QStringLiteral("Update") : QStringLiteral("Save");
     options.secondaryActionText = QStringLiteral("Cancel");
-    auto *form = new NamedEntryForm(desk, Kind::Master, master ? std::optional<qint64>(master->id) : std::nullopt,
-                                    master ? master->name : QString(), QString(), page);
+    const MasterDraft draft = edited.value_or(MasterDraft{});
+    auto *form = new NamedEntryForm(desk, Kind::Master, draft.id, draft.name, QString(), page);
     return openInDialog(page, form, options);
 }
 
 ModalOverlay *NamedEntryForm::openSampleType(QWidget *page, CatalogDeskProvider &desk, const SampleTypeModel *type)
 {
+    const std::optional<SampleTypeDraft> edited = type ? SampleTypeDraft::forEdit(*type) : std::nullopt;
+    if (type && !edited) {
+        MessageBar::show(page, RecordId::reason(QStringLiteral("sample type")), MessageBar::Kind::failure);
+        return nullptr;
+    }
     StandardDialog::Options options;
     options.title = type ? QStringLiteral("Edit Specimen Sample Type") : QStringLiteral("Add Specimen Sample Type");
     options.icon = type ? QStringLiteral("tune") : QStringLiteral("colorize");
     options.primaryActionText = type ? QStringLiteral("Update Sample Type") : QStringLiteral("Save Sample Type");
     options.secondaryActionText = QStringLiteral("Cancel");
-    const SampleTypeDraft draft = type ? SampleTypeDraft::forEdit(*type) : SampleTypeDraft{};
+    const SampleTypeDraft draft = edited.value_or(SampleTypeDraft{});
     auto *form = new NamedEntryForm(desk, Kind::SampleType, draft.id, draft.name, draft.guide, page);
     return openInDialog(page, form, options);
 }

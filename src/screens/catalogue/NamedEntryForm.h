@@ -15,9 +15,11 @@ class NamedEntryForm : public CatalogueForm {
 public:
     enum class Kind { Master, SampleType };
 
-    NamedEntryForm(CatalogDeskProvider &desk, Kind kind, std::optional<qint64> id, const QString &name, const QString &guide,
+    // `id`: the entry renamed; none for a new one.
+    NamedEntryForm(CatalogDeskProvider &desk, Kind kind, std::optional<RecordId> id, const QString &name, const QString &guide,
                    QWidget *page, QWidget *parent = nullptr);
 
+    // An entry the server listed without an id opens no form: the page says why.
     static ModalOverlay *openMaster(QWidget *page, CatalogDeskProvider &desk, const DepartmentModel *master);
     static ModalOverlay *openSampleType(QWidget *page, CatalogDeskProvider &desk, const SampleTypeModel *type);
 
@@ -27,7 +29,7 @@ protected:
 private:
     CatalogDeskProvider &m_desk;
     Kind m_kind;
-    std::optional<qint64> m_id;
+    std::optional<RecordId> m_id;
     QLineEdit *m_name;
     QPlainTextEdit *m_guide = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "screens/catalogue/ProfileForm.h"
 
 #include "providers/CatalogDeskProvider.h"
+#include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 
 #include <QComboBox>
@@ -103,11 +104,16 @@ ModalOverlay *ProfileForm::openAdd(QWidget *page, CatalogDeskProvider &desk)
 
 ModalOverlay *ProfileForm::openEdit(QWidget *page, CatalogDeskProvider &desk, const TestPackageModel &profile)
 {
+    std::optional<ProfileDraft> draft = ProfileDraft::forEdit(profile, desk.masters().value());
+    if (!draft) {
+        MessageBar::show(page, RecordId::reason(QStringLiteral("test profile")), MessageBar::Kind::failure);
+        return nullptr;
+    }
     StandardDialog::Options options;
     options.title = QStringLiteral("Edit Test Profile");
     options.icon = QStringLiteral("tune");
     options.primaryActionText = QStringLiteral("Update Test Profile");
     options.secondaryActionText = QStringLiteral("Cancel");
     options.size = StandardDialogSize::medium;
-    return openInDialog(page, new ProfileForm(desk, ProfileDraft::forEdit(profile, desk.masters().value()), page), options);
+    return openInDialog(page, new ProfileForm(desk, std::move(*draft), page), options);
 }

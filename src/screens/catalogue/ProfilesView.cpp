@@ -147,9 +147,10 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
          .run = onProfile([this](const TestPackageModel &p) { openOrder(p); })},
         {.key = QStringLiteral("delete"), .text = QStringLiteral("Delete"), .tone = Tone::danger,
          .run = onProfile([this](const TestPackageModel &p) {
-             auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestProfile, p.id,
-                                                     QStringLiteral("Delete Test Profile?"),
-                                                     QStringLiteral("Test Profile deleted successfully."));
+             if (const std::optional<RecordId> id = p.recordId())
+                 auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::TestProfile, *id,
+                                                         QStringLiteral("Delete Test Profile?"),
+                                                         QStringLiteral("Test Profile deleted successfully."));
          })}};
     m_list = new CatalogueListFrame(setup, page);
     column->addWidget(m_list, 1);
@@ -176,7 +177,7 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
         refresh();
     });
     connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::TestProfile); });
-    connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
+    connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<RecordId> &ids) {
         auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::TestProfile, m_list, ids,
                                                      QStringLiteral("Delete %1 Test Profiles?"), QStringLiteral("Test Profile(s)"));
     });

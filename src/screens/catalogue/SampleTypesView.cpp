@@ -102,8 +102,9 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
          .run = onType([this](const SampleTypeModel &t) { NamedEntryForm::openSampleType(this, m_desk, &t); })},
         {.key = QStringLiteral("delete"), .text = QStringLiteral("Delete Sample Type"), .tone = Tone::danger,
          .run = onType([this](const SampleTypeModel &t) {
-             auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::SampleType, t.id,
-                                                     QStringLiteral("Delete Specimen Sample Type?"), QStringLiteral("Sample Type deleted."));
+             if (const std::optional<RecordId> id = t.recordId())
+                 auto task = CatalogueActions::deleteOne(this, m_desk, CatalogDeskProvider::Entry::SampleType, *id,
+                                                         QStringLiteral("Delete Specimen Sample Type?"), QStringLiteral("Sample Type deleted."));
          })}};
     m_list = new CatalogueListFrame(setup, page);
     m_list->table()->setItemDelegateForColumn(CatalogTableModel::firstOwnColumn,
@@ -119,7 +120,7 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     connect(reset, &QPushButton::clicked, m_search, &QLineEdit::clear);
     connect(add, &QPushButton::clicked, this, &SampleTypesView::openAdd);
     connect(m_list, &CatalogueListFrame::retry, this, [this] { m_desk.reload(CatalogDeskProvider::Entry::SampleType); });
-    connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<qint64> &ids) {
+    connect(m_list, &CatalogueListFrame::deleteSelected, this, [this](const QList<RecordId> &ids) {
         auto task = CatalogueActions::deleteSelected(this, m_desk, CatalogDeskProvider::Entry::SampleType, m_list, ids,
                                                      QStringLiteral("Delete %1 Specimen Sample Types?"),
                                                      QStringLiteral("Specimen Sample Type(s)"));

@@ -167,7 +167,8 @@ QCoro::Task<void> DoctorFormSheet::save()
     if (isBusy())
         co_return;
     // Saving without the doctor's id would add a second doctor rather than change this one.
-    if (m_doctor && !DoctorRules::hasRecordId(*m_doctor)) {
+    const std::optional<RecordId> id = m_doctor ? m_doctor->recordId() : std::nullopt;
+    if (m_doctor && !id) {
         setError(DoctorRules::noRecordIdText(*m_doctor));
         co_return;
     }
@@ -186,7 +187,6 @@ QCoro::Task<void> DoctorFormSheet::save()
     }
     setError(std::nullopt);
     const bool editing = isEditing();
-    const std::optional<qint64> id = m_doctor ? m_doctor->id : std::nullopt;
     const OutcomeWords words = DoctorRules::saveWords(draft->name, editing);
     auto saving = m_doctors.saveDoctor(id, *draft);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(saving), words);

@@ -136,7 +136,8 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     if (isBusy() || isAsking())
         co_return;
     // The payout routes name the doctor's id; without one no payout goes out.
-    if (!DoctorRules::hasRecordId(m_doctor)) {
+    const std::optional<RecordId> doctorId = m_doctor.recordId();
+    if (!doctorId) {
         const QString why = DoctorRules::noRecordIdText(m_doctor);
         setError(why);
         MessageBar::show(this, why, MessageBar::Kind::failure);
@@ -159,7 +160,7 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     if (!co_await std::move(clearing) || !self)
         co_return;
     const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
-    auto paying = m_doctors.payCommission(payment.record->value(), payment.mode, payment.amount, payment.key);
+    auto paying = m_doctors.payCommission(*doctorId, payment.mode, payment.amount, payment.key);
     auto guarded = m_guard->pay(payment, std::move(paying), words.done, words.refused);
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.

@@ -349,10 +349,11 @@ void DoctorsScreen::confirmDelete(const DoctorModel &doctor)
         QStringLiteral("Are you sure you want to delete referring doctor \"") + doctor.name
             + QStringLiteral("\"? This action cannot be undone."),
         QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, doctor](std::optional<bool> yes) {
-            if (!yes.value_or(false) || !self || !DoctorRules::hasRecordId(doctor))
+            const std::optional<RecordId> id = doctor.recordId();
+            if (!yes.value_or(false) || !self || !id)
                 return;
             DoctorsProvider *doctors = &self->m_doctors;
-            QCoro::connect(doctors->removeDoctor(*doctor.id), self.data(), [self, doctor](const WriteOutcome &outcome) {
+            QCoro::connect(doctors->removeDoctor(*id), self.data(), [self, doctor](const WriteOutcome &outcome) {
                 if (self)
                     WriteOutcomeBar::show(self, outcome, DoctorRules::deleteWords(doctor.name));
             });

@@ -25,7 +25,7 @@ QLineEdit *field(QWidget *parent, const QString &objectName, const QString &hint
 
 } // namespace
 
-FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledger, std::optional<qint64> id,
+FinanceEntrySheet::FinanceEntrySheet(FinancialsProvider &financials, Ledger ledger, std::optional<RecordId> id,
                                      FinanceEntryDraft draft, QWidget *parent)
     : FormSheet(parent), m_financials(financials), m_ledger(ledger), m_id(id)
 {
@@ -111,7 +111,7 @@ ModalOverlay *FinanceEntrySheet::openAdd(QWidget *page, FinancialsProvider &fina
     return openInDialog(page, form, dialogOptions(ledger, true));
 }
 
-ModalOverlay *FinanceEntrySheet::openEdit(QWidget *page, FinancialsProvider &financials, Ledger ledger, qint64 id,
+ModalOverlay *FinanceEntrySheet::openEdit(QWidget *page, FinancialsProvider &financials, Ledger ledger, RecordId id,
                                           FinanceEntryDraft draft)
 {
     auto *form = new FinanceEntrySheet(financials, ledger, id, std::move(draft));

@@ -26,12 +26,12 @@ public:
     using Ledger = FinancialsProvider::Ledger;
 
     // `id`: the entry changed; none for a new one.
-    FinanceEntrySheet(FinancialsProvider &financials, Ledger ledger, std::optional<qint64> id, FinanceEntryDraft draft,
+    FinanceEntrySheet(FinancialsProvider &financials, Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft,
                       QWidget *parent = nullptr);
 
     // Opens the form as a dialog over the window of `page`, which hears the outcome.
     static ModalOverlay *openAdd(QWidget *page, FinancialsProvider &financials, Ledger ledger);
-    static ModalOverlay *openEdit(QWidget *page, FinancialsProvider &financials, Ledger ledger, qint64 id, FinanceEntryDraft draft);
+    static ModalOverlay *openEdit(QWidget *page, FinancialsProvider &financials, Ledger ledger, RecordId id, FinanceEntryDraft draft);
 
     // What the page's bar says after a save (and, refused, the form's own error box).
     QString successText() const;
@@ -54,7 +54,7 @@ private:
 
     FinancialsProvider &m_financials;
     Ledger m_ledger;
-    std::optional<qint64> m_id;
+    std::optional<RecordId> m_id;
     QLineEdit *m_category = nullptr;
     QLineEdit *m_amount = nullptr;
     QLineEdit *m_description = nullptr;

@@ -526,10 +526,11 @@ bool FinancialsScreen::refusesChange(const LedgerEntry &entry)
 
 void FinancialsScreen::editEntry(Kind kind, const LedgerEntry &entry)
 {
-    if (refusesChange(entry))
+    const std::optional<RecordId> id = entry.recordId();
+    if (refusesChange(entry) || !id)
         return;
     const auto which = kind == Kind::income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense;
-    FinanceEntrySheet::openEdit(this, m_financials, which, entry.id, entry.draft());
+    FinanceEntrySheet::openEdit(this, m_financials, which, *id, entry.draft());
 }
 
 void FinancialsScreen::deleteEntry(Kind kind, const LedgerEntry &entry)
@@ -540,6 +541,10 @@ void FinancialsScreen::deleteEntry(Kind kind, const LedgerEntry &entry)
 
 QCoro::Task<void> FinancialsScreen::confirmDelete(Kind kind, LedgerEntry entry)
 {
+    // deleteEntry has refused an entry without an id, with its reason.
+    const std::optional<RecordId> id = entry.recordId();
+    if (!id)
+        co_return;
     const bool income = kind == Kind::income;
     const QString deleteKey = QStringLiteral("%1:%2").arg(int(kind)).arg(entry.id);
     if (m_deletesUnderWay.contains(deleteKey))
@@ -553,7 +558,7 @@ QCoro::Task<void> FinancialsScreen::confirmDelete(Kind kind, LedgerEntry entry)
     m_deletesUnderWay.insert(deleteKey);
     FinancialsProvider &financials = m_financials;
     const WriteOutcome outcome =
-        co_await financials.deleteEntry(income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense, entry.id);
+        co_await financials.deleteEntry(income ? FinancialsProvider::Ledger::income : FinancialsProvider::Ledger::expense, *id);
     if (!self)
         co_return;
     m_deletesUnderWay.remove(deleteKey);

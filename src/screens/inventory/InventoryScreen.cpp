@@ -379,29 +379,29 @@ void InventoryScreen::refreshLog()
 
 void InventoryScreen::openMovement(const StockItemModel &item, StockMovementDraft::Direction direction)
 {
-    if (!WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
+    if (!WriteOutcomeBar::refusedWithoutId(this, item.recordId().has_value(), StockTableModel::noIdReason()))
         StockMovementSheet::open(this, m_inventory, item, direction);
 }
 
 void InventoryScreen::openEditItem(const StockItemModel &item)
 {
-    if (!WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
+    if (!WriteOutcomeBar::refusedWithoutId(this, item.recordId().has_value(), StockTableModel::noIdReason()))
         StockItemSheet::openEdit(this, m_inventory, item);
 }
 
 void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 {
-    if (WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(item.id), StockTableModel::noIdReason()))
+    const std::optional<RecordId> id = item.recordId();
+    if (WriteOutcomeBar::refusedWithoutId(this, id.has_value(), StockTableModel::noIdReason()) || !id)
         return;
     QPointer<InventoryScreen> self(this);
-    const qint64 id = item.id;
     StandardDialog::openConfirm(
         this, QStringLiteral("Delete Stock Item?"),
         QStringLiteral("Are you sure you want to delete \"%1\"? This will also remove its stock movement history.").arg(item.name),
-        QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id](std::optional<bool> yes) {
+        QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id = *id](std::optional<bool> yes) {
             if (!yes.value_or(false) || !self)
                 return;
-            auto run = [](QPointer<InventoryScreen> page, qint64 itemId) -> QCoro::Task<void> {
+            auto run = [](QPointer<InventoryScreen> page, RecordId itemId) -> QCoro::Task<void> {
                 const WriteOutcome outcome = co_await page->m_inventory.deleteItem(itemId);
                 if (page)
                     WriteOutcomeBar::show(page, outcome, QStringLiteral("Stock item deleted successfully!"),
@@ -412,17 +412,17 @@ void InventoryScreen::confirmDeleteItem(const StockItemModel &item)
 
 void InventoryScreen::confirmDeleteMovement(const StockMovementModel &movement)
 {
-    if (WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(movement.id), MovementsTableModel::noIdReason()))
+    const std::optional<RecordId> id = movement.recordId();
+    if (WriteOutcomeBar::refusedWithoutId(this, id.has_value(), MovementsTableModel::noIdReason()) || !id)
         return;
     QPointer<InventoryScreen> self(this);
-    const qint64 id = movement.id;
     StandardDialog::openConfirm(
         this, QStringLiteral("Delete Movement Log?"),
         QStringLiteral("Are you sure you want to delete this activity log record for \"%1\"?").arg(StockRules::itemLabel(movement)),
-        QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id](std::optional<bool> yes) {
+        QStringLiteral("Delete"), QStringLiteral("delete"), true, [self, id = *id](std::optional<bool> yes) {
             if (!yes.value_or(false) || !self)
                 return;
-            auto run = [](QPointer<InventoryScreen> page, qint64 movementId) -> QCoro::Task<void> {
+            auto run = [](QPointer<InventoryScreen> page, RecordId movementId) -> QCoro::Task<void> {
                 const WriteOutcome outcome = co_await page->m_inventory.deleteMovement(movementId);
                 if (page)
                     WriteOutcomeBar::show(page, outcome, QStringLiteral("Movement log deleted successfully!"),

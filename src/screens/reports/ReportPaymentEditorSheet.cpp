@@ -17,6 +17,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/PaymentGuard.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/StatusPill.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -360,7 +361,10 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
     m_packageFields.clear();
     m_testFields.clear();
 
-    const auto priceRow = [this](const QString &name, const QString &detail, const Money &price, const QString &objectName) {
+    // A profile or test listed without an id is billed and counted as loaded, but no key
+    // would carry a new price for it: its field is read only, with the badge and the reason.
+    const auto priceRow = [this](const QString &name, const QString &detail, const Money &price,
+                                 const std::optional<RecordId> &id, const QString &fieldPrefix, const QString &what) {
         auto *row = new QWidget(m_priceRows);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
@@ -369,10 +373,23 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         texts->addWidget(AppStyle::label(name, AppTheme::TextRole::body, row, LabelLook(13.5, QFont::DemiBold)));
         texts->addWidget(AppStyle::label(detail, AppTheme::TextRole::caption, row, LabelLook(11.5)));
         line->addLayout(texts, 1);
-        QLineEdit *field = moneyField(objectName, tr("Price of %1").arg(name), row);
+        const QString key = id ? id->text() : RecordId::noIdKey(name);
+        QLineEdit *field = moneyField(fieldPrefix + key, tr("Price of %1").arg(name), row);
         field->setAlignment(Qt::AlignRight);
         field->setFixedWidth(130);
         startFrom(field, price);
+        if (!id) {
+            const QString why = RecordId::reason(what, tr("re-priced"));
+            field->setReadOnly(true);
+            field->setToolTip(why);
+            field->setAccessibleDescription(why);
+            auto *badge = new StatusPill(row);
+            badge->setObjectName(QStringLiteral("priceNoId"));
+            badge->setPill(RecordId::kBadge, Tone::neutral);
+            badge->setToolTip(why);
+            badge->setAccessibleName(RecordId::kBadge + QStringLiteral(": ") + why);
+            line->addWidget(badge, 0, Qt::AlignVCenter);
+        }
         line->addWidget(field);
         m_priceLayout->addWidget(row);
         auto *divider = new QFrame(m_priceRows);
@@ -389,12 +406,12 @@ void ReportPaymentEditorSheet::applyDetails(const ReportPaymentDetails &details)
         const QString detail = tr("Catalog: %1 • %2").arg(p.catalogPrice.text(), tests);
         const QString name = GivenText::orDashes(p.name);
         m_packageRows.append({p.id, name, QString(), p.currentPrice.known()});
-        m_packageFields.append(priceRow(name, detail, p.currentPrice, QStringLiteral("packagePrice_%1").arg(p.id)));
+        m_packageFields.append(priceRow(name, detail, p.currentPrice, p.id, QStringLiteral("packagePrice_"), tr("profile")));
     }
     for (const ReportPaymentDetails::Test &t : details.unassignedTests) {
         const QString name = GivenText::orDashes(t.name);
         m_testRows.append({t.id, name, QString(), t.price.known()});
-        m_testFields.append(priceRow(name, tr("Individual Parameter"), t.price, QStringLiteral("testPrice_%1").arg(t.id)));
+        m_testFields.append(priceRow(name, tr("Individual Parameter"), t.price, t.id, QStringLiteral("testPrice_"), tr("test")));
     }
     if (details.packages.isEmpty() && details.unassignedTests.isEmpty()) {
         auto *none = AppStyle::label(tr("No test profiles found for this booking."), AppTheme::TextRole::caption, m_priceRows, LabelLook(13));

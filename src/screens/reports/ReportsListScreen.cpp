@@ -272,6 +272,11 @@ void ReportsListScreen::openResultEntry(const ReportModel &report)
 
 QCoro::Task<void> ReportsListScreen::handleApprove(ReportModel report)
 {
+    // The action is offered only for a report with an id; one without is never written to.
+    const std::optional<RecordId> id = report.recordId();
+    if (WriteOutcomeBar::refusedWithoutId(this, id.has_value(), RecordId::reason(QStringLiteral("report"), QStringLiteral("approved")))
+        || !id)
+        co_return;
     QPointer<ReportsListScreen> self(this);
     const QString number = report.booking ? report.booking->bookingNo : QString::number(report.bookingId);
     const std::optional<bool> yes = co_await StandardDialog::confirm(
@@ -282,7 +287,7 @@ QCoro::Task<void> ReportsListScreen::handleApprove(ReportModel report)
     if (!yes || !*yes || !self)
         co_return;
     // The provider loads the list again whatever the answer.
-    const WriteOutcome outcome = co_await self->m_reports.approveReport(report.id);
+    const WriteOutcome outcome = co_await self->m_reports.approveReport(*id);
     if (!self)
         co_return;
     WriteOutcomeBar::show(self, outcome, approveWords());
@@ -290,6 +295,10 @@ QCoro::Task<void> ReportsListScreen::handleApprove(ReportModel report)
 
 QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
 {
+    const std::optional<RecordId> id = report.recordId();
+    if (WriteOutcomeBar::refusedWithoutId(this, id.has_value(), RecordId::reason(QStringLiteral("report"), QStringLiteral("deleted")))
+        || !id)
+        co_return;
     QPointer<ReportsListScreen> self(this);
     const QString label = bookingLabel(report);
     const std::optional<bool> yes = co_await StandardDialog::confirm(
@@ -299,7 +308,7 @@ QCoro::Task<void> ReportsListScreen::handleDelete(ReportModel report)
         QStringLiteral("Delete Report"), QStringLiteral("error"), true);
     if (!yes || !*yes || !self)
         co_return;
-    const WriteOutcome outcome = co_await self->m_reports.deleteReport(report.id);
+    const WriteOutcome outcome = co_await self->m_reports.deleteReport(*id);
     if (!self)
         co_return;
     WriteOutcomeBar::show(self, outcome, deleteWords());

@@ -261,8 +261,13 @@ QCoro::Task<void> ResultEntrySheet::save()
         co_return;
     setError(std::nullopt);
     setNotice(std::nullopt);
-    const ReportResultsDraft draft{valuesToSend()};
-    auto saving = resultsSaveAndReload(m_report.id, draft, m_onSaved);
+    // Every booked test was read with its id (ResultEntryModel): none is left out here.
+    const std::optional<ReportResultsDraft> draft = ReportResultsDraft::of(valuesToSend());
+    if (!draft) {
+        setError(RecordId::kRefusal);
+        co_return;
+    }
+    auto saving = resultsSaveAndReload(m_report.id, *draft, m_onSaved);
     const std::optional<WriteOutcome> outcome =
         co_await submit(std::move(saving), OutcomeWords{QStringLiteral("Diagnostic parameter results saved successfully!"),
                                                         QStringLiteral("Failed to save results."),

@@ -2,6 +2,7 @@
 
 #include "models/GivenText.h"
 #include "models/StaffDraft.h"
+#include "models/StaffTableModel.h"
 #include "providers/StaffProvider.h"
 #include "widgets/Icons.h"
 
@@ -66,11 +67,17 @@ QCoro::Task<void> ResetPasswordSheet::save()
         m_password->setFocus();
         co_return;
     }
+    // The sheet opens only for an account with an id; one without is never written to.
+    const std::optional<RecordId> account = m_account.recordId();
+    if (!account) {
+        setError(StaffTableModel::noIdReason());
+        co_return;
+    }
     setError(std::nullopt);
     const QString done = QStringLiteral("Password reset successfully!");
     const QString failed = QStringLiteral("Failed to reset password");
     const QString maybe = QStringLiteral("the password may have been reset");
-    QCoro::Task<WriteOutcome> request = m_staff.resetPassword(m_account.id, password);
+    QCoro::Task<WriteOutcome> request = m_staff.resetPassword(*account, password);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && !outcome->refused())

@@ -2,7 +2,9 @@
 
 #include "models/GivenText.h"
 #include "models/KeyText.h"
+#include "models/StaffTableModel.h"
 #include "providers/StaffProvider.h"
+#include "screens/staff/PermissionWithoutId.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
@@ -16,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qint64 accountId, QWidget *parent)
+StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, std::optional<RecordId> accountId, QWidget *parent)
     : FormSheet(parent), m_staff(staff), m_mode(draft.mode), m_role(draft.role), m_accountId(accountId),
       m_selection(draft.permissions)
 {
@@ -116,23 +118,26 @@ StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qin
     }
     for (const PermissionModel &p : catalogue) {
         auto *box = new QCheckBox(p.name, this);
-        box->setObjectName(QStringLiteral("permission_%1").arg(p.id));
+        box->setObjectName(QStringLiteral("permission_") + RecordId::rowKey(p.id, p.name));
         box->setAccessibleName(p.name);
-        box->setProperty("permissionId", p.id);
-        box->setChecked(m_selection.contains(p.id));
+        m_boxes << box;
+        const std::optional<RecordId> id = p.recordId();
+        PermissionWithoutId::place(layout, box, id.has_value());
+        if (!id)
+            continue;
+        box->setProperty("permissionId", id->value());
+        box->setChecked(m_selection.contains(*id));
         addBusyControl(box);
-        const qint64 id = p.id;
-        connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
+        connect(box, &QCheckBox::toggled, this, [this, id = *id](bool on) {
             if (on && !m_selection.contains(id))
                 m_selection.append(id);
             else if (!on)
                 m_selection.removeAll(id);
         });
-        layout->addWidget(box);
-        m_boxes << box;
+        m_tickable << box;
     }
     connect(all, &QPushButton::clicked, this, [this] {
-        for (QCheckBox *box : std::as_const(m_boxes))
+        for (QCheckBox *box : std::as_const(m_tickable))
             box->setChecked(true);
     });
     connect(none, &QPushButton::clicked, this, [this] {
@@ -144,7 +149,7 @@ StaffAccountSheet::StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qin
 
 ModalOverlay *StaffAccountSheet::openAdd(QWidget *context, StaffProvider &staff)
 {
-    auto *form = new StaffAccountSheet(staff, StaffDraft::forNew(), 0);
+    auto *form = new StaffAccountSheet(staff, StaffDraft::forNew(), std::nullopt);
     StandardDialog::Options options;
     options.title = QStringLiteral("Add New Staff Account");
     options.icon = QStringLiteral("person_add");
@@ -156,7 +161,7 @@ ModalOverlay *StaffAccountSheet::openAdd(QWidget *context, StaffProvider &staff)
 
 ModalOverlay *StaffAccountSheet::openEdit(QWidget *context, StaffProvider &staff, const StaffModel &account)
 {
-    auto *form = new StaffAccountSheet(staff, StaffDraft::forEdit(account), account.id);
+    auto *form = new StaffAccountSheet(staff, StaffDraft::forEdit(account), account.recordId());
     StandardDialog::Options options;
     options.title = QStringLiteral("Edit Staff Account");
     options.subtitle = GivenText::orDashes(account.name);
@@ -219,12 +224,17 @@ QCoro::Task<void> StaffAccountSheet::save()
         MessageBar::show(this, StaffDraft::kNoPermissions, MessageBar::Kind::failure);
         co_return;
     }
-    setError(std::nullopt);
     const bool adding = m_mode == StaffDraft::Mode::add;
+    // The change names the account by its id: one without is never sent as a new account.
+    if (!adding && !m_accountId) {
+        setError(StaffTableModel::noIdReason());
+        co_return;
+    }
+    setError(std::nullopt);
     const QString done = adding ? QStringLiteral("Staff account created successfully!") : QStringLiteral("Staff account updated successfully!");
     const QString failed = adding ? QStringLiteral("Failed to create staff account") : QStringLiteral("Failed to update staff account");
     const QString maybe = adding ? QStringLiteral("the account may have been created") : QStringLiteral("the change may have been saved");
-    QCoro::Task<WriteOutcome> request = adding ? m_staff.createStaff(d) : m_staff.updateStaff(m_accountId, d);
+    QCoro::Task<WriteOutcome> request = adding ? m_staff.createStaff(d) : m_staff.updateStaff(*m_accountId, d);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && !outcome->refused())

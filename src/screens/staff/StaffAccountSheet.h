@@ -19,7 +19,9 @@ class ModalOverlay;
 class StaffAccountSheet : public FormSheet {
     Q_OBJECT
 public:
-    StaffAccountSheet(StaffProvider &staff, StaffDraft draft, qint64 accountId, QWidget *parent = nullptr);
+    // `accountId`: the account an edit changes (none for a new one, or an account the
+    // server listed without an id, whose edit is never sent).
+    StaffAccountSheet(StaffProvider &staff, StaffDraft draft, std::optional<RecordId> accountId, QWidget *parent = nullptr);
 
     static ModalOverlay *openAdd(QWidget *context, StaffProvider &staff);
     static ModalOverlay *openEdit(QWidget *context, StaffProvider &staff, const StaffModel &account);
@@ -39,9 +41,11 @@ private:
     StaffProvider &m_staff;
     StaffDraft::Mode m_mode;
     QString m_role;
-    qint64 m_accountId;
-    QList<qint64> m_selection;
+    std::optional<RecordId> m_accountId;
+    QList<RecordId> m_selection;
     QMap<StaffDraft::Field, QLineEdit *> m_fields;
     QMap<StaffDraft::Field, QLabel *> m_errors;
     QList<QCheckBox *> m_boxes;
+    // The boxes of permissions with an id: the others are shown, never ticked.
+    QList<QCheckBox *> m_tickable;
 };

@@ -241,7 +241,7 @@ const StaffModel *StaffManagementScreen::accountAt(const QModelIndex &index) con
 
 bool StaffManagementScreen::refusedWithoutId(const StaffModel &account)
 {
-    return WriteOutcomeBar::refusedWithoutId(this, RecordId::usable(account.id), StaffTableModel::noIdReason());
+    return WriteOutcomeBar::refusedWithoutId(this, account.recordId().has_value(), StaffTableModel::noIdReason());
 }
 
 void StaffManagementScreen::openEdit(const StaffModel &account)
@@ -277,21 +277,22 @@ void StaffManagementScreen::showPermissions(const StaffModel &account)
 
 void StaffManagementScreen::confirmDelete(StaffModel account)
 {
-    if (refusedWithoutId(account))
+    const std::optional<RecordId> id = account.recordId();
+    if (refusedWithoutId(account) || !id)
         return;
     QPointer<StaffManagementScreen> self(this);
     StandardDialog::openConfirm(
         this, QStringLiteral("Delete Staff Account?"),
         StaffRules::deleteQuestion(account),
-        QStringLiteral("Delete Account"), QStringLiteral("delete"), true, [self, account](std::optional<bool> yes) {
+        QStringLiteral("Delete Account"), QStringLiteral("delete"), true, [self, id = *id](std::optional<bool> yes) {
             if (!yes.value_or(false) || !self)
                 return;
-            auto run = [](QPointer<StaffManagementScreen> page, qint64 id) -> QCoro::Task<void> {
-                const WriteOutcome outcome = co_await page->m_staff.deleteStaff(id);
+            auto run = [](QPointer<StaffManagementScreen> page, RecordId accountId) -> QCoro::Task<void> {
+                const WriteOutcome outcome = co_await page->m_staff.deleteStaff(accountId);
                 if (page)
                     WriteOutcomeBar::show(page, outcome, QStringLiteral("Staff account deleted!"),
                                           QStringLiteral("Failed to delete staff account"), QStringLiteral("the account may have been deleted"));
-            }(self, account.id);
+            }(self, id);
         });
 }
 
@@ -299,7 +300,8 @@ void StaffManagementScreen::confirmToggle(StaffModel account)
 {
     if (!account.statusKnown())
         return;
-    if (refusedWithoutId(account))
+    const std::optional<RecordId> id = account.recordId();
+    if (refusedWithoutId(account) || !id)
         return;
     const QString verb = StaffRules::toggleVerb(account);
     const bool deactivating = account.isActive();
@@ -308,14 +310,14 @@ void StaffManagementScreen::confirmToggle(StaffModel account)
         this, QStringLiteral("%1 Staff Account?").arg(verb),
         StaffRules::toggleQuestion(account), verb,
         deactivating ? QStringLiteral("lock") : QStringLiteral("check_circle"), deactivating,
-        [self, account](std::optional<bool> yes) {
+        [self, id = *id](std::optional<bool> yes) {
             if (!yes.value_or(false) || !self)
                 return;
-            auto run = [](QPointer<StaffManagementScreen> page, qint64 id) -> QCoro::Task<void> {
-                const WriteOutcome outcome = co_await page->m_staff.toggleStatus(id);
+            auto run = [](QPointer<StaffManagementScreen> page, RecordId accountId) -> QCoro::Task<void> {
+                const WriteOutcome outcome = co_await page->m_staff.toggleStatus(accountId);
                 if (page)
                     WriteOutcomeBar::show(page, outcome, QStringLiteral("Staff status updated!"), QStringLiteral("Failed to update status"),
                                           QStringLiteral("the status may have changed"));
-            }(self, account.id);
+            }(self, id);
         });
 }

@@ -2,7 +2,9 @@
 
 #include "models/GivenText.h"
 #include "models/StaffRules.h"
+#include "models/StaffTableModel.h"
 #include "providers/StaffProvider.h"
+#include "screens/staff/PermissionWithoutId.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 
@@ -18,8 +20,8 @@ StaffPermissionsEditor::StaffPermissionsEditor(StaffProvider &staff, StaffModel 
     setObjectName(QStringLiteral("permissionsEditor"));
     setAccessibleName(QStringLiteral("Permissions: ") + GivenText::orDashes(m_account.name));
     for (const PermissionModel &p : m_account.permissions)
-        if (!m_selection.contains(p.id))
-            m_selection.append(p.id);
+        if (const std::optional<RecordId> id = p.recordId(); id && !m_selection.contains(*id))
+            m_selection.append(*id);
     const QList<PermissionModel> catalogue = m_staff.availablePermissions();
     m_catalogueSize = int(catalogue.size());
 
@@ -49,25 +51,28 @@ StaffPermissionsEditor::StaffPermissionsEditor(StaffProvider &staff, StaffModel 
 
     for (const PermissionModel &p : catalogue) {
         auto *box = new QCheckBox(p.name, this);
-        box->setObjectName(QStringLiteral("permission_%1").arg(p.id));
+        box->setObjectName(QStringLiteral("permission_") + RecordId::rowKey(p.id, p.name));
         box->setAccessibleName(p.name);
         box->setIcon(Icons::icon(StaffRules::permissionIcon(p.name), AppTheme::accent));
-        box->setChecked(m_selection.contains(p.id));
         AppStyle::setStyleProperty(box, "surface", QStringLiteral("permissionRow"));
+        m_boxes << box;
+        const std::optional<RecordId> id = p.recordId();
+        PermissionWithoutId::place(layout, box, id.has_value());
+        if (!id)
+            continue;
+        box->setChecked(m_selection.contains(*id));
         addBusyControl(box);
-        const qint64 id = p.id;
-        connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
+        connect(box, &QCheckBox::toggled, this, [this, id = *id](bool on) {
             if (on && !m_selection.contains(id))
                 m_selection.append(id);
             else if (!on)
                 m_selection.removeAll(id);
             refreshBadge();
         });
-        layout->addWidget(box);
-        m_boxes << box;
+        m_tickable << box;
     }
     connect(all, &QPushButton::clicked, this, [this] {
-        for (QCheckBox *box : std::as_const(m_boxes))
+        for (QCheckBox *box : std::as_const(m_tickable))
             box->setChecked(true);
     });
     connect(none, &QPushButton::clicked, this, [this] {
@@ -116,7 +121,13 @@ QCoro::Task<void> StaffPermissionsEditor::save()
     const QString done = QStringLiteral("Permissions updated successfully!");
     const QString failed = QStringLiteral("Failed to update permissions");
     const QString maybe = QStringLiteral("the permissions may have been changed");
-    QCoro::Task<WriteOutcome> request = m_staff.updatePermissions(m_account.id, m_selection);
+    // The editor opens only for an account with an id; one without is never written to.
+    const std::optional<RecordId> account = m_account.recordId();
+    if (!account) {
+        setError(StaffTableModel::noIdReason());
+        co_return;
+    }
+    QCoro::Task<WriteOutcome> request = m_staff.updatePermissions(*account, m_selection);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(request), OutcomeWords::withMaybe(done, failed, maybe));
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && !outcome->refused())

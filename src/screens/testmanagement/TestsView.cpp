@@ -314,7 +314,7 @@ void TestsView::refreshFailure()
 
 bool TestsView::refusedAsBuiltIn(const TestModel &test)
 {
-    if (!test.isBuiltIn && RecordId::usable(test.id))
+    if (!test.isBuiltIn && test.recordId())
         return false;
     MessageBar::show(this, test.isBuiltIn ? TestManagementState::kBuiltInRefusal : TestsTableModel::noIdReason(),
                      MessageBar::Kind::failure);
@@ -481,6 +481,9 @@ QCoro::Task<void> TestsView::confirmDelete(TestModel test)
 {
     if (refusedAsBuiltIn(test))
         co_return;
+    const std::optional<RecordId> id = test.recordId();
+    if (!id)
+        co_return;
     QPointer<TestsView> self(this);
     auto asking = StandardDialog::confirm(this, QStringLiteral("Delete Test Parameter?"),
                                           QStringLiteral("Are you sure you want to delete ") + test.name + QStringLiteral("?"),
@@ -488,7 +491,7 @@ QCoro::Task<void> TestsView::confirmDelete(TestModel test)
     const std::optional<bool> yes = co_await std::move(asking);
     if (!self || yes != true)
         co_return;
-    auto deleting = m_state.deleteTest(test.id);
+    auto deleting = m_state.deleteTest(*id);
     const WriteOutcome outcome = co_await std::move(deleting);
     if (!self)
         co_return;

@@ -292,40 +292,26 @@ QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(Entry entry, std::optional<
     co_return ApiRequest::writeOutcome(reply);
 }
 
-namespace {
-// A draft's save: an add without an id, a change of the record it edits with one; a draft
-// editing a record that has no id sends nothing. Not a coroutine: the body is built before
-// the call returns, so the draft may go.
-QCoro::Task<WriteOutcome> catalogDraftSave(ApiCatalogCalls::Entry entry, const std::optional<qint64> &edited,
-                                           const QJsonObject &body)
-{
-    if (!edited)
-        return ApiCatalogCalls::saveEntry(entry, std::nullopt, body);
-    const std::optional<RecordId> id = RecordId::of(*edited);
-    if (!id)
-        return []() -> QCoro::Task<WriteOutcome> { co_return RecordId::refused(); }();
-    return ApiCatalogCalls::saveEntry(entry, id, body);
-}
-} // namespace
-
+// A draft's save: an add without an id, a change of the record it edits with one. Not a
+// coroutine: the body is built before the call returns, so the draft may go.
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const MasterDraft &draft)
 {
-    return catalogDraftSave(Entry::TestMaster, draft.id, draft.toBody());
+    return saveEntry(Entry::TestMaster, draft.id, draft.toBody());
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const SampleTypeDraft &draft)
 {
-    return catalogDraftSave(Entry::SampleType, draft.id, draft.toBody());
+    return saveEntry(Entry::SampleType, draft.id, draft.toBody());
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const ProfileDraft &draft)
 {
-    return catalogDraftSave(Entry::TestProfile, draft.id, draft.toBody());
+    return saveEntry(Entry::TestProfile, draft.id, draft.toBody());
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveEntry(const CalculationDraft &draft)
 {
-    return catalogDraftSave(Entry::Calculation, draft.id, draft.toBody());
+    return saveEntry(Entry::Calculation, draft.id, draft.toBody());
 }
 
 QCoro::Task<WriteOutcome> ApiCatalogCalls::removeEntry(Entry entry, RecordId id)

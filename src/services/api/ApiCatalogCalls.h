@@ -135,8 +135,8 @@ public:
     // Typed writes: done, refused with the server's words, or not known (WriteOutcome).
     // Without an id the entry is created, with one it is changed.
     static QCoro::Task<WriteOutcome> saveEntry(Entry entry, std::optional<RecordId> id, QJsonObject body);
-    // The same for each entry's draft, which builds the body. A draft that edits a record
-    // without an id is refused, with nothing sent.
+    // The same for each entry's draft, which builds the body and names the record it edits
+    // (a draft edits only a record with an id: its forEdit answers none for one without).
     static QCoro::Task<WriteOutcome> saveEntry(const MasterDraft &draft);
     static QCoro::Task<WriteOutcome> saveEntry(const SampleTypeDraft &draft);
     static QCoro::Task<WriteOutcome> saveEntry(const ProfileDraft &draft);
