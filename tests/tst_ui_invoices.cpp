@@ -576,6 +576,7 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->findChild<QAbstractButton *>("confirmPayment"), Qt::LeftButton);
         QTRY_VERIFY(barText(screen.get()).startsWith(QStringLiteral("\u20B9220.00 sent at ")));
         QVERIFY(barText(screen.get()).contains(QStringLiteral(" was not confirmed by the server: it may have been recorded.")));
+        const QString said = barText(screen.get());
         QTRY_VERIFY(!screen->findChild<RecordPaymentSheet *>());
         QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
         QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
@@ -595,20 +596,22 @@ private Q_SLOTS:
         QVERIFY(again->cautionText());
         QVERIFY2(again->cautionText()->startsWith(QStringLiteral("\u20B9220.00 sent at 14:02 was not confirmed by the server")),
                  qPrintable(*again->cautionText()));
+        // One event, one wording, one place: the sheet's box, no longer the page's bar too.
+        QCOMPARE(*again->cautionText(), said);
+        QVERIFY(barText(screen.get()) != said);
         QVERIFY(again->findChild<QLabel *>("cautionText")->isVisibleTo(again));
         QCOMPARE(again->amountField()->text(), QStringLiteral("220.00"));
         if (!typed.isEmpty())
             again->amountField()->setText(typed);
 
-        // The bar is still up; Confirm is clicked where the desk sees it.
+        // Confirm is clicked where the desk sees it.
         auto *confirm = again->findChild<QAbstractButton *>("confirmPayment");
         QTRY_COMPARE(ModalOverlay::enclosing(again)->presence(), 1.0);
         MessageBar *bar = MessageBar::forWindow(screen.get(), false);
-        QVERIFY(bar && bar->isShowing());
+        QVERIFY(!bar || bar->currentText() != said);
         const QPoint centre = confirm->mapTo(screen.get(), confirm->rect().center());
         QWidget *hit = screen->childAt(centre);
         QVERIFY2(hit == confirm || confirm->isAncestorOf(hit), hit ? qPrintable(hit->objectName()) : "nothing");
-        QVERIFY(!bar->geometry().intersects(QRect(confirm->mapTo(screen.get(), QPoint()), confirm->size())));
 
         // Asked first; a no sends nothing.
         QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, centre);

@@ -3,6 +3,8 @@
 #include "widgets/FormSheet.h"
 #include "widgets/MessageBar.h"
 
+#include <QEvent>
+
 PaymentGuard::PaymentGuard(FormSheet *form, Route route, UnconfirmedPayments::Subject subject)
     : QObject(form), m_form(form), m_route(route), m_subject(std::move(subject))
 {
@@ -15,11 +17,32 @@ QList<PaymentGuard::Payment> PaymentGuard::refresh()
     const QList<Payment> unconfirmed = UnconfirmedPayments::of(m_subject);
     if (m_form) {
         m_form->setCaution(UnconfirmedPayments::cautionText(unconfirmed, m_route));
-        // The box names them now: the page's bar does not say them a second time.
+        // The box names them now: the page's bar does not say them a second time. A form
+        // still being made stands in no window yet: its bar is known once it shows.
+        m_boxSays.clear();
         for (const Payment &payment : unconfirmed)
-            MessageBar::withdraw(m_form, unknownText(payment));
+            m_boxSays << unknownText(payment);
+        if (m_form->isVisible())
+            withdrawFromBar();
+        else
+            m_form->installEventFilter(this);
     }
     return unconfirmed;
+}
+
+void PaymentGuard::withdrawFromBar()
+{
+    for (const QString &said : std::as_const(m_boxSays))
+        MessageBar::withdraw(m_form, said);
+}
+
+bool PaymentGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form && event->type() == QEvent::Show) {
+        m_form->removeEventFilter(this);
+        withdrawFromBar();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PaymentGuard::showBox()

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <optional>
 
 class FormSheet;
@@ -60,9 +61,14 @@ public:
     // The one wording of a payment whose answer did not say what became of it.
     static QString unknownText(const Payment &payment);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showBox();
+    void withdrawFromBar();
     QPointer<FormSheet> m_form;
+    QStringList m_boxSays;   // what the box says, taken off the window's bar once it shows
     Route m_route;
     UnconfirmedPayments::Subject m_subject;
 };

@@ -1141,8 +1141,8 @@ std::map<QString, Renderer> registry()
     }};
     r["invoice-breakdown"] = {desk, [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("breakdown"), true); }};
     r["invoice-record-payment"] = {desk, [invoicesPage](QSize s) { return invoicesPage(s, QStringLiteral("pay"), true); }};
-    // The payment sheet opened again after a payment of the invoice went unconfirmed, with
-    // the page's message of it still up.
+    // The payment sheet opened again after a payment of the invoice went unconfirmed while
+    // the page's message of it was up: the sheet's box says it, the bar no longer.
     r["invoice-record-payment-unconfirmed"] = {desk, [invoicesPage](QSize s) {
         QWidget *w = invoicesPage(s, QString(), false);
         auto *screen = w->findChild<InvoicesScreen *>();
