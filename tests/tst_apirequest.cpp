@@ -199,16 +199,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, output);
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (how == QLatin1String("destroyed")) {
-            // Ended with a request in flight and no loop, Qt's network thread may not yet have
-            // deleted its own reply objects when the process ends: that abrupt end is the case
-            // itself, so a leak check of the sanitized build is left out of this one program.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
-            program.setProcessEnvironment(environment);
-        }
+        // The program inherits the sanitized build's leak check: what the network manager made
+        // for the request in flight is gone when the program ends, however it ended.
         program.start(QCoreApplication::applicationFilePath(), {"--end-with-request-in-flight", how});
         QVERIFY(program.waitForFinished(30'000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -1015,8 +1015,10 @@ private Q_SLOTS:
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: ---"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptBookingRef")->accessibleName(), QStringLiteral("Booking Ref: ---"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptTitle")->text(), QStringLiteral("Tax Invoice & Receipt #---"));
-        const InvoiceModel &read = *StateRegistry::instance().invoices().invoice(7);
-        QCOMPARE(InvoiceOutputs::fileName(read.invoiceNo, "a4", "with_header_footer"),
+        // invoice() answers a copy: kept in a value, since a reference into it would end with the statement.
+        const std::optional<InvoiceModel> read = StateRegistry::instance().invoices().invoice(7);
+        QVERIFY(read);
+        QCOMPARE(InvoiceOutputs::fileName(read->invoiceNo, "a4", "with_header_footer"),
                  QStringLiteral("Invoice_a4_with_header_footer.pdf"));
         QCOMPARE(InvoiceOutputs::fileName("INV-2026-9", "a4", "with_header_footer"),
                  QStringLiteral("Invoice_INV-2026-9_a4_with_header_footer.pdf"));

@@ -34,26 +34,33 @@ class RequestOwner : public QObject {
 public:
     explicit RequestOwner(QObject *parent)
         : QObject(parent)
+        , m_network(std::make_unique<QNetworkAccessManager>())
     {
         // The limit of each call is its whole exchange, kept by our own timer.
-        m_network.setTransferTimeout(0);
+        m_network->setTransferTimeout(0);
     }
     ~RequestOwner() override { cancelAll(); }
 
     static RequestOwner *current() { return s_current; }
     static RequestOwner &instance();
 
-    QNetworkAccessManager &network() { return m_network; }
+    // Only while open: once the application is destroyed there is none.
+    QNetworkAccessManager &network()
+    {
+        Q_ASSERT(m_network);
+        return *m_network;
+    }
     bool isClosed() const { return m_closed; }
 
     void add(ReplyWait *wait) { m_waiting.append(wait); }
     void remove(ReplyWait *wait) { m_waiting.removeOne(wait); }
     void cancelAll();
+    void endWithApplication();
 
 private:
     static inline QPointer<RequestOwner> s_current;
-    // Its replies go with it, after the destructor has cancelled what was waiting.
-    QNetworkAccessManager m_network;
+    // Its replies go with it, after what was waiting has been cancelled.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QList<ReplyWait *> m_waiting;
     bool m_closed = false;
 };
@@ -139,7 +146,7 @@ RequestOwner &RequestOwner::instance()
             // Called at the start of the application's destruction, while it still stands.
             qAddPostRoutine([] {
                 if (s_current)
-                    s_current->cancelAll();
+                    s_current->endWithApplication();
             });
         }
     }
@@ -153,6 +160,15 @@ void RequestOwner::cancelAll()
     // round takes whichever is still waiting.
     while (!m_waiting.isEmpty())
         m_waiting.takeFirst()->cancel();
+}
+
+void RequestOwner::endWithApplication()
+{
+    cancelAll();
+    // The manager goes now, while the application stands: destroyed later, among the
+    // application's children, it at times left the objects of its network thread behind
+    // at the process's end (a request in flight, ended by the application's destruction).
+    m_network.reset();
 }
 
 } // namespace
@@ -265,10 +281,20 @@ QCoro::Task<HttpReply> QtNetworkIo::send(Request request)
 QObject *QtNetworkIo::download(const QUrl &url, int limitMs, qint64 maxBytes, QObject *context,
                                std::function<void(QObject *, const HttpReply &)> done)
 {
+    RequestOwner &owner = RequestOwner::instance();
+    if (owner.isClosed()) {
+        // Answered as a download is, after the asker has returned.
+        QTimer::singleShot(0, context, [done = std::move(done)] {
+            HttpReply closed;
+            closed.errorText = QStringLiteral("the application is closing");
+            done(nullptr, closed);
+        });
+        return nullptr;
+    }
     QNetworkRequest request(url);
     // Never to a less safe scheme; TLS is verified as for every other request.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = RequestOwner::instance().network().get(request);
+    QNetworkReply *reply = owner.network().get(request);
 
     auto *limit = new QTimer(reply);
     limit->setSingleShot(true);
