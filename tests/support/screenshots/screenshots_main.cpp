@@ -894,7 +894,7 @@ std::map<QString, Renderer> registry()
             changes.addPayment = Money::ofRupees(220);
             changes.paymentMode = QStringLiteral("UPI");
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Route::report, 201, {}, changes.toBody(), changes.addPayment, changes.paymentMode, QString(),
+                UnconfirmedPayments::Route::report, RecordId::of(201), {}, changes.toBody(), changes.addPayment, changes.paymentMode, QString(),
                 {details->paidAmount, Money()});
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent), MessageBar::Kind::plain, 60000);
@@ -973,7 +973,7 @@ std::map<QString, Renderer> registry()
         bookingsPage(s, ViewMode::Table);
         for (const BookingModel &b : StateRegistry::instance().bookingsList().rows()) {
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Route::invoice, b.invoiceId.value_or(0), UnconfirmedPayments::Subject::ofBooking(b),
+                UnconfirmedPayments::Route::invoice, RecordId::of(b.invoiceId.value_or(0)), UnconfirmedPayments::Subject::ofBooking(b),
                 QJsonObject{{"amount", 150}, {"payment_mode", "upi"}}, Money::ofRupees(150), QStringLiteral("upi"), QString(),
                 UnconfirmedPayments::figuresOf(b));
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
@@ -1099,7 +1099,7 @@ std::map<QString, Renderer> registry()
             if (!d.id)
                 continue;
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Route::payout, *d.id, {}, ApiService::payoutBody(QStringLiteral("upi"), Money::ofPaise(50000)), Money::ofPaise(50000),
+                UnconfirmedPayments::Route::payout, RecordId::of(*d.id), {}, ApiService::payoutBody(QStringLiteral("upi"), Money::ofPaise(50000)), Money::ofPaise(50000),
                 QStringLiteral("upi"), QString(), {d.paidCommission, d.unpaidCommission});
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
         }
@@ -1154,7 +1154,7 @@ std::map<QString, Renderer> registry()
                 continue;
             const InvoicePaymentDraft draft{inv.dueAmount, QStringLiteral("cash")};
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Route::invoice, inv.id, UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
+                UnconfirmedPayments::Route::invoice, RecordId::of(inv.id), UnconfirmedPayments::Subject::ofInvoice(inv), draft.toBody(),
                 draft.amount, draft.mode, QString(), UnconfirmedPayments::figuresOf(inv));
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
             MessageBar::show(w, UnconfirmedPayments::unknownOutcomeText(sent),
