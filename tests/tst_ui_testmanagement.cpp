@@ -229,6 +229,34 @@ private Q_SLOTS:
         verifyEightRowsInView(screen->findChild<RecordTableView *>(table));
     }
 
+    // The sample types written small under a test's master read at 4.5:1 as drawn (their
+    // thin strokes come out lighter than their colour), on a row and on the striped row
+    // after it.
+    void sampleTypesUnderTheMasterRead()
+    {
+        QJsonArray tests;
+        for (int i = 1; i <= 2; ++i)
+            tests.append(QJsonObject{{"id", 10 + i},
+                                     {"name", QStringLiteral("Test %1").arg(i)},
+                                     {"sample_types", QJsonArray{QJsonObject{{"id", 5}, {"name", "Whole Blood (EDTA)"}}}}});
+        server().onJson("GET", testsPath, 200, listBody(tests));
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        QTRY_VERIFY(table && table->isVisible() && table->model()->rowCount() == 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        const QImage rows = table->viewport()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex cell = table->model()->index(row, TestsTableModel::Master);
+            QCOMPARE(cell.data(ListRoles::Chips).toStringList(), QStringList{QStringLiteral("Whole Blood (EDTA)")});
+            // The master's name stands above the middle of the cell, its sample types below.
+            const QRect box = table->visualRect(cell);
+            const QRect lower(box.left(), box.center().y() + 2, box.width(), box.bottom() - box.center().y() - 2);
+            const qreal ratio = seenContrast(rows, lower);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("row %1: %2").arg(row + 1).arg(ratio)));
+        }
+    }
+
     // The floating add button stands at the column's right edge, as far in as from the foot:
     // in the window's corner while the column fills the window, inside the centred column
     // on a wider one.

@@ -58,9 +58,11 @@ protected:
                           fm.elidedText(index.data().toString(), Qt::ElideRight, r.width()));
         if (chips.isEmpty())
             return;
+        // Small and thin, the amber's words come out lighter than their colour: the deep
+        // amber still reads at 4.5:1 as drawn.
         const QFont small = AppTheme::font(11);
         painter->setFont(small);
-        painter->setPen(AppTheme::warningText);
+        painter->setPen(AppTheme::warningInk);
         painter->drawText(QRect(r.left(), top + fm.height() + 2, r.width(), QFontMetrics(small).height()), Qt::AlignLeft,
                           QFontMetrics(small).elidedText(chips.join(QStringLiteral(" \u2022 ")), Qt::ElideRight, r.width()));
     }
