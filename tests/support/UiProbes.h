@@ -164,8 +164,9 @@ inline std::pair<int, int> inkSpan(const QImage &image, int from, int to, int to
     return {first, last};
 }
 
-// Fails the running test unless, in every column of `table` drawn as pills, the first
-// row's pill stands under its heading's words, as drawn: the one's span holds the other's.
+// Fails the running test unless, in every column of `table` drawn as pills or as action
+// buttons, the first row's pill or buttons stand under the heading's words, as drawn: the
+// one's span holds the other's.
 inline void verifyPillsUnderHeadings(RecordTableView *table)
 {
     QVERIFY(table && table->model() && table->model()->rowCount() > 0);
@@ -173,7 +174,8 @@ inline void verifyPillsUnderHeadings(RecordTableView *table)
     const QImage rows = table->viewport()->grab().toImage();
     int pills = 0;
     for (int column = 0; column < table->model()->columnCount(); ++column) {
-        if (!qobject_cast<PillDelegate *>(table->itemDelegateForColumn(column)) || table->isColumnHidden(column))
+        QAbstractItemDelegate *delegate = table->itemDelegateForColumn(column);
+        if ((!qobject_cast<PillDelegate *>(delegate) && !qobject_cast<ActionsDelegate *>(delegate)) || table->isColumnHidden(column))
             continue;
         const int left = table->columnViewportPosition(column);
         const int right = left + table->columnWidth(column);
