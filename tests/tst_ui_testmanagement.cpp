@@ -257,6 +257,59 @@ private Q_SLOTS:
         }
     }
 
+    // Each list's rows run as wide as the page's header, less the scroll bar's gutter and
+    // the panel's margin: no lane is kept empty beside them for the floating add button,
+    // which cut the rows' names short. Scrolled to the end, the last row's action stands
+    // clear of the button.
+    void rowsFillTheHeadersWidth_data()
+    {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[tab, name, table] : {std::tuple{2, "tests", "testsTable"}, std::tuple{0, "masters", "mastersListTable"},
+                                               std::tuple{1, "profiles", "profilesListTable"},
+                                               std::tuple{3, "sample types", "sampleTypesListTable"}})
+            for (const auto &[sizeName, size] : deskPageSizes())
+                QTest::addRow("%s, %s", name, sizeName) << tab << QString::fromLatin1(table) << size;
+    }
+    void rowsFillTheHeadersWidth()
+    {
+        QFETCH(int, subTab);
+        QFETCH(QString, table);
+        QFETCH(QSize, size);
+        QJsonArray named, tests;
+        for (int i = 1; i <= 20; ++i) {
+            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
+            tests.append(QJsonObject{{"id", 200 + i}, {"name", QStringLiteral("Test %1").arg(i)}});
+        }
+        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
+            server().onJson("GET", path, 200, listBody(named));
+        server().onJson("GET", testsPath, 200, listBody(tests));
+        auto screen = showScreen(subTab);
+        screen->resize(size);
+        auto *rows = screen->findChild<RecordTableView *>(table);
+        QTRY_VERIFY(rows && rows->isVisible() && rows->model()->rowCount() == 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        const QWidget *refresh = screen->findChild<QWidget *>("testManagementRefresh");
+        const int headerRight = refresh->mapTo(screen.get(), QPoint(refresh->width(), 0)).x();
+        const int rowsRight = rows->mapTo(screen.get(), QPoint(rows->width(), 0)).x();
+        QVERIFY2(headerRight - rowsRight <= 40, qPrintable(QStringLiteral("rows end at %1, the header at %2").arg(rowsRight).arg(headerRight)));
+
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = rows; w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        QVERIFY(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
+        const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+        const QModelIndex last = rows->model()->index(rows->model()->rowCount() - 1, rows->model()->columnCount() - 1);
+        const QRect lastCell(rows->viewport()->mapTo(screen.get(), rows->visualRect(last).topLeft()), rows->visualRect(last).size());
+        QVERIFY2(!lastCell.intersects(addArea), qPrintable(QStringLiteral("the last row at %1, the button at %2")
+                                                               .arg(lastCell.y()).arg(addArea.y())));
+    }
+
     // The floating add button stands at the column's right edge, as far in as from the foot:
     // in the window's corner while the column fills the window, inside the centred column
     // on a wider one.

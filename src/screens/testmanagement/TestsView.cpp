@@ -126,8 +126,8 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     // The view scrolls as a whole: the filters leave the rows the height of the page once
     // scrolled past (under them a desk's 1366x768 screen kept under five rows in view).
     QWidget *page = PageScroll(this, QStringLiteral("tests")).page;
-    // The page's floating add button stands over it: its rows' actions keep a lane beside it.
-    page->setProperty("addButtonLane", true);
+    // The page's floating add button stands over it: its foot keeps room for the button.
+    page->setProperty("addButtonFootRoom", true);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
@@ -192,10 +192,6 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_list->setCards([this](QWidget *parent) { return makeCard(parent); },
                      [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
     m_list->pager()->setObjectName(QStringLiteral("testsPager"));
-    // The page's floating add button stands over the pager's right end, which is 32 in from
-    // the column's edge (the view's margin and the panel's): the pager's buttons keep 16
-    // clear of it, and the table takes the height down to the pager.
-    m_list->pager()->setContentsMargins(0, 0, TestManagementScreen::addButtonRoom - 32 + 16, 0);
     m_list->setCardsScrollName(QStringLiteral("testsCardsScroll"));
     m_list->pages()->setRequestedPage(m_state.testsView.page);
     connect(m_list->pages(), &ListPageProxy::pageChanged, this,
