@@ -723,8 +723,9 @@ private Q_SLOTS:
     }
 
     // When the tests cannot be loaded, the view says its rows are built-in examples, not the
-    // laboratory's. Edit, Delete, the bulk delete and the export are refused for them without
-    // a request; Retry brings the laboratory's list.
+    // laboratory's. Their rows offer no edit, delete or tick (their action cell says
+    // "Example"), the list no "Select all listed", their cards no buttons; Enter, Delete and
+    // the export send nothing; Retry brings the laboratory's list, which offers them all.
     void builtInExamplesAreRefused()
     {
         server().onJson("GET", testsPath, 500, QJsonObject{{"message", "Database offline"}});
@@ -737,17 +738,26 @@ private Q_SLOTS:
         QCOMPARE(view->list()->pages()->rowCount(), 12);
 
         auto *table = screen->findChild<RecordTableView *>("testsTable");
+        QTRY_VERIFY(table->isVisible());
+        const QAbstractItemModel *rows = view->list()->pages();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            QCOMPARE(rows->index(row, TestsTableModel::Actions).data(ListRoles::PillText).toString(), QStringLiteral("Example"));
+            QVERIFY(!ListPage::takesTick(rows->index(row, TestsTableModel::Select)));
+            for (int action = 0; action < 2; ++action)
+                QVERIFY(!view->list()->rowActions()->isEnabled(action, rows->index(row, TestsTableModel::Name)));
+        }
+        QVERIFY(!screen->findChild<QCheckBox *>("selectPage")->isVisible());
+        const QRect tick = table->visualRect(rows->index(0, TestsTableModel::Select));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, tick.center());
         table->setFocus();
-        table->setCurrentIndex(view->list()->pages()->index(0, TestsTableModel::Name));
+        table->setCurrentIndex(rows->index(0, TestsTableModel::Name));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(screen->state().testsView.selectedIds.size(), 0);
         QTest::keyClick(table, Qt::Key_Return);
-        QVERIFY(sawBar(screen.get(), TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure));
-        QVERIFY(!screen->findChild<TestEditorForm *>());
         QTest::keyClick(table, Qt::Key_Delete);
-        QVERIFY(sawBar(screen.get(), TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure));
+        QTest::qWait(50);
+        QVERIFY(!screen->findChild<TestEditorForm *>());
         QVERIFY(!screen->findChild<StandardDialog *>());
-
-        screen->findChild<QCheckBox *>("selectPage")->click();
-        QCOMPARE(screen->state().testsView.selectedIds.size(), 12);
         QVERIFY(!screen->findChild<QPushButton *>("bulkDeleteTests")->isVisible());
         screen->findChild<QPushButton *>("downloadExcel")->click();
         QVERIFY(sawBar(screen.get(), QStringLiteral("The laboratory's tests are not loaded: there is nothing to export."),
@@ -758,7 +768,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->findChildren<QPushButton *>("cardEdit").isEmpty());
         for (const char *name : {"cardEdit", "cardDelete"})
             for (QPushButton *button : screen->findChildren<QPushButton *>(QLatin1String(name)))
-                QVERIFY2(!button->isEnabled(), name);
+                QVERIFY2(button->isHidden(), name);
+        for (QCheckBox *box : screen->findChildren<QCheckBox *>("cardSelect"))
+            QVERIFY(box->isHidden());
         for (const RecordedRequest &r : server().requests())
             QVERIFY2(r.method == QLatin1String("GET"), qPrintable(r.method + QLatin1Char(' ') + r.path));
 
@@ -768,6 +780,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->state().isLoading());
         QVERIFY(!bar->isVisible());
         QVERIFY(screen->findChildren<QPushButton *>("cardEdit").first()->isEnabled());
+        QVERIFY(!screen->findChildren<QPushButton *>("cardEdit").first()->isHidden());
+        QVERIFY(screen->findChild<QCheckBox *>("selectPage")->isVisible());
+        QVERIFY(ListPage::takesTick(view->list()->pages()->index(0, TestsTableModel::Select)));
     }
 
     // A reload that fails says so over the rows it keeps; when the list it keeps is empty,

@@ -214,13 +214,16 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
 void TestsView::makeRowActions()
 {
     // Enter and a double click edit, Delete deletes; the menu and the action column offer both.
-    // A test without a usable id shows the "No Entry ID" badge, and both say why.
-    m_actions = new RowActions(
-        {RowActions::needingId({QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
-                                [this](const QModelIndex &row) { editRow(row); }}),
-         RowActions::needingId({QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete,
-                                QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) { deleteRow(row); }})},
-        this);
+    // A test without a usable id shows the "No Entry ID" badge, and both say why; a built-in
+    // example offers neither (its cell says "Example").
+    const auto ownTest = [](const QModelIndex &row) { return !row.data(Model::BuiltInRole).toBool(); };
+    RowActions::Action edit{QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
+                            [this](const QModelIndex &row) { editRow(row); }};
+    RowActions::Action remove{QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete, QStringLiteral("delete"),
+                              Tone::danger, [this](const QModelIndex &row) { deleteRow(row); }};
+    edit.enabled = ownTest;
+    remove.enabled = ownTest;
+    m_actions = new RowActions({RowActions::needingId(std::move(edit)), RowActions::needingId(std::move(remove))}, this);
     m_list->setRowActions(m_actions, Model::Actions);
 }
 
@@ -275,6 +278,9 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     const bool hasId = RecordId::usable(t.id);
     box->setEnabled(hasId);
     box->setToolTip(hasId ? QString() : TestsTableModel::noIdReason());
+    // A built-in example is not the laboratory's to tick, change or delete: its card offers
+    // none of these.
+    box->setVisible(!t.isBuiltIn);
     card->findChild<QLabel *>(QStringLiteral("cardTitle"))
         ->setText(QStringLiteral("#%1  ").arg(m_list->pages()->positionOf(row.row()) + 1) + t.name
                   + (t.shortName.isEmpty() ? QString() : QStringLiteral("\nCode: ") + t.shortName));
@@ -291,9 +297,10 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     for (const char *name : {"cardEdit", "cardDelete"}) {
         auto *b = card->findChild<QPushButton *>(QLatin1String(name));
         b->setAccessibleName(b->text() + QLatin1Char(' ') + t.name);
-        // A built-in example is not the laboratory's to change, nor a test without an id.
-        b->setEnabled(!t.isBuiltIn && hasId);
-        b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : hasId ? QString() : TestsTableModel::noIdReason());
+        b->setVisible(!t.isBuiltIn);
+        // A test without an id cannot be changed either.
+        b->setEnabled(hasId);
+        b->setToolTip(hasId ? QString() : TestsTableModel::noIdReason());
     }
 }
 
