@@ -9,6 +9,7 @@
 #include "screens/catalogue/NamedEntryForm.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FigureStrip.h"
+#include "widgets/StateView.h"
 #include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -88,7 +89,6 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     setup.weights = {0.34, 0.44, 0.22};
     setup.minTableWidth = 920;
     setup.countText = QStringLiteral("Specimen Sample Types & Collection Container Guide (Total: %1)");
-    setup.emptyText = QStringLiteral("No matching specimen sample types found.");
     // Each action works on the sample type its row lists, while the list still holds it.
     const auto onType = [this](std::function<void(const SampleTypeModel &)> work) {
         return CatalogueListFrame::onRecord([this, work = std::move(work)](qint64 id) {
@@ -147,6 +147,9 @@ void SampleTypesView::refresh()
         row.cells = {t.name, CatalogRules::containerText(t), CountText::of(CatalogRules::associatedTests(t, tests), QStringLiteral("Active Test"), QStringLiteral("Active Tests"))};
         rows << row;
     }
+    // "No matching" only for a search that matched nothing.
+    m_list->stateView()->setEmptyText(types.isEmpty() ? QStringLiteral("No specimen sample types yet.")
+                                                      : QStringLiteral("No matching specimen sample types found."));
     m_list->show(std::move(rows), m_desk.sampleTypes());
 }
 
