@@ -125,15 +125,15 @@ class TestUiReportDetail : public SignedInCase {
         return screen;
     }
 
-    // The bar's actions on a report, by their names, with whether each may be pressed now.
-    static QStringList enabledOutputs(ReportDetailScreen *screen)
+    // The bar's actions on a report that it offers now, by their names.
+    static QStringList offeredOutputs(ReportDetailScreen *screen)
     {
-        QStringList enabled;
+        QStringList offered;
         for (const char *name : {"Send WhatsApp", "Send Email", "Edit Pricing & Payment", "Print / Download Invoice",
                                  "Print / Download PDF"})
-            if (QToolButton *b = barAction(screen, QString::fromUtf8(name)); b && b->isEnabled())
-                enabled << b->accessibleName();
-        return enabled;
+            if (QToolButton *b = barAction(screen, QString::fromUtf8(name)); b && b->isEnabled() && !b->isHidden())
+                offered << b->accessibleName();
+        return offered;
     }
 
     static QToolButton *barAction(ReportDetailScreen *screen, const QString &name)
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(label(screen.get(), "billingTotal"), "₹1,000.00");
         QCOMPARE(label(screen.get(), "billingPaid"), "₹400.00");
         QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
-        QCOMPARE(enabledOutputs(screen.get()).size(), 5);
+        QCOMPARE(offeredOutputs(screen.get()).size(), 5);
     }
 
     // Only a named approver signs: without a name the sheet says when the report was
@@ -429,7 +429,7 @@ private Q_SLOTS:
         QVERIFY(state->errorText().contains("Report store is down"));
         QVERIFY(!child(screen.get(), "reportSheet")->isVisible());
         QVERIFY(!child(screen.get(), "billingCard")->isVisible());
-        QCOMPARE(enabledOutputs(screen.get()), QStringList());
+        QCOMPARE(offeredOutputs(screen.get()), QStringList());
         QVERIFY(barAction(screen.get(), "Back")->isEnabled());
 
         auto *retry = child<CustomButton>(state, "stateRetry");
@@ -454,7 +454,7 @@ private Q_SLOTS:
                  QStringLiteral("The server sent this report without an id, so it cannot be opened here."));
         QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
         QCOMPARE(server().requests("GET", "/api/pathology/reports/0").size(), 0);
-        QCOMPARE(enabledOutputs(screen.get()), QStringList());
+        QCOMPARE(offeredOutputs(screen.get()), QStringList());
     }
 
     void theLaboratorySettingsFillWhatTheBrandingLacks()
@@ -660,7 +660,7 @@ private Q_SLOTS:
         QVERIFY(ReportDetailScreen::storedCopyText().startsWith(
             "Showing a copy stored on this computer: the server could not be reached."));
         QCOMPARE(child<QLabel>(screen.get(), "billingPill")->text(), "PARTIAL");
-        QCOMPARE(enabledOutputs(screen.get()).size(), 5);
+        QCOMPARE(offeredOutputs(screen.get()).size(), 5);
 
         server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
         auto reload = screen->state().load();

@@ -318,7 +318,7 @@ void ReportDetailScreen::refresh()
     // While no report is loaded (its first load, or a failed one) there is nothing to send,
     // bill or print.
     for (QToolButton *action : std::as_const(m_outputActions))
-        action->setEnabled(m_state->detail() != nullptr);
+        action->setVisible(m_state->detail() != nullptr);
 
     // A stored copy may be older than what the server holds: the page says so.
     m_storedCopyNotice->setVisible(m_state->isStoredCopy());
