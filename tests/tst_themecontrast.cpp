@@ -134,6 +134,13 @@ private Q_SLOTS:
             QTest::addRow("table heading: %s", name) << text << ground << 4.5;
         }
         QTest::newRow("message bar of a failure") << AppTheme::onError << AppTheme::error << 4.5;
+        // A chart's words in a series' colour, on the chart's card and on the page; the amber
+        // mark's words on a figure card.
+        for (int i = 0; i < AppTheme::chartSeriesCount(); ++i) {
+            QTest::addRow("chart series %d words on the card", i) << AppTheme::chartSeriesText(i) << AppTheme::surface << 4.5;
+            QTest::addRow("chart series %d words on the page", i) << AppTheme::chartSeriesText(i) << AppTheme::background << 4.5;
+        }
+        QTest::newRow("amber figure on a card") << AppTheme::warningText << AppTheme::surface << 4.5;
 
         const QPalette palette = AppTheme::lightTheme().palette;
         for (const auto &[name, text, ground] :
@@ -150,6 +157,25 @@ private Q_SLOTS:
         QTest::newRow("icon: amber on the amber notice") << AppTheme::warningIcon << AppTheme::warningGround << 3.0;
     }
     void textOnItsGroundsReadsWell() { verifyPair(); }
+
+    // The words of a chart's series keep its mark's hue: a deeper shade, never another
+    // colour, so that a count is read with its bar.
+    void chartWordsKeepTheirSeriesHue_data()
+    {
+        QTest::addColumn<int>("series");
+        for (int i = 0; i < AppTheme::chartSeriesCount(); ++i)
+            QTest::addRow("series %d", i) << i;
+    }
+    void chartWordsKeepTheirSeriesHue()
+    {
+        QFETCH(int, series);
+        const QColor mark = AppTheme::chartSeries(series);
+        const QColor words = AppTheme::chartSeriesText(series);
+        const int apart = std::abs(mark.hslHue() - words.hslHue());
+        QVERIFY2(std::min(apart, 360 - apart) <= 15, qPrintable(QStringLiteral("%1 and %2").arg(mark.name(), words.name())));
+        QVERIFY(AppTheme::contrastRatio(words, AppTheme::surface) > AppTheme::contrastRatio(mark, AppTheme::surface)
+                || AppTheme::contrastRatio(mark, AppTheme::surface) >= 4.5);
+    }
 
     // Each rule of the application's style sheet that sets both a text colour and an opaque
     // ground: a rule added with a pair that reads badly fails here. Disabled controls are

@@ -15,6 +15,7 @@
 #include "widgets/list/RecordTableView.h"
 
 #include "RowsInView.h"
+#include "DrawnWords.h"
 #include "SignedInCase.h"
 #include "UiProbes.h"
 
@@ -111,6 +112,42 @@ private Q_SLOTS:
             QVERIFY(title->wordWrap());
             const QRect needed = title->fontMetrics().boundingRect(QRect(0, 0, title->width(), 1000), Qt::TextWordWrap, title->text());
             QVERIFY2(needed.width() <= title->width() && needed.height() <= title->height(), qPrintable(title->text()));
+        }
+    }
+
+    // Each figure card's words (its title, figure and hint) read at 4.5:1 on its white card,
+    // the figure of the amber dues and of the blue visits too: their band and icon keep the
+    // bright mark, the words take its deeper shade. The net figure is read as a gain and as
+    // a loss.
+    void figureCardWordsReadWell_data()
+    {
+        QTest::addColumn<double>("net");
+        QTest::newRow("a profit") << 1500.0;
+        QTest::newRow("a loss") << -1500.0;
+    }
+    void figureCardWordsReadWell()
+    {
+        QFETCH(double, net);
+        QJsonObject body = payload();
+        QJsonObject data = body["data"].toObject();
+        data["net_profit"] = net;
+        data["pending_payments"] = 20745.38;
+        data["total_income"] = 275617.22;
+        body["data"] = data;
+        server().onJson("GET", "/api/pathology/analytics", 200, body);
+        auto screen = showScreen();
+        preset(screen.get(), "7 Days")->click();
+        QTRY_COMPARE(value(screen.get(), "pendingPayments"), "\u20B920,745.38");
+        const QList<FigureCard *> cards = screen->findChild<FigureStrip *>("analyticsCards")->figures();
+        QCOMPARE(cards.size(), 6);
+        for (FigureCard *card : cards) {
+            const QList<DrawnWord> words = drawnWords(card);
+            QVERIFY2(words.size() >= 2, qPrintable(card->spokenText()));
+            for (const DrawnWord &word : words) {
+                const qreal ratio = AppTheme::contrastRatio(word.colour, AppTheme::surface);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: \"%2\" in %3: %4")
+                                                      .arg(card->title(), word.text, word.colour.name()).arg(ratio)));
+            }
         }
     }
 

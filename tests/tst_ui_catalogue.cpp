@@ -545,7 +545,8 @@ private Q_SLOTS:
 
     // Each view over the page's lists: a list that could not be loaded shows the failure
     // with "Retry", never the text of an empty list; an empty list shows its text and the
-    // pull of the master catalogue, which runs the page's pull.
+    // pull of the master catalogue, which runs the page's pull. Neither offers the actions
+    // of a row ("Choose a row for its actions", Edit, Delete): there is none.
     void failedAndEmptyFaces_data()
     {
         QTest::addColumn<int>("subTab");
@@ -561,7 +562,7 @@ private Q_SLOTS:
         } views[] = {
             {"masters", 0, "/api/pathology/departments", "No laboratory departments registered."},
             {"profiles", 1, "/api/pathology/test-packages", "No test profiles or health packages found."},
-            {"sample types", 3, "/api/pathology/sample-types", "No matching specimen sample types found."},
+            {"sample types", 3, "/api/pathology/sample-types", "No specimen sample types yet."},
             {"calculations", 4, "/api/pathology/calculations", "No test calculations or automated formulas active."},
         };
         for (const auto &v : views) {
@@ -594,6 +595,11 @@ private Q_SLOTS:
         }
         if (auto *figures = shown.made.view->findChild<FigureStrip *>(); figures && subTab == 3)
             QCOMPARE(figures->figure(0)->value(), fails ? QStringLiteral("---") : QStringLiteral("0"));
+        const auto actionBarShown = [&shown] {
+            auto *bar = shown.made.view->findChild<QWidget *>(QStringLiteral("rowActionBar"));
+            return bar && bar->isVisible();
+        };
+        QVERIFY(!actionBarShown());
         auto *pull = face->findChild<QPushButton *>("emptyMasterPullButton");
         QVERIFY(pull);
         QCOMPARE(pull->isVisible(), !fails);
@@ -612,7 +618,29 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requests("GET", path).size(), before + 1);
         QTRY_COMPARE(face->face(), StateView::Face::empty);
         QVERIFY(!count || count->text().contains(QLatin1Char('0')));
+        QVERIFY(!actionBarShown());
         QCOMPARE(shown.pulls, 0);
+    }
+
+    // A search that matches no sample type says so in its own words, and offers no row's
+    // actions; cleared, the rows and their actions come back.
+    void sampleTypeSearchThatMatchesNothing()
+    {
+        SharedView shown(3);
+        StateView *face = shown.face();
+        QVERIFY(face);
+        QCOMPARE(face->face(), StateView::Face::content);
+        auto *bar = shown.made.view->findChild<QWidget *>(QStringLiteral("rowActionBar"));
+        QVERIFY(bar && bar->isVisible());
+        auto *search = shown.made.view->findChild<QLineEdit *>(QStringLiteral("sampleTypeSearch"));
+        QVERIFY(search);
+        search->setText(QStringLiteral("no such specimen"));
+        QTRY_COMPARE(face->face(), StateView::Face::empty);
+        QCOMPARE(face->emptyText(), QStringLiteral("No matching specimen sample types found."));
+        QVERIFY(!bar->isVisible());
+        search->clear();
+        QTRY_COMPARE(face->face(), StateView::Face::content);
+        QVERIFY(bar->isVisible());
     }
 
     // A reload that fails keeps the rows it had under a bar that says so, with "Retry"; one

@@ -99,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(review.totalText(), QStringLiteral("\u20B9610.45"));
     }
 
-    // The review's message does not cover the total or "Place Order" at either screen size.
+    // The review's message covers no part of the order bar (its total, "Place Order" or its
+    // edge), and stands in the page's column, from its left edge, at either screen size.
     void reviewMessageLeavesTheOrderBar_data()
     {
         QTest::addColumn<QSize>("size");
@@ -118,10 +119,15 @@ private Q_SLOTS:
         QTest::mouseClick(review.findChild<QPushButton *>("placeOrderButton"), Qt::LeftButton);
         QTRY_COMPARE(barText(&review), QStringLiteral("Please enter patient name."));
         const QRect bar = MessageBar::forWindow(&review)->geometry();
-        for (QWidget *w : QList<QWidget *>{review.findChild<QPushButton *>("placeOrderButton"), review.findChild<QLabel *>("reviewTotal")}) {
+        for (QWidget *w : QList<QWidget *>{review.findChild<QPushButton *>("placeOrderButton"), review.findChild<QLabel *>("reviewTotal"),
+                                           review.findChild<QWidget *>("checkoutBottomBar")}) {
             const QRect at(w->mapTo(&review, QPoint(0, 0)), w->size());
             QVERIFY2(!bar.intersects(at), qPrintable(w->objectName()));
         }
+        const QWidget *columnWidget = review.findChild<QWidget *>("checkoutColumn");
+        const QRect column(columnWidget->mapTo(&review, QPoint(0, 0)), columnWidget->size());
+        QVERIFY2(bar.left() == column.left() && bar.right() <= column.right(),
+                 qPrintable(QStringLiteral("message %1..%2, column %3..%4").arg(bar.left()).arg(bar.right()).arg(column.left()).arg(column.right())));
         MessageBar::forWindow(&review)->dismissCurrent();
     }
 

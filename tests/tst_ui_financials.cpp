@@ -17,6 +17,7 @@
 #include "widgets/list/ActionsDelegate.h"
 #include "widgets/list/RecordTableView.h"
 
+#include "RowsInView.h"
 #include "SignedInCase.h"
 #include "UiProbes.h"
 
@@ -820,6 +821,25 @@ private Q_SLOTS:
             QVERIFY2(!button.intersects(globalRect(card)), qPrintable(card->accessibleName()));
         }
         QCOMPARE(cards > 0, mode == ViewMode::Cards);
+    }
+
+    // The ledgers' pills ("Custom Income", "BANK TRANSFER") and action buttons stand under
+    // their headings at a desk's sizes, as the reports list's do.
+    void pillsAndActionsStandUnderTheirHeadings_data() { deskPageRows({QStringLiteral("income"), QStringLiteral("expense")}); }
+    void pillsAndActionsStandUnderTheirHeadings()
+    {
+        QFETCH(QString, page);
+        QFETCH(QSize, size);
+        auto screen = showScreen(size.width());
+        screen->resize(size);
+        const bool income = page == QLatin1String("income");
+        screen->selectLedger(income ? 0 : 1);
+        screen->setViewMode(ViewMode::Table);
+        RecordTableView *table = screen->list(income ? FinancialsScreen::Kind::income : FinancialsScreen::Kind::expense)->table();
+        QTRY_VERIFY(table->isVisible() && table->model()->rowCount() > 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        verifyPillsUnderHeadings(table);
     }
 
     // A ledger that scrolls and one that fits stand in the same place: switching between

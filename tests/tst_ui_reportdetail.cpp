@@ -127,6 +127,17 @@ class TestUiReportDetail : public SignedInCase {
         return screen;
     }
 
+    // The bar's actions on a report that it offers now, by their names.
+    static QStringList offeredOutputs(ReportDetailScreen *screen)
+    {
+        QStringList offered;
+        for (const char *name : {"Send WhatsApp", "Send Email", "Edit Pricing & Payment", "Print / Download Invoice",
+                                 "Print / Download PDF"})
+            if (QToolButton *b = barAction(screen, QString::fromUtf8(name)); b && b->isEnabled() && !b->isHidden())
+                offered << b->accessibleName();
+        return offered;
+    }
+
     static QToolButton *barAction(ReportDetailScreen *screen, const QString &name)
     {
         for (auto *b : screen->findChildren<QToolButton *>("reportBarAction"))
@@ -212,6 +223,7 @@ private Q_SLOTS:
         QCOMPARE(label(screen.get(), "billingTotal"), "₹1,000.00");
         QCOMPARE(label(screen.get(), "billingPaid"), "₹400.00");
         QCOMPARE(label(screen.get(), "billingDue"), "₹600.00");
+        QCOMPARE(offeredOutputs(screen.get()).size(), 5);
     }
 
     // Only a named approver signs: without a name the sheet says when the report was
@@ -403,7 +415,8 @@ private Q_SLOTS:
     }
 
     // A first load that fails shows no report made of the list's record: the failure in
-    // the server's words with "Retry", which asks again and shows the report it brings.
+    // the server's words with "Retry", which asks again and shows the report it brings. The
+    // bar offers nothing to send, bill or print until a report is shown; the way back stays.
     void aFailedLoadIsSaidWithRetry()
     {
         server().onSequence("GET", "/api/pathology/reports/7",
@@ -418,6 +431,8 @@ private Q_SLOTS:
         QVERIFY(state->errorText().contains("Report store is down"));
         QVERIFY(!child(screen.get(), "reportSheet")->isVisible());
         QVERIFY(!child(screen.get(), "billingCard")->isVisible());
+        QCOMPARE(offeredOutputs(screen.get()), QStringList());
+        QVERIFY(barAction(screen.get(), "Back")->isEnabled());
 
         auto *retry = child<CustomButton>(state, "stateRetry");
         QVERIFY(retry && retry->isVisible());
@@ -441,6 +456,7 @@ private Q_SLOTS:
                  QStringLiteral("The server sent this report without an id, so it cannot be opened here."));
         QCOMPARE(label(screen.get(), "reportDetailTitle"), "Diagnostic Report • BK-1042");
         QCOMPARE(server().requests("GET", "/api/pathology/reports/0").size(), 0);
+        QCOMPARE(offeredOutputs(screen.get()), QStringList());
     }
 
     void theLaboratorySettingsFillWhatTheBrandingLacks()
@@ -646,6 +662,7 @@ private Q_SLOTS:
         QVERIFY(ReportDetailScreen::storedCopyText().startsWith(
             "Showing a copy stored on this computer: the server could not be reached."));
         QCOMPARE(child<QLabel>(screen.get(), "billingPill")->text(), "PARTIAL");
+        QCOMPARE(offeredOutputs(screen.get()).size(), 5);
 
         server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, kDetail, "application/json"));
         auto reload = screen->state().load();

@@ -230,6 +230,87 @@ private Q_SLOTS:
         verifyEightRowsInView(screen->findChild<RecordTableView *>(table));
     }
 
+    // The sample types written small under a test's master read at 4.5:1 as drawn (their
+    // thin strokes come out lighter than their colour), on a row and on the striped row
+    // after it.
+    void sampleTypesUnderTheMasterRead()
+    {
+        QJsonArray tests;
+        for (int i = 1; i <= 2; ++i)
+            tests.append(QJsonObject{{"id", 10 + i},
+                                     {"name", QStringLiteral("Test %1").arg(i)},
+                                     {"sample_types", QJsonArray{QJsonObject{{"id", 5}, {"name", "Whole Blood (EDTA)"}}}}});
+        server().onJson("GET", testsPath, 200, listBody(tests));
+        auto screen = showScreen();
+        auto *table = screen->findChild<RecordTableView *>("testsTable");
+        QTRY_VERIFY(table && table->isVisible() && table->model()->rowCount() == 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        const QImage rows = table->viewport()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex cell = table->model()->index(row, TestsTableModel::Master);
+            QCOMPARE(cell.data(ListRoles::Chips).toStringList(), QStringList{QStringLiteral("Whole Blood (EDTA)")});
+            // The master's name stands above the middle of the cell, its sample types below.
+            const QRect box = table->visualRect(cell);
+            const QRect lower(box.left(), box.center().y() + 2, box.width(), box.bottom() - box.center().y() - 2);
+            const qreal ratio = seenContrast(rows, lower);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("row %1: %2").arg(row + 1).arg(ratio)));
+        }
+    }
+
+    // Each list's rows run as wide as the page's header, less the scroll bar's gutter and
+    // the panel's margin: no lane is kept empty beside them for the floating add button,
+    // which cut the rows' names short. Scrolled to the end, the last row's action stands
+    // clear of the button.
+    void rowsFillTheHeadersWidth_data()
+    {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[tab, name, table] : {std::tuple{2, "tests", "testsTable"}, std::tuple{0, "masters", "mastersListTable"},
+                                               std::tuple{1, "profiles", "profilesListTable"},
+                                               std::tuple{3, "sample types", "sampleTypesListTable"}})
+            for (const auto &[sizeName, size] : deskPageSizes())
+                QTest::addRow("%s, %s", name, sizeName) << tab << QString::fromLatin1(table) << size;
+    }
+    void rowsFillTheHeadersWidth()
+    {
+        QFETCH(int, subTab);
+        QFETCH(QString, table);
+        QFETCH(QSize, size);
+        QJsonArray named, tests;
+        for (int i = 1; i <= 20; ++i) {
+            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
+            tests.append(QJsonObject{{"id", 200 + i}, {"name", QStringLiteral("Test %1").arg(i)}});
+        }
+        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
+            server().onJson("GET", path, 200, listBody(named));
+        server().onJson("GET", testsPath, 200, listBody(tests));
+        auto screen = showScreen(subTab);
+        screen->resize(size);
+        auto *rows = screen->findChild<RecordTableView *>(table);
+        QTRY_VERIFY(rows && rows->isVisible() && rows->model()->rowCount() == 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        const QWidget *refresh = screen->findChild<QWidget *>("testManagementRefresh");
+        const int headerRight = refresh->mapTo(screen.get(), QPoint(refresh->width(), 0)).x();
+        const int rowsRight = rows->mapTo(screen.get(), QPoint(rows->width(), 0)).x();
+        QVERIFY2(headerRight - rowsRight <= 40, qPrintable(QStringLiteral("rows end at %1, the header at %2").arg(rowsRight).arg(headerRight)));
+
+        QScrollArea *scroll = nullptr;
+        for (QWidget *w = rows; w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(w);
+        QVERIFY(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
+        const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+        const QModelIndex last = rows->model()->index(rows->model()->rowCount() - 1, rows->model()->columnCount() - 1);
+        const QRect lastCell(rows->viewport()->mapTo(screen.get(), rows->visualRect(last).topLeft()), rows->visualRect(last).size());
+        QVERIFY2(!lastCell.intersects(addArea), qPrintable(QStringLiteral("the last row at %1, the button at %2")
+                                                               .arg(lastCell.y()).arg(addArea.y())));
+    }
+
     // The floating add button stands at the column's right edge, as far in as from the foot:
     // in the window's corner while the column fills the window, inside the centred column
     // on a wider one.
@@ -724,8 +805,9 @@ private Q_SLOTS:
     }
 
     // When the tests cannot be loaded, the view says its rows are built-in examples, not the
-    // laboratory's. Edit, Delete, the bulk delete and the export are refused for them without
-    // a request; Retry brings the laboratory's list.
+    // laboratory's. Their rows offer no edit, delete or tick (their action cell says
+    // "Example"), the list no "Select all listed", their cards no buttons; Enter, Delete and
+    // the export send nothing; Retry brings the laboratory's list, which offers them all.
     void builtInExamplesAreRefused()
     {
         server().onJson("GET", testsPath, 500, QJsonObject{{"message", "Database offline"}});
@@ -738,17 +820,26 @@ private Q_SLOTS:
         QCOMPARE(view->list()->pages()->rowCount(), 12);
 
         auto *table = screen->findChild<RecordTableView *>("testsTable");
+        QTRY_VERIFY(table->isVisible());
+        const QAbstractItemModel *rows = view->list()->pages();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            QCOMPARE(rows->index(row, TestsTableModel::Actions).data(ListRoles::PillText).toString(), QStringLiteral("Example"));
+            QVERIFY(!ListPage::takesTick(rows->index(row, TestsTableModel::Select)));
+            for (int action = 0; action < 2; ++action)
+                QVERIFY(!view->list()->rowActions()->isEnabled(action, rows->index(row, TestsTableModel::Name)));
+        }
+        QVERIFY(!screen->findChild<QCheckBox *>("selectPage")->isVisible());
+        const QRect tick = table->visualRect(rows->index(0, TestsTableModel::Select));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, tick.center());
         table->setFocus();
-        table->setCurrentIndex(view->list()->pages()->index(0, TestsTableModel::Name));
+        table->setCurrentIndex(rows->index(0, TestsTableModel::Name));
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(screen->state().testsView.selectedIds.size(), 0);
         QTest::keyClick(table, Qt::Key_Return);
-        QVERIFY(sawBar(screen.get(), TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure));
-        QVERIFY(!screen->findChild<TestEditorForm *>());
         QTest::keyClick(table, Qt::Key_Delete);
-        QVERIFY(sawBar(screen.get(), TestManagementState::kBuiltInRefusal, MessageBar::Kind::failure));
+        QTest::qWait(50);
+        QVERIFY(!screen->findChild<TestEditorForm *>());
         QVERIFY(!screen->findChild<StandardDialog *>());
-
-        screen->findChild<QCheckBox *>("selectPage")->click();
-        QCOMPARE(screen->state().testsView.selectedIds.size(), 12);
         QVERIFY(!screen->findChild<QPushButton *>("bulkDeleteTests")->isVisible());
         screen->findChild<QPushButton *>("downloadExcel")->click();
         QVERIFY(sawBar(screen.get(), QStringLiteral("The laboratory's tests are not loaded: there is nothing to export."),
@@ -759,7 +850,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->findChildren<QPushButton *>("cardEdit").isEmpty());
         for (const char *name : {"cardEdit", "cardDelete"})
             for (QPushButton *button : screen->findChildren<QPushButton *>(QLatin1String(name)))
-                QVERIFY2(!button->isEnabled(), name);
+                QVERIFY2(button->isHidden(), name);
+        for (QCheckBox *box : screen->findChildren<QCheckBox *>("cardSelect"))
+            QVERIFY(box->isHidden());
         for (const RecordedRequest &r : server().requests())
             QVERIFY2(r.method == QLatin1String("GET"), qPrintable(r.method + QLatin1Char(' ') + r.path));
 
@@ -769,6 +862,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->state().isLoading());
         QVERIFY(!bar->isVisible());
         QVERIFY(screen->findChildren<QPushButton *>("cardEdit").first()->isEnabled());
+        QVERIFY(!screen->findChildren<QPushButton *>("cardEdit").first()->isHidden());
+        QVERIFY(screen->findChild<QCheckBox *>("selectPage")->isVisible());
+        QVERIFY(ListPage::takesTick(view->list()->pages()->index(0, TestsTableModel::Select)));
     }
 
     // A reload that fails says so over the rows it keeps; when the list it keeps is empty,

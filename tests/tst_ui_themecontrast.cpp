@@ -1,8 +1,11 @@
 #include "config/AppTheme.h"
+#include "screens/analytics/AnalyticsCharts.h"
 #include "widgets/AppStyle.h"
 #include "widgets/DropDown.h"
 #include "widgets/SyncStatusBadge.h"
 #include "widgets/list/ListPage.h"
+
+#include "DrawnWords.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -124,6 +127,68 @@ private Q_SLOTS:
                                              ink.blueF() * a + ground.blueF() * (1 - a));
         const qreal ratio = AppTheme::contrastRatio(seen, ground);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("hint %1 on %2: %3").arg(seen.name(), ground.name()).arg(ratio)));
+    }
+
+    // Every word a chart writes (its figures, the counts beside its bars, its labels, what
+    // it says when it has nothing) reads at 4.5:1 on the chart's white card, whatever the
+    // colour of the mark beside it: more rows than the series have colours, a day without
+    // bookings, a month whose revenue is not known.
+    void chartWordsReadWell_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<int>("least");
+        const int series = AppTheme::chartSeriesCount();
+        QTest::newRow("top tests, a row of every series and more") << Make([series](QWidget *p) {
+            auto *chart = new TopTestsChart(p);
+            QList<QPair<QString, qint64>> rows;
+            for (int i = 0; i < series + 2; ++i)
+                rows.append({QStringLiteral("Test %1").arg(i + 1), 90 - 10 * i});
+            chart->setEntries(rows);
+            return chart;
+        }) << series + 2;
+        QTest::newRow("top tests, none yet") << Make([](QWidget *p) {
+            auto *chart = new TopTestsChart(p);
+            chart->setEntries({});
+            return chart;
+        }) << 1;
+        QTest::newRow("booking velocity") << Make([](QWidget *p) {
+            auto *chart = new VelocityChart(p);
+            chart->setEntries({{QStringLiteral("Mon"), 12}, {QStringLiteral("Tue"), 0}, {QStringLiteral("Wed"), 7}});
+            return chart;
+        }) << 6;
+        QTest::newRow("booking velocity, none yet") << Make([](QWidget *p) {
+            auto *chart = new VelocityChart(p);
+            chart->setEntries({});
+            return chart;
+        }) << 1;
+        QTest::newRow("revenue trend") << Make([](QWidget *p) {
+            auto *chart = new RevenueTrendChart(p);
+            chart->setEntries({{QStringLiteral("Jan 2026"), Money::ofRupees(125000)},
+                               {QStringLiteral("Feb 2026"), Money()},
+                               {QStringLiteral("Mar 2026"), Money::ofRupees(98000)}});
+            return chart;
+        }) << 6;
+        QTest::newRow("revenue trend, none yet") << Make([](QWidget *p) {
+            auto *chart = new RevenueTrendChart(p);
+            chart->setEntries({});
+            return chart;
+        }) << 1;
+    }
+    void chartWordsReadWell()
+    {
+        QFETCH(Make, make);
+        QFETCH(int, least);
+        QWidget card;
+        card.resize(640, 420);
+        QWidget *chart = make(&card);
+        chart->setGeometry(0, 0, 640, std::max(chart->height(), chart->sizeHint().height()));
+        const QList<DrawnWord> words = drawnWords(chart);
+        // The chart wrote what it shows: a rule over no words would pass anything.
+        QVERIFY2(words.size() >= least, qPrintable(QString::number(words.size())));
+        for (const DrawnWord &word : words) {
+            const qreal ratio = AppTheme::contrastRatio(word.colour, AppTheme::surface);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\" in %2: %3").arg(word.text, word.colour.name()).arg(ratio)));
+        }
     }
 
     // An icon on a filled button reads at 3:1 on the fill, as drawn: the chosen view of a

@@ -69,6 +69,7 @@ constexpr QColor skySoft{0xE0, 0xF2, 0xFE};
 constexpr QColor violet{0x8B, 0x5C, 0xF6};
 constexpr QColor amber{0xF5, 0x9E, 0x0B};
 constexpr QColor pink{0xEC, 0x48, 0x99};
+constexpr QColor pinkInk{0xBE, 0x18, 0x5D};
 constexpr QColor slateMuted{0x64, 0x74, 0x8B};
 constexpr QColor night{0x0F, 0x17, 0x2A};
 constexpr QColor tableHeading{0x1E, 0x29, 0x3B};
@@ -1020,12 +1021,23 @@ QColor AppTheme::categoryTint(const QString &category)
     return tints.value(category, QColor(0xF2, 0xEF, 0xFF));
 }
 
-QColor AppTheme::chartSeries(int index)
-{
-    static constexpr QColor series[] = {hue::teal, hue::sky, hue::violet, hue::amber, hue::pink};
-    constexpr int count = int(std::size(series));
-    return series[((index % count) + count) % count];
-}
+namespace {
+// The chart's series: each mark's hue, and the deeper shade of the same hue its words take.
+struct ChartShade {
+    QColor mark;
+    QColor text;
+};
+constexpr ChartShade chartShades[] = {{hue::teal, hue::tealInk},     {hue::sky, hue::skyInk},  {hue::violet, hue::purple},
+                                      {hue::amber, hue::warningText}, {hue::pink, hue::pinkInk}};
+constexpr int chartShadeCount = int(std::size(chartShades));
+const ChartShade &chartShade(int index) { return chartShades[((index % chartShadeCount) + chartShadeCount) % chartShadeCount]; }
+} // namespace
+
+QColor AppTheme::chartSeries(int index) { return chartShade(index).mark; }
+
+QColor AppTheme::chartSeriesText(int index) { return chartShade(index).text; }
+
+int AppTheme::chartSeriesCount() { return chartShadeCount; }
 
 QColor AppTheme::tileTint(int index)
 {

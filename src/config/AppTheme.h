@@ -111,8 +111,8 @@ public:
     static const QColor warningLine;
     static const QColor warningIcon;
     static const QColor warningInk;
-    static const QColor warningText;
-    static const QColor warningBright;
+    static const QColor warningText;    // amber words on a light ground
+    static const QColor warningBright;  // an amber mark (a band, an icon): too light for words
     static const QColor warningStrong;
     static const QColor warningWash;
     static const QColor warningSoft;    // ground of amber pills
@@ -174,8 +174,14 @@ public:
     // A laboratory's building, drawn on the first of the home page's tiles.
     static const QColor laboratoryMark;
 
-    // The series of a chart, in order; a chart with more rows starts the list again.
+    // The series of a chart, in order; a chart with more rows starts the list again. These
+    // colour the marks (bars, bands, dots); several are too light for words on a card.
     static QColor chartSeries(int index);
+    // The words written in a series' colour (a figure or a legend beside its mark): the
+    // same hue, deep enough to read at 4.5:1 on a card.
+    static QColor chartSeriesText(int index);
+    // How many series there are before the list starts again.
+    static int chartSeriesCount();
     // The home page's pastel tiles and badges, one per index; an index past the list starts
     // it again.
     static QColor tileTint(int index);

@@ -126,9 +126,7 @@ QVariant LedgerTableModel::data(const QModelIndex &index, int role) const
             return kNoIdReason;
         return {};
     case Qt::TextAlignmentRole:
-        if (field == Field::Position || field == Field::Action)
-            return int(Qt::AlignCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return int(centred(field) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case ListRoles::Tone:
         if (field == Field::Amount)
             return QVariant::fromValue(!e.amount.known() ? Tone::neutral : (m_kind == Kind::income ? Tone::success : Tone::danger));
@@ -200,3 +198,13 @@ QStringList LedgerTableModel::columnTitles() const
     return titles;
 }
 
+bool LedgerTableModel::centred(Field field)
+{
+    // The pills and the action buttons are drawn in the middle of their cells.
+    return field == Field::Position || field == Field::TypeSource || field == Field::PaymentMode || field == Field::Action;
+}
+
+Qt::Alignment LedgerTableModel::titleAlignment(int column) const
+{
+    return centred(fieldAt(column)) ? Qt::AlignHCenter : Qt::AlignLeft;
+}

@@ -78,8 +78,13 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QStringList columnTitles() const override;
+    Qt::Alignment titleAlignment(int column) const override;
 
 private:
+    // The columns whose cells stand in the middle (the number, the pills, the actions), and
+    // whose headings stand over them.
+    static bool centred(Field field);
+
     Kind m_kind;
     // The list last handed in, kept shared: the same list handed in again (as the page does
     // on every change it shows) holds the same entries, and any change of it by its holder

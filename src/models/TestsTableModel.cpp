@@ -29,6 +29,28 @@ std::optional<QString> TestsTableModel::profileName(const TestModel &test, const
     return std::nullopt;
 }
 
+namespace {
+
+// A built-in example's action cell: its badge, and why it offers no action.
+std::optional<QVariant> builtInActionCell(int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case ListRoles::PillText:
+        return TestsTableModel::builtInBadge();
+    case ListRoles::PillTone:
+        return QVariant::fromValue(Tone::neutral);
+    case Qt::ToolTipRole:
+        return TestsTableModel::builtInReason();
+    case Qt::AccessibleTextRole:
+        return TestsTableModel::builtInBadge() + QStringLiteral(": ") + TestsTableModel::builtInReason();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 QStringList TestsTableModel::sampleTypeLabels(const TestModel &test)
 {
     if (!test.sampleTypeNames.isEmpty())
@@ -98,7 +120,7 @@ Qt::ItemFlags TestsTableModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const TestModel *test = recordAt(index.row());
-    if (index.column() == Select && test && RecordId::usable(test->id))
+    if (index.column() == Select && test && RecordId::usable(test->id) && !test->isBuiltIn)
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -119,6 +141,8 @@ QVariant TestsTableModel::data(const QModelIndex &index, int role) const
     const TestModel &t = *row;
     if (role == TestIdRole)
         return t.id;
+    if (role == BuiltInRole)
+        return t.isBuiltIn;
     if (role == ListRoles::RowKey)
         return keyAt(index.row());
     const bool noId = !RecordId::usable(t.id);
@@ -127,6 +151,11 @@ QVariant TestsTableModel::data(const QModelIndex &index, int role) const
     if (role == ListRoles::Filter)
         return searchText(t);
     const int column = index.column();
+    if (t.isBuiltIn && column == Select && (role == Qt::CheckStateRole || role == Qt::AccessibleTextRole))
+        return {};
+    if (t.isBuiltIn && column == Actions)
+        if (const std::optional<QVariant> cell = builtInActionCell(role))
+            return *cell;
     if (noId && column == Actions)
         if (const std::optional<QVariant> cell = RecordId::badgeCell(role, noIdReason()))
             return *cell;
@@ -178,7 +207,7 @@ bool TestsTableModel::setData(const QModelIndex &index, const QVariant &value, i
     const TestModel *row = recordAt(index.row());
     if (!row)
         return false;
-    if (!RecordId::usable(row->id))
+    if (!RecordId::usable(row->id) || row->isBuiltIn)
         return false;
     setSelected(row->id, value.toInt() == Qt::Checked);
     return true;

@@ -14,12 +14,18 @@
 // short name and print heading), test master (with sample-type chips), profile, method
 // and the row actions. Rows are known by test id (a key of their own for tests without a
 // usable id, which show the "No Entry ID" badge), so a reload keeps the current row and
-// scroll on the same test. The selection is kept here by test id, in the order ticked.
+// scroll on the same test. The selection is kept here by test id, in the order ticked. A
+// built-in example (shown when the laboratory's tests could not be loaded) is no test of the
+// laboratory's: it takes no tick, and its action cell says "Example" rather than offer any.
 class TestsTableModel : public KeyedTableModel<TestModel> {
     Q_OBJECT
 public:
     enum Column { Select, Position, Name, Master, Profile, Method, Actions, ColumnCount };
-    enum Role { TestIdRole = Qt::UserRole + 70 };
+    enum Role {
+        TestIdRole = Qt::UserRole + 70,
+        // True for a built-in example's row, in every column.
+        BuiltInRole,
+    };
 
     explicit TestsTableModel(QObject *parent = nullptr);
 
@@ -29,6 +35,12 @@ public:
     }
     // Why a test without a usable id is neither edited, deleted nor ticked for a bulk delete.
     static QString noIdReason() { return RecordId::reason(QStringLiteral("test")); }
+    // What a built-in example's action cell says, and why.
+    static QString builtInBadge() { return QStringLiteral("Example"); }
+    static QString builtInReason()
+    {
+        return QStringLiteral("A built-in example, not one of the laboratory's tests: it cannot be edited or deleted.");
+    }
 
     // New rows and the profiles their profile names come from; the selection stays.
     void setRows(const QList<TestModel> &tests, const QList<TestPackageModel> &packages);

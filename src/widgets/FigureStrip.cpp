@@ -96,6 +96,12 @@ void FigureCard::setValueInk()
     recolour();
 }
 
+void FigureCard::setTextColour(const QColor &text)
+{
+    m_text = text;
+    recolour();
+}
+
 QString FigureCard::title() const { return m_title->text(); }
 
 QString FigureCard::value() const { return m_value->text(); }
@@ -122,8 +128,9 @@ void FigureCard::recolour()
 {
     const bool filled = m_look == Look::filled;
     const QColor onGround = AppTheme::textRoleColour(AppTheme::TextRole::onAccent);
-    m_value->setColor(filled ? onGround : m_valueInk ? AppTheme::ink : m_accent);
-    m_hint->setColor(filled ? onGround : m_accent);
+    const QColor words = m_text.isValid() ? m_text : m_accent;
+    m_value->setColor(filled ? onGround : m_valueInk ? AppTheme::ink : words);
+    m_hint->setColor(filled ? onGround : words);
     if (m_iconTile) {
         QColor tint = m_accent;
         tint.setAlpha(28);

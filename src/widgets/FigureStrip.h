@@ -32,6 +32,9 @@ public:
     void setAccent(const QColor &accent);
     // The figure in the theme's ink rather than the accent.
     void setValueInk();
+    // The figure and the hint in a deeper shade than the accent, for an accent too light for
+    // words (the band and the icon keep the accent).
+    void setTextColour(const QColor &text);
 
     QColor accent() const { return m_accent; }
     QString title() const;
@@ -55,6 +58,7 @@ private:
 
     Look m_look;
     QColor m_accent;
+    QColor m_text;
     bool m_valueInk = false;
     QString m_icon;
     IconTile *m_iconTile = nullptr;

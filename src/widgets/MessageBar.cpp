@@ -20,6 +20,9 @@
 #include <algorithm>
 
 namespace {
+// The properties keepToColumn and keepClearOf set.
+constexpr char messageColumnProperty[] = "messageBarColumn";
+constexpr char messageClearProperty[] = "messageBarKeepsClear";
 constexpr int sideMargin = 16;
 constexpr int bottomMargin = 16;
 constexpr int maxBarWidth = 640;
@@ -60,6 +63,10 @@ MessageBar *MessageBar::forWindow(QWidget *anyWidgetInWindow, bool create)
         return bar;
     return create ? new MessageBar(window) : nullptr;
 }
+
+void MessageBar::keepToColumn(QWidget *column) { column->setProperty(messageColumnProperty, true); }
+
+void MessageBar::keepClearOf(QWidget *bar) { bar->setProperty(messageClearProperty, true); }
 
 MessageBar *MessageBar::show(QWidget *anyWidgetInWindow, const QString &text, Kind kind, int durationMs)
 {
@@ -258,7 +265,12 @@ bool MessageBar::place()
     const int full = std::max(0, std::min(maxBarWidth, window->width() - 2 * sideMargin));
     const int centred = (window->width() - full) / 2;
     QList<QRect> places{atFoot(centred, full)};
-    if (!taken.isEmpty()) {
+    if (taken.isEmpty()) {
+        // In the page's own column, where it names one.
+        const QRect column = pageColumn() & window->rect().adjusted(sideMargin, 0, -sideMargin, 0);
+        if (column.width() >= minSideBarWidth)
+            places = {atFoot(column.left(), column.width())};
+    } else {
         int top = window->height();
         int left = window->width();
         int right = 0;
@@ -304,7 +316,8 @@ QList<QRect> MessageBar::controlsOnPage() const
             if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow() && inner->isVisible())
                 shown << inner;
         if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w)
-            && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QAbstractSlider *>(w) && !qobject_cast<QTabBar *>(w))
+            && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QAbstractSlider *>(w) && !qobject_cast<QTabBar *>(w)
+            && !w->property(messageClearProperty).toBool())
             continue;
         // Clipped by what holds it (a scrolled list), not by the bar itself. A layer's
         // controls are the layer's: its content is kept clear as a whole, and one closing
@@ -318,6 +331,25 @@ QList<QRect> MessageBar::controlsOnPage() const
             controls << seen;
     }
     return controls;
+}
+
+QRect MessageBar::pageColumn() const
+{
+    QWidget *window = parentWidget();
+    // Walked by hand over what is shown, as the controls are.
+    QList<QWidget *> shown;
+    for (QObject *child : window->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && w != this && !w->isWindow() && w->isVisible())
+            shown << w;
+    while (!shown.isEmpty()) {
+        QWidget *w = shown.takeFirst();
+        if (w->property(messageColumnProperty).toBool())
+            return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (QObject *child : w->children())
+            if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow() && inner->isVisible())
+                shown << inner;
+    }
+    return {};
 }
 
 QRect MessageBar::clearOfControls(const QRect &foot) const

@@ -19,6 +19,10 @@ class QLabel;
 // free, else above the layer's content, beside it or at the top of the window. Where the
 // content leaves no room anywhere, the message waits (its time not running) until there
 // is room again.
+//
+// A page laid out in a column narrower than the window (the checkout) names its column: the
+// message stands in it, from its left edge and as wide. A bar fixed at the page's foot (the
+// order bar) is kept clear as a whole, as a control is.
 class MessageBar : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +42,10 @@ public:
                            int durationMs = defaultDurationMs);
     // The bar of that window; made when `create` and there is none yet.
     static MessageBar *forWindow(QWidget *anyWidgetInWindow, bool create = true);
+    // Messages over the page that holds `column` stand in that column while it is shown.
+    static void keepToColumn(QWidget *column);
+    // A message never covers `bar` while it is shown (a bar fixed at a page's foot).
+    static void keepClearOf(QWidget *bar);
     static QColor colorFor(Kind kind);
     // What the text is written in: white reads too faintly on the failure red, so the
     // failure bar is written in the ink.
@@ -78,8 +86,11 @@ private:
     // Sets the bar's geometry where it covers no open layer's content; false when there is
     // no such place.
     bool place();
-    // Where the page's own controls stand, in the window's terms.
+    // Where the page's own controls stand, in the window's terms, and the bars kept clear.
     QList<QRect> controlsOnPage() const;
+    // The column named by keepToColumn on the page shown, in the window's terms; empty
+    // when the page names none.
+    QRect pageColumn() const;
     // `foot` moved up over the page's controls it would cover, else down from the top; the
     // foot itself when the page leaves no such room.
     QRect clearOfControls(const QRect &foot) const;

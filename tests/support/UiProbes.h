@@ -1,4 +1,5 @@
 #pragma once
+#include "config/AppTheme.h"
 #include "widgets/LoadFailureBar.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
@@ -8,6 +9,7 @@
 #include "widgets/list/RecordTableView.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +18,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 // What a screen test reads of a window: the message its bar shows, and the dialogs and
 // sheets open over it.
@@ -159,8 +164,9 @@ inline std::pair<int, int> inkSpan(const QImage &image, int from, int to, int to
     return {first, last};
 }
 
-// Fails the running test unless, in every column of `table` drawn as pills, the first
-// row's pill stands under its heading's words, as drawn: the one's span holds the other's.
+// Fails the running test unless, in every column of `table` drawn as pills or as action
+// buttons, the first row's pill or buttons stand under the heading's words, as drawn: the
+// one's span holds the other's.
 inline void verifyPillsUnderHeadings(RecordTableView *table)
 {
     QVERIFY(table && table->model() && table->model()->rowCount() > 0);
@@ -168,7 +174,8 @@ inline void verifyPillsUnderHeadings(RecordTableView *table)
     const QImage rows = table->viewport()->grab().toImage();
     int pills = 0;
     for (int column = 0; column < table->model()->columnCount(); ++column) {
-        if (!qobject_cast<PillDelegate *>(table->itemDelegateForColumn(column)) || table->isColumnHidden(column))
+        QAbstractItemDelegate *delegate = table->itemDelegateForColumn(column);
+        if ((!qobject_cast<PillDelegate *>(delegate) && !qobject_cast<ActionsDelegate *>(delegate)) || table->isColumnHidden(column))
             continue;
         const int left = table->columnViewportPosition(column);
         const int right = left + table->columnWidth(column);
@@ -184,4 +191,30 @@ inline void verifyPillsUnderHeadings(RecordTableView *table)
         ++pills;
     }
     QVERIFY2(pills > 0, "no column of pills");
+}
+
+// The contrast of what is drawn in `area` of `image` as it reaches the screen: the ground is
+// the colour most of its pixels take; small words are drawn in blends of their colour and
+// the ground, and the contrast they read at is the one their strokes' cores reach: the
+// least of the tenth of the other pixels that stand farthest from the ground (a lone pixel
+// at full colour does not make thin strokes read).
+inline qreal seenContrast(const QImage &image, const QRect &area)
+{
+    const QRect within = area & image.rect();
+    QHash<QRgb, int> counts;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    QList<qreal> ratios;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.key() != ground)
+            ratios.append(QList<qreal>(it.value(), AppTheme::contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground))));
+    if (ratios.isEmpty())
+        return 1;
+    std::sort(ratios.begin(), ratios.end(), std::greater<qreal>());
+    return ratios.at(ratios.size() / 10);
 }

@@ -302,11 +302,12 @@ void TopTestsChart::paintEvent(QPaintEvent *)
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const auto &[name, count] = m_entries[i];
         const QColor colour = AppTheme::chartSeries(int(i));
+        const QColor words = AppTheme::chartSeriesText(int(i));
         const int top = int(i) * (topRowHeight + topRowGap);
         const QString countLine = countText(count, total);
         painter.setFont(countFont);
         const int countWidth = painter.fontMetrics().horizontalAdvance(countLine) + 4;
-        painter.setPen(colour);
+        painter.setPen(words);
         painter.drawText(QRect(width() - countWidth, top, countWidth, 20), Qt::AlignRight | Qt::AlignVCenter, countLine);
         painter.setFont(nameFont);
         painter.setPen(AppTheme::ink);

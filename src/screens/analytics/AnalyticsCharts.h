@@ -67,8 +67,9 @@ private:
     QList<QPair<QString, qint64>> m_entries;
 };
 
-// One row per test: its name, its count and share, and a bar filled to the share. The
-// colours run through five and start again; the widget grows with its rows.
+// One row per test: its name, its count and share, and a bar filled to the share. The bar
+// takes its series' colour and the count that series' words; the series run through and
+// start again; the widget grows with its rows.
 class TopTestsChart : public QWidget {
     Q_OBJECT
 public:

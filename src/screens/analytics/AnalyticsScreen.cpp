@@ -165,17 +165,18 @@ QWidget *AnalyticsScreen::buildFilterBar()
 
 QWidget *AnalyticsScreen::buildCards(QWidget *parent)
 {
+    // The band and the icon in the card's accent, its figure and hint in the accent's words.
     struct Card {
         const char *key, *label, *badge, *icon;
-        QColor accent;
+        QColor accent, words;
     };
     const Card cards[] = {
-        {"totalRevenue", "TOTAL NET REVENUE", "Billed Sales", "currency_rupee", AppTheme::accent},
-        {"totalBookings", "TOTAL PATIENT BOOKINGS", "Patient Visits", "event_note", AppTheme::chartSeries(1)},
-        {"avgBookingValue", "AVG BOOKING VALUE", "Revenue / Visit", "analytics", AppTheme::info},
-        {"totalIncome", "COMBINED INCOME", "Tests + Custom", "account_balance_wallet", AppTheme::success},
-        {"netProfit", "NET PROFIT / LOSS", "", "payments", AppTheme::success},
-        {"pendingPayments", "PENDING DUE BALANCES", "Uncollected", "hourglass_empty", AppTheme::warningBright},
+        {"totalRevenue", "TOTAL NET REVENUE", "Billed Sales", "currency_rupee", AppTheme::accent, AppTheme::accent},
+        {"totalBookings", "TOTAL PATIENT BOOKINGS", "Patient Visits", "event_note", AppTheme::chartSeries(1), AppTheme::chartSeriesText(1)},
+        {"avgBookingValue", "AVG BOOKING VALUE", "Revenue / Visit", "analytics", AppTheme::info, AppTheme::info},
+        {"totalIncome", "COMBINED INCOME", "Tests + Custom", "account_balance_wallet", AppTheme::success, AppTheme::success},
+        {"netProfit", "NET PROFIT / LOSS", "", "payments", AppTheme::success, AppTheme::success},
+        {"pendingPayments", "PENDING DUE BALANCES", "Uncollected", "hourglass_empty", AppTheme::warningBright, AppTheme::warningText},
     };
     m_cards = new FigureStrip(parent);
     m_cards->setObjectName(QStringLiteral("analyticsCards"));
@@ -186,6 +187,8 @@ QWidget *AnalyticsScreen::buildCards(QWidget *parent)
         FigureCard *card = m_cards->addFigure(QString::fromLatin1(c.label), c.accent, FigureCard::Look::striped);
         card->setObjectName(QStringLiteral("indicatorCard"));
         card->setIcon(QString::fromLatin1(c.icon));
+        if (c.words != c.accent)
+            card->setTextColour(c.words);
         card->setHint(QString::fromLatin1(c.badge));
         card->titleLabel()->setObjectName(QStringLiteral("indicatorTitle"));
         card->valueLabel()->setObjectName(QStringLiteral("indicatorValue_") + key);

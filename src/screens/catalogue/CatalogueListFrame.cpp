@@ -236,7 +236,13 @@ void CatalogueListFrame::setTableMode(bool table)
     m_toggle->setText(table ? QStringLiteral("Switch to Card View") : QStringLiteral("Switch to Table View"));
     m_toggle->setAccessibleName(m_toggle->text());
     m_toggle->setToolTip(m_toggle->text());
-    m_actionBar->setVisible(m_tableMode && !m_setup.actions.isEmpty());
+    showActionBar();
+}
+
+void CatalogueListFrame::showActionBar()
+{
+    // Nothing listed (none loaded, none yet, none matching): no row to act on.
+    m_actionBar->setVisible(m_tableMode && !m_setup.actions.isEmpty() && m_model->rowCount() > 0);
 }
 
 qint64 CatalogueListFrame::currentId() const
@@ -281,6 +287,7 @@ int CatalogueListFrame::currentRow() const
 
 void CatalogueListFrame::refreshActions()
 {
+    showActionBar();
     const int row = currentRow();
     const bool has = row >= 0;
     m_actionTarget->setText(has ? m_model->rows()[row].name : QStringLiteral("Choose a row for its actions"));

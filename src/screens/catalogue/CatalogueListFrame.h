@@ -23,7 +23,8 @@ class StateView;
 // the context menu and, for deleting, the Delete key). The search field is the list's; the
 // view reads it and lists the rows it matches by its own rules, so the list is shown
 // whole. Ticks are kept by record id (CatalogSelection). The load's state is the list's
-// state view's to show. The empty face offers the pull of the master catalogue.
+// state view's to show. The empty face offers the pull of the master catalogue. Without rows
+// the actions of the current row are not offered.
 class CatalogueListFrame : public QWidget {
     Q_OBJECT
 public:
@@ -93,6 +94,8 @@ private:
     void fillCard(QWidget *card, const QModelIndex &row);
     void refreshActions();
     void refreshDeleteSelected();
+    // The actions bar stands over rows only, in the table.
+    void showActionBar();
     // What a row action does: the view acts on the row's record.
 
     Setup m_setup;

@@ -115,9 +115,9 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
 {
     setObjectName(QStringLiteral("profilesView"));
     // The view scrolls as a whole, so that what stands above the rows leaves them the height
-    // of the page once scrolled past; the floating add button keeps a lane beside them.
+    // of the page once scrolled past; its foot keeps room for the floating add button.
     QWidget *page = PageScroll(this, QStringLiteral("profiles")).page;
-    page->setProperty("addButtonLane", true);
+    page->setProperty("addButtonFootRoom", true);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);

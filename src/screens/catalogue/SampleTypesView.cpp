@@ -9,6 +9,7 @@
 #include "screens/catalogue/NamedEntryForm.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FigureStrip.h"
+#include "widgets/StateView.h"
 #include "widgets/StatusPill.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
@@ -62,9 +63,9 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
 {
     setObjectName(QStringLiteral("sampleTypesView"));
     // The view scrolls as a whole, so that what stands above the rows leaves them the height
-    // of the page once scrolled past; the floating add button keeps a lane beside them.
+    // of the page once scrolled past; its foot keeps room for the floating add button.
     QWidget *page = PageScroll(this, QStringLiteral("sampleTypes")).page;
-    page->setProperty("addButtonLane", true);
+    page->setProperty("addButtonFootRoom", true);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -88,7 +89,6 @@ SampleTypesView::SampleTypesView(CatalogDeskProvider &desk, QWidget *parent) : Q
     setup.weights = {0.34, 0.44, 0.22};
     setup.minTableWidth = 920;
     setup.countText = QStringLiteral("Specimen Sample Types & Collection Container Guide (Total: %1)");
-    setup.emptyText = QStringLiteral("No matching specimen sample types found.");
     // Each action works on the sample type its row lists, while the list still holds it.
     const auto onType = [this](std::function<void(const SampleTypeModel &)> work) {
         return CatalogueListFrame::onRecord([this, work = std::move(work)](qint64 id) {
@@ -148,6 +148,9 @@ void SampleTypesView::refresh()
         row.cells = {t.name, CatalogRules::containerText(t), CountText::of(CatalogRules::associatedTests(t, tests), QStringLiteral("Active Test"), QStringLiteral("Active Tests"))};
         rows << row;
     }
+    // "No matching" only for a search that matched nothing.
+    m_list->stateView()->setEmptyText(types.isEmpty() ? QStringLiteral("No specimen sample types yet.")
+                                                      : QStringLiteral("No matching specimen sample types found."));
     m_list->show(std::move(rows), m_desk.sampleTypes());
 }
 

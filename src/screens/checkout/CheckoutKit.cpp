@@ -6,6 +6,7 @@
 #include "providers/BookingProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/MessageBar.h"
 #include "widgets/ScrollGutter.h"
 
 #include <QHBoxLayout>
@@ -75,6 +76,8 @@ Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *traili
     column->setObjectName(QStringLiteral("checkoutColumn"));
     column->setMaximumWidth(maxWidth);
     column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A message stands in the column, clear of the bottom bar.
+    MessageBar::keepToColumn(column);
     made.column = new QVBoxLayout(column);
     made.column->setContentsMargins(0, 0, 0, 0);
     made.column->setSpacing(12);
@@ -86,6 +89,7 @@ Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *traili
     made.bottom = new QWidget(page);
     made.bottom->setObjectName(QStringLiteral("checkoutBottomBar"));
     made.bottom->setAttribute(Qt::WA_StyledBackground, true);
+    MessageBar::keepClearOf(made.bottom);
     outer->addWidget(made.bottom);
     return made;
 }

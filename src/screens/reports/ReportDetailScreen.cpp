@@ -168,7 +168,8 @@ QWidget *ReportDetailScreen::buildTopBar()
     connect(invoice, &QToolButton::clicked, this, &ReportDetailScreen::chooseInvoiceOutput);
     QToolButton *pdf = barAction(QStringLiteral("print"), tr("Print / Download PDF"), bar);
     connect(pdf, &QToolButton::clicked, this, &ReportDetailScreen::chooseReportOutput);
-    for (QToolButton *b : {whatsApp, email, pricing, invoice, pdf})
+    m_outputActions = {whatsApp, email, pricing, invoice, pdf};
+    for (QToolButton *b : std::as_const(m_outputActions))
         row->addWidget(b);
     return bar;
 }
@@ -314,6 +315,10 @@ void ReportDetailScreen::refresh()
     // shown (laying out and painting it all again was most of a reload's cost).
     m_body->setState(m_state->state());
     m_busyMark->setVisible(m_state->isLoading() && m_state->detail());
+    // While no report is loaded (its first load, or a failed one) there is nothing to send,
+    // bill or print.
+    for (QToolButton *action : std::as_const(m_outputActions))
+        action->setVisible(m_state->detail() != nullptr);
 
     // A stored copy may be older than what the server holds: the page says so.
     m_storedCopyNotice->setVisible(m_state->isStoredCopy());

@@ -9,6 +9,7 @@ class CustomButton;
 class QLabel;
 class QRadioButton;
 class QScrollArea;
+class QToolButton;
 class ReportDetailProvider;
 class ReportSheetWidget;
 class StateView;
@@ -58,6 +59,8 @@ private:
 
     QLabel *m_title = nullptr;
     BusySpinner *m_busyMark = nullptr;
+    // The bar's WhatsApp, e-mail, payment, invoice and print: offered only over a report.
+    QList<QToolButton *> m_outputActions;
     QWidget *m_storedCopyNotice = nullptr;
     StateView *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;

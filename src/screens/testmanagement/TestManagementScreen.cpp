@@ -170,13 +170,16 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
     for (ListPage *list : m_tab.view->findChildren<ListPage *>())
         if (!list->isPaged())
             list->setCardsFootRoom(addButtonRoom);
-    // Cards (and a view that scrolls as a whole) pass under the button at any place: they
-    // keep a lane beside it clear, so that the buttons at their right end stand beside it.
-    for (QWidget *lane : m_tab.view->findChildren<QWidget *>())
-        if (qobject_cast<CardListView *>(lane) || lane->property("addButtonLane").toBool())
-            m_lanes << lane;
-    for (QWidget *lane : std::as_const(m_lanes))
-        lane->installEventFilter(this);
+    // Cards pass under the button at any place: they keep a lane beside it clear, so that
+    // the buttons at their right end stand beside it. A view that scrolls as a whole keeps
+    // the width its header has (a lane there cut its rows' names short): once its rows
+    // reach down to the button, its foot keeps room for it, so that they scroll up clear.
+    for (QWidget *page : m_tab.view->findChildren<QWidget *>())
+        if (page->property("addButtonFootRoom").toBool()) {
+            m_footRooms << page;
+            page->installEventFilter(this);
+        }
+    adoptLanes();
 
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("fab_add_test_mgmt"));
@@ -252,6 +255,12 @@ bool TestManagementScreen::eventFilter(QObject *watched, QEvent *event)
         placeAddButton();
     else if (event->type() == QEvent::Resize && m_lanes.contains(static_cast<QWidget *>(watched)))
         keepLanesBesideAddButton();
+    else if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+             && m_footRooms.contains(static_cast<QWidget *>(watched))) {
+        // Rows came or went, or cards were made.
+        adoptLanes();
+        keepLanesBesideAddButton();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -282,9 +291,30 @@ void TestManagementScreen::placeAddButton()
     keepLanesBesideAddButton();
 }
 
+void TestManagementScreen::adoptLanes()
+{
+    for (CardListView *cards : m_tab.view->findChildren<CardListView *>())
+        if (!m_lanes.contains(cards)) {
+            m_lanes << cards;
+            cards->installEventFilter(this);
+        }
+}
+
 void TestManagementScreen::keepLanesBesideAddButton()
 {
     constexpr int gap = 8;
+    for (QWidget *page : std::as_const(m_footRooms)) {
+        // The band the button takes at the foot of what shows the page (the scroll area's
+        // viewport). A page whose blocks end above the band keeps none: its list stretches
+        // to the foot, with no empty band under it.
+        const QWidget *shown = page->parentWidget() ? page->parentWidget() : page;
+        const int bottom = shown->mapTo(this, QPoint(0, shown->height())).y();
+        const int band = std::max(0, bottom - (m_add->y() - gap));
+        const int blocks = page->layout() ? page->layout()->sizeHint().height() : 0;
+        const int foot = blocks > shown->height() - band ? band : 0;
+        if (page->contentsMargins() != QMargins(0, 0, 0, foot))
+            page->setContentsMargins(0, 0, 0, foot);
+    }
     for (QWidget *scrolled : std::as_const(m_lanes)) {
         const int right = scrolled->mapTo(this, QPoint(scrolled->width(), 0)).x();
         const int lane = std::max(0, right - (m_add->x() - gap));

@@ -73,12 +73,16 @@ private:
     void refresh();
     void placeAddButton();
     void keepLanesBesideAddButton();
+    // Takes in the cards a view made on first use, after the page was built.
+    void adoptLanes();
 
     TestManagementState *m_state;
     int m_subTab;
     Tab m_tab;
-    // What scrolls under the floating add button and keeps a lane beside it.
+    // What scrolls under the floating add button: cards that keep a lane beside it, and
+    // views scrolled as a whole that keep room at their foot.
     QList<QWidget *> m_lanes;
+    QList<QWidget *> m_footRooms;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QStackedWidget *m_body = nullptr;

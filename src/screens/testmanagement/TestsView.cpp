@@ -58,9 +58,11 @@ protected:
                           fm.elidedText(index.data().toString(), Qt::ElideRight, r.width()));
         if (chips.isEmpty())
             return;
+        // Small and thin, the amber's words come out lighter than their colour: the deep
+        // amber still reads at 4.5:1 as drawn.
         const QFont small = AppTheme::font(11);
         painter->setFont(small);
-        painter->setPen(AppTheme::warningText);
+        painter->setPen(AppTheme::warningInk);
         painter->drawText(QRect(r.left(), top + fm.height() + 2, r.width(), QFontMetrics(small).height()), Qt::AlignLeft,
                           QFontMetrics(small).elidedText(chips.join(QStringLiteral(" \u2022 ")), Qt::ElideRight, r.width()));
     }
@@ -124,8 +126,8 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     // The view scrolls as a whole: the filters leave the rows the height of the page once
     // scrolled past (under them a desk's 1366x768 screen kept under five rows in view).
     QWidget *page = PageScroll(this, QStringLiteral("tests")).page;
-    // The page's floating add button stands over it: its rows' actions keep a lane beside it.
-    page->setProperty("addButtonLane", true);
+    // The page's floating add button stands over it: its foot keeps room for the button.
+    page->setProperty("addButtonFootRoom", true);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
@@ -190,10 +192,6 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     m_list->setCards([this](QWidget *parent) { return makeCard(parent); },
                      [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
     m_list->pager()->setObjectName(QStringLiteral("testsPager"));
-    // The page's floating add button stands over the pager's right end, which is 32 in from
-    // the column's edge (the view's margin and the panel's): the pager's buttons keep 16
-    // clear of it, and the table takes the height down to the pager.
-    m_list->pager()->setContentsMargins(0, 0, TestManagementScreen::addButtonRoom - 32 + 16, 0);
     m_list->setCardsScrollName(QStringLiteral("testsCardsScroll"));
     m_list->pages()->setRequestedPage(m_state.testsView.page);
     connect(m_list->pages(), &ListPageProxy::pageChanged, this,
@@ -216,13 +214,16 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
 void TestsView::makeRowActions()
 {
     // Enter and a double click edit, Delete deletes; the menu and the action column offer both.
-    // A test without a usable id shows the "No Entry ID" badge, and both say why.
-    m_actions = new RowActions(
-        {RowActions::needingId({QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
-                                [this](const QModelIndex &row) { editRow(row); }}),
-         RowActions::needingId({QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete,
-                                QStringLiteral("delete"), Tone::danger, [this](const QModelIndex &row) { deleteRow(row); }})},
-        this);
+    // A test without a usable id shows the "No Entry ID" badge, and both say why; a built-in
+    // example offers neither (its cell says "Example").
+    const auto ownTest = [](const QModelIndex &row) { return !row.data(Model::BuiltInRole).toBool(); };
+    RowActions::Action edit{QStringLiteral("edit"), QStringLiteral("Edit Test"), {}, QStringLiteral("notes"), Tone::success,
+                            [this](const QModelIndex &row) { editRow(row); }};
+    RowActions::Action remove{QStringLiteral("delete"), QStringLiteral("Delete Test"), QKeySequence::Delete, QStringLiteral("delete"),
+                              Tone::danger, [this](const QModelIndex &row) { deleteRow(row); }};
+    edit.enabled = ownTest;
+    remove.enabled = ownTest;
+    m_actions = new RowActions({RowActions::needingId(std::move(edit)), RowActions::needingId(std::move(remove))}, this);
     m_list->setRowActions(m_actions, Model::Actions);
 }
 
@@ -277,6 +278,9 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     const bool hasId = RecordId::usable(t.id);
     box->setEnabled(hasId);
     box->setToolTip(hasId ? QString() : TestsTableModel::noIdReason());
+    // A built-in example is not the laboratory's to tick, change or delete: its card offers
+    // none of these.
+    box->setVisible(!t.isBuiltIn);
     card->findChild<QLabel *>(QStringLiteral("cardTitle"))
         ->setText(QStringLiteral("#%1  ").arg(m_list->pages()->positionOf(row.row()) + 1) + t.name
                   + (t.shortName.isEmpty() ? QString() : QStringLiteral("\nCode: ") + t.shortName));
@@ -293,9 +297,10 @@ void TestsView::fillCard(QWidget *card, const QModelIndex &row)
     for (const char *name : {"cardEdit", "cardDelete"}) {
         auto *b = card->findChild<QPushButton *>(QLatin1String(name));
         b->setAccessibleName(b->text() + QLatin1Char(' ') + t.name);
-        // A built-in example is not the laboratory's to change, nor a test without an id.
-        b->setEnabled(!t.isBuiltIn && hasId);
-        b->setToolTip(t.isBuiltIn ? TestManagementState::kBuiltInRefusal : hasId ? QString() : TestsTableModel::noIdReason());
+        b->setVisible(!t.isBuiltIn);
+        // A test without an id cannot be changed either.
+        b->setEnabled(hasId);
+        b->setToolTip(hasId ? QString() : TestsTableModel::noIdReason());
     }
 }
 

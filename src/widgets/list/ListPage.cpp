@@ -51,7 +51,8 @@ QRadioButton *choice(const QString &text, const QString &objectName, const char 
 }
 
 // The tick column: the row's box, centred, as the model's check state says; a click in the
-// cell ticks or unticks it through the list page.
+// cell ticks or unticks it through the list page. A row whose cell answers no check state
+// takes no tick: it shows no box.
 class TickBoxDelegate : public RecordItemDelegate {
 public:
     TickBoxDelegate(ListPage *list, QObject *parent)
@@ -66,6 +67,8 @@ public:
             return true;
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
             && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            if (!ListPage::takesTick(index))
+                return true;
             m_list->setTicked(index, !m_list->isTicked(index));
             return true;
         }
@@ -75,6 +78,8 @@ public:
 protected:
     void paintContent(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (!ListPage::takesTick(index))
+            return;
         QStyleOptionButton box;
         box.rect = QRect(option.rect.center().x() - 8, option.rect.center().y() - 8, 16, 16);
         box.state = QStyle::State_Enabled | (m_list->isTicked(index) ? QStyle::State_On : QStyle::State_Off);
@@ -565,7 +570,6 @@ void ListPage::setTicks(int column, std::function<void()> clearAll)
     m_table->setItemDelegateForColumn(column, new TickBoxDelegate(this, m_table));
     m_table->installEventFilter(this);
     ensureTickRow();
-    m_selectPage->show();
     refreshBulkBar();
     keepInertColumns();
     refreshSelectPage();
@@ -599,24 +603,29 @@ void ListPage::bindCardTick(QCheckBox *box, const QModelIndex &row)
     });
 }
 
+bool ListPage::takesTick(const QModelIndex &cell) { return cell.isValid() && cell.data(Qt::CheckStateRole).isValid(); }
+
 void ListPage::refreshSelectPage()
 {
     if (m_tickColumn < 0)
         return;
-    // A row of a record without an id (ListRoles::NoId) takes no tick, and is not asked for.
+    // A row of a record without an id (ListRoles::NoId) takes no tick, and is not asked for;
+    // a row that takes none at all (takesTick) is not counted either. With no row to tick
+    // the box is not offered.
     const int rows = m_pages->rowCount();
     int tickable = 0;
     bool all = true;
-    for (int r = 0; r < rows && all; ++r) {
+    for (int r = 0; r < rows && (all || tickable == 0); ++r) {
         const QModelIndex cell = m_pages->index(r, m_tickColumn);
-        if (cell.data(ListRoles::NoId).toBool())
+        if (cell.data(ListRoles::NoId).toBool() || !takesTick(cell))
             continue;
         ++tickable;
-        all = isTicked(cell);
+        all = all && isTicked(cell);
     }
     const QSignalBlocker quiet(m_selectPage);
     m_selectPage->setChecked(all && tickable > 0);
     m_selectPage->setEnabled(tickable > 0);
+    m_selectPage->setVisible(tickable > 0 && !m_count->isHidden());
     // The box ticks the rows shown: all those listed while they stand on one page, and
     // every list says so in the same words.
     const bool whole = !m_paged || m_pages->filteredCount() <= m_pages->pageSize();
@@ -1008,7 +1017,7 @@ void ListPage::setCountRowVisible(bool visible)
     m_count->setVisible(visible);
     m_switch->setVisible(visible);
     if (m_selectPage) {
-        m_selectPage->setVisible(visible && m_tickColumn >= 0);
+        refreshSelectPage();
         refreshBulkBar();
     }
     for (int i = 0; i < m_tools->count(); ++i)

@@ -133,6 +133,9 @@ public:
     // Ticks or unticks a row of the table or a card (an index of the page's rows).
     void setTicked(const QModelIndex &row, bool ticked);
     bool isTicked(const QModelIndex &row) const;
+    // Whether the row of the tick column's `cell` takes a tick at all: the model answers a
+    // check state for it (a row that is no record of the laboratory's answers none).
+    static bool takesTick(const QModelIndex &cell);
 
     // ---- A view that follows the window: the table from `minWindowWidth` wide, the cards
     // below it, until the user picks one in the switch (or the page calls chooseViewMode).
