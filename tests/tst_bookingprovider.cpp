@@ -33,7 +33,7 @@ void bill(BookingProvider &b, const QList<qint64> &packageIds, const QList<std::
     QMap<RecordId, Money> byId;
     for (const auto &[id, price] : prices)
         byId.insert(*RecordId::of(id), Money::ofRupees(price));
-    b.setBilling(packageIds, byId, Money::ofRupees(discount), Money::ofRupees(paid), Money::ofRupees(subtotal));
+    b.setBilling(*RecordId::allOf(packageIds), byId, Money::ofRupees(discount), Money::ofRupees(paid), Money::ofRupees(subtotal));
 }
 
 // A catalogue test whose price could not be read.
@@ -278,10 +278,6 @@ private Q_SLOTS:
             checkout(b);
             b.toggleTest(test(0, 50));
         }) << std::optional<QString>(BookingProvider::testWithoutIdProblem(test(0, 50)));
-        QTest::newRow("a profile without an id") << Setup([](BookingProvider &b) {
-            checkout(b);
-            bill(b, {12, 0}, {{12, 499.0}}, 0, 0, 499);
-        }) << std::optional<QString>(BookingProvider::kProfileWithoutId);
         QTest::newRow("a patient without an id") << Setup([](BookingProvider &b) {
             checkout(b);
             b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", 0);

@@ -57,6 +57,14 @@ TestPackageModel vitaminPanel()
 
 using Build = std::function<void(BookingSelection &)>;
 
+QList<qint64> idValues(const QList<RecordId> &ids)
+{
+    QList<qint64> values;
+    for (const RecordId id : ids)
+        values << id.value();
+    return values;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Build)
@@ -114,6 +122,16 @@ private Q_SLOTS:
             << 650.0 << QList<qint64>{20} << QStringList{"20=650"};
         QTest::newRow("profile without tests adds nothing") << Build([](BookingSelection &s) { s.addProfile(kCatalogue[3]); })
                                                             << 0.0 << QList<qint64>{} << QStringList{};
+        // A profile the server sent without an id is neither added nor priced, nor are its
+        // tests: the booking could name it by no id of its own.
+        QTest::newRow("profiles without an id: neither added nor priced")
+            << Build([](BookingSelection &s) {
+                   QVERIFY(!s.addProfile(profile(0, 500, {test(1, 300), test(2, 100)})));
+                   QVERIFY(!s.setCustomPrice(profile(-3, 800, {test(3, 500)}), Money::ofRupees(90.0)));
+                   QVERIFY(s.tests.isEmpty() && s.packageIds.isEmpty() && s.customPrices.isEmpty());
+                   QVERIFY(s.addProfile(kCatalogue[1]));
+               })
+            << 800.0 << QList<qint64>{20} << QStringList{};
     }
     void priceRule()
     {
@@ -125,7 +143,7 @@ private Q_SLOTS:
         build(selection);
         const BookingSelection::Pricing pricing = selection.price(kCatalogue);
         QCOMPARE(pricing.subtotal.rupeesIfKnown(), std::optional<double>(subtotal));
-        QCOMPARE(pricing.chargedProfiles, charged);
+        QCOMPARE(idValues(pricing.chargedProfiles), charged);
         QStringList sent;
         const QMap<RecordId, Money> chargedPrices = selection.chargedPrices(kCatalogue);
         for (auto it = chargedPrices.cbegin(); it != chargedPrices.cend(); ++it)
@@ -206,7 +224,7 @@ private Q_SLOTS:
             tests << t.id;
         QCOMPARE(tests, unpricedTests);
         QCOMPARE(pricing.known(), unpricedProfiles.isEmpty() && unpricedTests.isEmpty());
-        QCOMPARE(selection.profilePrice(vitaminPanel()).known(), selection.customPrices.contains(60));
+        QCOMPARE(selection.profilePrice(vitaminPanel()).known(), selection.customPrices.contains(*RecordId::of(60)));
     }
 
     void groupsNeverDuplicate()
@@ -226,7 +244,7 @@ private Q_SLOTS:
         for (const TestModel &t : selection.tests)
             ids << t.id;
         QCOMPARE(ids, QList<qint64>{1});
-        QCOMPARE(selection.packageIds, QList<qint64>{10});
+        QCOMPARE(idValues(selection.packageIds), QList<qint64>{10});
         QVERIFY(!selection.isFullySelected({}));
     }
 

@@ -84,7 +84,7 @@ private Q_SLOTS:
         test.shortName = "FE";
         test.setSampleTypes(*RecordId::allOf({3}));
         TestEditorDraft edited = test;
-        edited.editedId = 41;
+        edited.editedId = RecordId::of(41);
         const QJsonObject profile{{"name", "Iron Studies"}, {"price", 900}, {"offer_price", QJsonValue::Null},
                                   {"test_master_id", 2}, {"department_id", 2}, {"test_ids", QJsonArray{5, 4}}};
         const QByteArray testBody = ApiService::jsonBody(test.toBody());

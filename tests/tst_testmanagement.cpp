@@ -178,7 +178,7 @@ private Q_SLOTS:
         TestModel stored = test(31, QStringLiteral("Haemoglobin"));
         stored.sampleTypeIds = listed;
         stored.sampleTypeId = single;
-        TestEditorDraft edit = TestEditorDraft::forEdit(stored, sampleTypes());
+        TestEditorDraft edit = *TestEditorDraft::forEdit(stored, sampleTypes());
         QCOMPARE(edit.unreadNote(), note);
         const QJsonObject body = edit.toBody();
         QCOMPARE(body.value("sample_type_ids"), QJsonValue(sentIds));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         TestPickModel picker;
         picker.setCatalogue({*read});
         QVERIFY2(picker.index(0).data().toString().startsWith(QStringLiteral("---   ")), qPrintable(picker.index(0).data().toString()));
-        const QJsonObject body = TestEditorDraft::forEdit(*read, sampleTypes()).toBody();
+        const QJsonObject body = TestEditorDraft::forEdit(*read, sampleTypes())->toBody();
         QCOMPARE(body.value("name").toString(), QString());
         QCOMPARE(body.value("code").toString(), QString());
         QCOMPARE(body.value("short_name").toString(), QString());
@@ -294,7 +294,7 @@ private Q_SLOTS:
         const WriteOutcome deleted = QCoro::waitFor(state.deleteTest(*example.recordId()));
         QVERIFY(deleted.refused());
         QCOMPARE(deleted.message, TestManagementState::kBuiltInRefusal);
-        TestEditorDraft edit = TestEditorDraft::forEdit(example, {});
+        TestEditorDraft edit = *TestEditorDraft::forEdit(example, {});
         edit.name = QStringLiteral("Renamed");
         QVERIFY(QCoro::waitFor(state.saveTest(edit)).refused());
         const auto bulk = QCoro::waitFor(state.deleteTests(state.tests().mid(0, 3)));
@@ -465,7 +465,7 @@ private Q_SLOTS:
         stored.unit = QStringLiteral("g/dL");
         stored.ageWiseRanges = {rule("Male", "13 - 17")};
         stored.isDlcFormula = true;
-        TestEditorDraft edit = TestEditorDraft::forEdit(stored, sampleTypes());
+        TestEditorDraft edit = *TestEditorDraft::forEdit(stored, sampleTypes());
         edit.shortName.clear();
         QJsonObject editBody = base;
         editBody["name"] = "Haemoglobin";
@@ -510,7 +510,7 @@ private Q_SLOTS:
         QCOMPARE(add.missing(), QStringLiteral("Please enter Test Parameter Name and Select Test Master"));
         add.name = QStringLiteral("ESR");
         QVERIFY(!add.canSend());
-        TestEditorDraft edit = TestEditorDraft::forEdit(test(3, "  "), {});
+        TestEditorDraft edit = *TestEditorDraft::forEdit(test(3, "  "), {});
         QVERIFY(!edit.canSend());
         QVERIFY(edit.missing().isEmpty());
         // A test without a master is not filed under one nobody chose: the edit waits for
@@ -535,7 +535,7 @@ private Q_SLOTS:
         const WriteOutcome refused = QCoro::waitFor(state.saveTest(add));
         QVERIFY(refused.refused());
         QCOMPARE(refused.message, QStringLiteral("The code has already been taken."));
-        const WriteOutcome unknown = QCoro::waitFor(state.saveTest(TestEditorDraft::forEdit(test(3, "ESR"), {})));
+        const WriteOutcome unknown = QCoro::waitFor(state.saveTest(*TestEditorDraft::forEdit(test(3, "ESR"), {})));
         QVERIFY(unknown.unknown());
         QCOMPARE(server().requests("PUT", "/api/pathology/tests/3").size(), 1);
     }

@@ -25,6 +25,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StateView.h"
+#include "widgets/StatusPill.h"
 
 #include "models/PatientItem.h"
 
@@ -507,7 +508,7 @@ private Q_SLOTS:
         QTest::keyClick(price, Qt::Key_Return);
         QTest::qWait(50);
         QVERIFY(step->priceDialog());
-        QVERIFY(!wizard->state().selection.customPrices.contains(201));
+        QVERIFY(!wizard->state().selection.customPrices.contains(*RecordId::of(201)));
         price->setText("250");
         QTest::keyClick(price, Qt::Key_Return);
         QTRY_VERIFY(!step->priceDialog());
@@ -697,6 +698,52 @@ private Q_SLOTS:
         QCOMPARE(wizard->currentStep(), 1);
         QTest::qWait(50);
         QCOMPARE(bookingsSent().size(), 0);
+    }
+
+    // A profile the server sent without a usable id is listed with the "No Entry ID" badge
+    // and the reason in place of its add and price buttons: it cannot be picked, and the
+    // booking names only the profiles that were.
+    void profileWithoutAnIdIsNotPicked_data()
+    {
+        QTest::addColumn<QJsonValue>("id");   // undefined: no "id" at all
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("0") << QJsonValue(0);
+        QTest::newRow("-3") << QJsonValue(-3);
+    }
+    void profileWithoutAnIdIsNotPicked()
+    {
+        QFETCH(QJsonValue, id);
+        QJsonObject iron{{"name", "Iron Study"}, {"price", 700}, {"tests", QJsonArray{kVitD, kUrine}}};
+        if (!id.isUndefined())
+            iron.insert("id", id);
+        NavigationStack stack;
+        BookingWizardScreen *wizard = wizardAtTestsWith(stack, {}, {iron});
+        QVERIFY(wizard);
+        TestSelectionStep *step = wizard->testStep();
+        step->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        QVERIFY(!buttonNamed(step, "Add Profile Iron Study"));
+        QVERIFY(!buttonNamed(step, "Edit price of Iron Study"));
+        const QList<StatusPill *> badges = step->findChildren<StatusPill *>("profileNoId");
+        QCOMPARE(badges.size(), 1);
+        QCOMPARE(badges.first()->QLabel::text(), RecordId::kBadge);
+        QCOMPARE(badges.first()->toolTip(), TestSelectionStep::profileWithoutIdReason());
+        QCOMPARE(TestSelectionStep::profileWithoutIdReason(),
+                 "The server sent this test profile without an id, so it cannot be booked here.");
+        QVERIFY(badges.first()->isVisibleTo(step));
+        // Nor can it be priced by any other way in.
+        const TestPackageModel &listed = StateRegistry::instance().catalogue().testPackages().last();
+        QCOMPARE(listed.name, "Iron Study");
+        step->openPriceDialog(listed);
+        QVERIFY(!step->priceDialog());
+        QCOMPARE(barText(wizard), TestSelectionStep::profileWithoutIdReason());
+
+        buttonNamed(step, "Add Profile Fever Panel")->click();
+        QVERIFY(toBilling(wizard));
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QTRY_COMPARE(bookingsSent().size(), 1);
+        const QJsonObject body = bookingsSent().first().json();
+        QCOMPARE(body.value("package_ids").toArray(), QJsonArray{201});
+        QCOMPARE(body.value("test_ids").toArray(), (QJsonArray{101, 102}));
     }
 
     // A profile whose price the catalogue never gave is "Price not known" and cannot be

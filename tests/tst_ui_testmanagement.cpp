@@ -764,6 +764,35 @@ private Q_SLOTS:
         QVERIFY(deletedPaths().isEmpty());
     }
 
+    // The edit of a test the server sent without a usable id opens no form, says why, and
+    // sends nothing: saved, it would change no test, or go out as a new one.
+    void editOfATestWithoutAnIdSendsNothing_data()
+    {
+        QTest::addColumn<QJsonValue>("id");   // undefined: no "id" at all
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("0") << QJsonValue(0);
+        QTest::newRow("-3") << QJsonValue(-3);
+    }
+    void editOfATestWithoutAnIdSendsNothing()
+    {
+        QFETCH(QJsonValue, id);
+        QJsonObject json{{"name", "ESR"}, {"short_name", "ESR"}, {"department_id", 4}};
+        if (!id.isUndefined())
+            json.insert("id", id);
+        const std::optional<TestModel> test = TestModel::fromJson(json);
+        QVERIFY(test);
+        QVERIFY(!TestEditorDraft::forEdit(*test, {}));
+        server().on("PUT", testsPath + QStringLiteral("/{id}"), FakeResponse::json(200, QJsonObject{{"success", true}}));
+        server().onJson("POST", testsPath, 200, QJsonObject{{"success", true}});
+        auto screen = showScreen();
+        QVERIFY(!TestEditorForm::openEdit(screen.get(), screen->state(), *test));
+        QVERIFY(!screen->findChild<TestEditorForm *>());
+        QVERIFY(sawBar(screen.get(), RecordId::reason(QStringLiteral("test")), MessageBar::Kind::failure));
+        QTest::qWait(50);
+        for (const RecordedRequest &r : server().requests())
+            QVERIFY2(r.method == QLatin1String("GET"), qPrintable(r.method + QLatin1Char(' ') + r.path));
+    }
+
     // Deleting one test says what became of it: deleted, refused with the server's words, or
     // not known (it may have gone; the list is reloaded).
     void deleteSaysTheOutcome_data()

@@ -130,7 +130,7 @@ QList<std::pair<const char *, IdWrite>> idWrites()
         // The editor's save of the test it edits (the one way a test is updated).
         {"test update", [](RecordId id) {
              TestEditorDraft draft;
-             draft.editedId = id.value();
+             draft.editedId = id;
              draft.name = QStringLiteral("Hb");
              return ApiService::saveTest(draft);
          }},

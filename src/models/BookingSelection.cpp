@@ -57,28 +57,34 @@ bool BookingSelection::isFullySelected(const QList<TestModel> &group) const
     return std::all_of(group.cbegin(), group.cend(), [&](const TestModel &t) { return chosen.contains(t.id); });
 }
 
-void BookingSelection::addProfile(const TestPackageModel &profile)
+bool BookingSelection::addProfile(const TestPackageModel &profile)
 {
-    if (!packageIds.contains(profile.id))
-        packageIds.append(profile.id);
+    const std::optional<RecordId> id = profile.recordId();
+    if (!id)
+        return false;
+    if (!packageIds.contains(*id))
+        packageIds.append(*id);
     addGroup(profile.tests);
+    return true;
 }
 
 void BookingSelection::removeProfile(const TestPackageModel &profile)
 {
-    packageIds.removeAll(profile.id);
+    if (const std::optional<RecordId> id = profile.recordId())
+        packageIds.removeAll(*id);
     removeGroup(profile.tests);
 }
 
-void BookingSelection::setCustomPrice(const TestPackageModel &profile, const Money &price)
+bool BookingSelection::setCustomPrice(const TestPackageModel &profile, const Money &price)
 {
-    if (!price.known())
-        return;
-    customPrices.insert(profile.id, price);
-    addProfile(profile);
+    const std::optional<RecordId> id = profile.recordId();
+    if (!price.known() || !id)
+        return false;
+    customPrices.insert(*id, price);
+    return addProfile(profile);
 }
 
-void BookingSelection::resetCustomPrice(qint64 profileId) { customPrices.remove(profileId); }
+void BookingSelection::resetCustomPrice(RecordId profileId) { customPrices.remove(profileId); }
 
 void BookingSelection::clear()
 {
@@ -89,8 +95,9 @@ void BookingSelection::clear()
 
 Money BookingSelection::profilePrice(const TestPackageModel &profile) const
 {
-    if (const auto it = customPrices.constFind(profile.id); it != customPrices.cend())
-        return *it;
+    if (const std::optional<RecordId> id = profile.recordId())
+        if (const auto it = customPrices.constFind(*id); it != customPrices.cend())
+            return *it;
     return profile.displayPrice();
 }
 
@@ -101,9 +108,9 @@ BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> 
         chosen.insert(t.id);
     Pricing pricing;
     QSet<qint64> covered;
-    for (qint64 id : packageIds) {
+    for (const RecordId id : packageIds) {
         const auto profile = std::find_if(catalogue.cbegin(), catalogue.cend(),
-                                          [&](const TestPackageModel &p) { return p.id == id; });
+                                          [&](const TestPackageModel &p) { return p.recordId() == id; });
         if (profile == catalogue.cend() || profile->tests.isEmpty())
             continue;
         const bool complete = std::all_of(profile->tests.cbegin(), profile->tests.cend(),
@@ -132,11 +139,9 @@ BookingSelection::Pricing BookingSelection::price(const QList<TestPackageModel> 
 QMap<RecordId, Money> BookingSelection::chargedPrices(const QList<TestPackageModel> &catalogue) const
 {
     QMap<RecordId, Money> prices;
-    for (qint64 id : price(catalogue).chargedProfiles) {
-        const std::optional<RecordId> recordId = RecordId::of(id);
-        if (const auto it = customPrices.constFind(id); recordId && it != customPrices.cend())
-            prices.insert(*recordId, *it);
-    }
+    for (const RecordId id : price(catalogue).chargedProfiles)
+        if (const auto it = customPrices.constFind(id); it != customPrices.cend())
+            prices.insert(id, *it);
     return prices;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/DepartmentModel.h"
 #include "models/GivenText.h"
+#include "models/RecordId.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 
@@ -15,11 +16,14 @@
 // Single tests and test masters change only the tests; only the profile controls touch the
 // profiles and their prices. A profile is charged as a whole only while every one of its
 // tests is selected; otherwise its selected tests are charged one by one.
+//
+// Only a profile the server gave an id can be added or priced: the booking names its
+// profiles by id, and one without would go out as another profile or none.
 struct BookingSelection {
     QList<TestModel> tests;
-    QList<qint64> packageIds;
+    QList<RecordId> packageIds;
     // By profile id; only known amounts.
-    QMap<qint64, Money> customPrices;
+    QMap<RecordId, Money> customPrices;
 
     bool isSelected(qint64 testId) const;
     // Removes the test when selected, else appends it.
@@ -32,13 +36,14 @@ struct BookingSelection {
     // At least one test, and every one selected.
     bool isFullySelected(const QList<TestModel> &group) const;
 
-    void addProfile(const TestPackageModel &profile);
+    // Adds the profile and its tests; false, and nothing added, for a profile without an id.
+    bool addProfile(const TestPackageModel &profile);
     // Takes the profile out and its tests with it; a custom price stays for a later add.
     void removeProfile(const TestPackageModel &profile);
-    // Fixes the profile's price for this booking and adds it; a price not known does
-    // neither.
-    void setCustomPrice(const TestPackageModel &profile, const Money &price);
-    void resetCustomPrice(qint64 profileId);
+    // Fixes the profile's price for this booking and adds it; a price not known, or a
+    // profile without an id, does neither (false).
+    bool setCustomPrice(const TestPackageModel &profile, const Money &price);
+    void resetCustomPrice(RecordId profileId);
     void clear();
 
     // What a profile costs in this booking: its custom price, else its offer, else its
@@ -50,7 +55,7 @@ struct BookingSelection {
         // (unpriced, unpricedProfiles).
         Money subtotal = Money::ofPaise(0);
         // The added profiles charged as a whole, in the order added.
-        QList<qint64> chargedProfiles;
+        QList<RecordId> chargedProfiles;
         // The tests charged at their own price whose price the catalogue did not give, in
         // the order chosen, and the profiles charged as a whole whose price is not known, in
         // the order added: while there is one, the subtotal is not known.
@@ -61,7 +66,6 @@ struct BookingSelection {
     Pricing price(const QList<TestPackageModel> &catalogue) const;
     Money subtotal(const QList<TestPackageModel> &catalogue) const { return price(catalogue).subtotal; }
     // The custom prices of the charged profiles only: a removed profile's price is not sent.
-    // A profile without an id has none here; the booking refuses it by its package ids.
     QMap<RecordId, Money> chargedPrices(const QList<TestPackageModel> &catalogue) const;
 
     // Sample type names of the selected tests, first appearance first, "---" for tests whose

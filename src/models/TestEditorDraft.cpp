@@ -19,12 +19,14 @@ TestEditorDraft TestEditorDraft::forNew(const QList<DepartmentModel> &department
     return draft;
 }
 
-TestEditorDraft TestEditorDraft::forEdit(const TestModel &test, const QList<SampleTypeModel> &sampleTypes)
+std::optional<TestEditorDraft> TestEditorDraft::forEdit(const TestModel &test, const QList<SampleTypeModel> &sampleTypes)
 {
     // Nothing of a new test's defaults: a master or profile the test lacks stays unchosen
     // rather than becoming the catalogue's first, which would move the test on save.
     TestEditorDraft draft;
-    draft.editedId = test.id;
+    draft.editedId = test.recordId();
+    if (!draft.editedId)
+        return std::nullopt;
     draft.loadedShortName = test.shortName;
     draft.name = test.name;
     draft.printHeading = test.printHeading.value_or(QString());
@@ -49,8 +51,8 @@ TestEditorDraft TestEditorDraft::forEdit(const TestModel &test, const QList<Samp
     for (const qint64 id : stored) {
         if (const std::optional<RecordId> usable = RecordId::of(id))
             draft.sampleTypeIds.append(*usable);
-        else if (!draft.unreadSampleTypeIds.contains(id))
-            draft.unreadSampleTypeIds.append(id);
+        else if (const QString text = QString::number(id); !draft.unreadSampleTypeIds.contains(text))
+            draft.unreadSampleTypeIds.append(text);
     }
     const std::optional<RecordId> primary = RecordId::of(test.sampleTypeId);
     const bool known = primary && std::any_of(sampleTypes.cbegin(), sampleTypes.cend(), [&](const SampleTypeModel &s) {
@@ -83,9 +85,7 @@ QString TestEditorDraft::unreadNote() const
 {
     if (unreadSampleTypeIds.isEmpty())
         return QString();
-    QStringList ids;
-    for (const qint64 id : unreadSampleTypeIds)
-        ids.append(QString::number(id));
+    const QStringList &ids = unreadSampleTypeIds;
     const bool one = ids.size() == 1;
     return QStringLiteral("The sample type %1 %2 stored for this test could not be read: saving leaves %3 out of "
                           "the test's sample types.")

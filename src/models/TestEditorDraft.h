@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The working values of the test parameter editor, from its opening to its save. The add
@@ -17,7 +18,7 @@
 // without a test master waits for the desk to choose one. Nothing reaches the screen's
 // lists but through the server.
 struct TestEditorDraft {
-    std::optional<qint64> editedId;        // none: a new test parameter
+    std::optional<RecordId> editedId;      // none: a new test parameter
     QString loadedShortName;                // the edited test's short name as loaded
 
     QString name;
@@ -38,10 +39,10 @@ struct TestEditorDraft {
     std::optional<RecordId> packageId;
     QList<RecordId> sampleTypeIds;          // in the order chosen
     std::optional<RecordId> sampleTypeId;   // the single one
-    // The sample types the edited test names by an id that is no record's. They cannot be
-    // sent, so a save leaves them out; the form names them first (unreadNote), so that
-    // saving the shorter list is the desk's choice.
-    QList<qint64> unreadSampleTypeIds;
+    // The sample types the edited test names by an id that is no record's, as the form names
+    // them ("0", "-7"): text, since they can never be sent. A save leaves them out; the form
+    // names them first (unreadNote), so that saving the shorter list is the desk's choice.
+    QStringList unreadSampleTypeIds;
     QList<AgeWiseRangeModel> ageWiseRanges;
     bool isWidal = false;
     bool isTitleBold = false;
@@ -50,8 +51,9 @@ struct TestEditorDraft {
 
     static TestEditorDraft forNew(const QList<DepartmentModel> &departments, const QList<TestPackageModel> &packages);
     // The test's own values; `sampleTypes` (the screen's list) tells whether its primary
-    // sample type is one the dropdown can show.
-    static TestEditorDraft forEdit(const TestModel &test, const QList<SampleTypeModel> &sampleTypes);
+    // sample type is one the dropdown can show. None for a test the server sent without a
+    // usable id: its edit would change another test, or go out as a new one.
+    static std::optional<TestEditorDraft> forEdit(const TestModel &test, const QList<SampleTypeModel> &sampleTypes);
 
     bool isNew() const { return !editedId; }
     // What keeps the form from being sent: the add form needs a name and a test master

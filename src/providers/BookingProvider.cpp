@@ -169,7 +169,7 @@ void BookingProvider::setUnpaid()
     Q_EMIT changed();
 }
 
-void BookingProvider::setBilling(const QList<qint64> &packageIds, const QMap<RecordId, Money> &packagePrices,
+void BookingProvider::setBilling(const QList<RecordId> &packageIds, const QMap<RecordId, Money> &packagePrices,
                                  const Money &discount, const Money &amountPaid, const Money &subtotal)
 {
     m_subtotalOverride = subtotal;
@@ -196,8 +196,6 @@ std::optional<QString> BookingProvider::idProblem() const
     for (const TestModel &test : m_selectedTests)
         if (!test.recordId())
             return testWithoutIdProblem(test);
-    if (!RecordId::allOf(m_packageIds))
-        return kProfileWithoutId;
     return std::nullopt;
 }
 
@@ -213,7 +211,7 @@ BookingRequest BookingProvider::request() const
     for (const TestModel &test : m_selectedTests)
         if (const std::optional<RecordId> id = test.recordId())
             r.testIds.append(*id);
-    r.packageIds = RecordId::allOf(m_packageIds).value_or(QList<RecordId>());
+    r.packageIds = m_packageIds;
     r.packagePrices = m_packagePrices;
     // submitBooking sends nothing while these are not known. The home visit fee is billed
     // where it is collected: in the total, never in the tests' subtotal.

@@ -52,7 +52,7 @@ public:
     // What setBilling fixed as paid (0 included, or not known); none when it was never set,
     // and the whole amount is paid.
     const std::optional<Money> &paidOverride() const { return m_paidOverride; }
-    const QList<qint64> &packageIds() const { return m_packageIds; }
+    const QList<RecordId> &packageIds() const { return m_packageIds; }
     const QMap<RecordId, Money> &packagePrices() const { return m_packagePrices; }
     // Why the last submission was refused; cleared when the next one starts.
     const std::optional<QString> &lastError() const { return m_lastError; }
@@ -104,7 +104,7 @@ public:
     void setUnpaid();
     // `amountPaid` is what the desk took: 0 books the booking as unpaid. An amount not known
     // (a figure typed that is no amount) is kept as such: the booking is not sent with it.
-    void setBilling(const QList<qint64> &packageIds, const QMap<RecordId, Money> &packagePrices, const Money &discount,
+    void setBilling(const QList<RecordId> &packageIds, const QMap<RecordId, Money> &packagePrices, const Money &discount,
                     const Money &amountPaid, const Money &subtotal);
 
     // Sends the booking; true when the server took it or it was queued on this computer.
@@ -114,10 +114,10 @@ public:
 
     // What submitBooking sends for the current state; only while idProblem() is empty.
     BookingRequest request() const;
-    // Why the chosen patient, doctor, tests or profiles cannot be named in a booking: one
-    // of them has no id the server gave (a record sent without one, or one still being
-    // made). Sent without it, the booking would name another record or drop the one
-    // chosen.
+    // Why the chosen patient, doctor or tests cannot be named in a booking: one of them has
+    // no id the server gave (a record sent without one, or one still being made). Sent
+    // without it, the booking would name another record or drop the one chosen. A profile
+    // is never such a one: only a profile with an id can be picked (BookingSelection).
     std::optional<QString> idProblem() const;
     // "5 Aug, 2026", in English whatever the locale.
     static QString collectionDateText(const QDate &date);
@@ -135,9 +135,6 @@ public:
     static inline const QString kPatientWithoutId = QStringLiteral(
         "The patient chosen has no id from the server, so the booking cannot name them. Reload the patients "
         "and choose again.");
-    static inline const QString kProfileWithoutId = QStringLiteral(
-        "A test profile chosen has no id from the server, so it cannot be booked. Reload the test catalogue "
-        "and choose it again.");
     static QString testWithoutIdProblem(const TestModel &test)
     {
         return QStringLiteral("%1 has no id from the server, so it cannot be booked. Reload the test catalogue "
@@ -185,7 +182,7 @@ private:
     Money m_discount = Money::ofPaise(0);
     Money m_tax = Money::ofPaise(0);
     std::optional<Money> m_paidOverride;
-    QList<qint64> m_packageIds;
+    QList<RecordId> m_packageIds;
     QMap<RecordId, Money> m_packagePrices;
     std::optional<QString> m_lastError;
     std::optional<QueuedBooking> m_queued;

@@ -14,6 +14,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/StateView.h"
+#include "widgets/StatusPill.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -413,6 +414,11 @@ QString TestSelectionStep::profilePriceText(const TestPackageModel &profile)
     return QStringLiteral("Price: ") + BookingUi::rupees(profile.originalPrice());
 }
 
+QString TestSelectionStep::profileWithoutIdReason()
+{
+    return RecordId::reason(QStringLiteral("test profile"), QStringLiteral("booked"));
+}
+
 void TestSelectionStep::refreshCatalogue()
 {
     m_catalogueStale = false;
@@ -529,24 +535,36 @@ void TestSelectionStep::rebuildProfiles()
         row.price->setObjectName(QStringLiteral("profilePrice"));
         row.price->setTextFormat(Qt::RichText);
         line->addWidget(row.price, 1);
-        auto *edit = new QToolButton(frame);
-        edit->setObjectName(QStringLiteral("editProfilePrice"));
-        edit->setIcon(Icons::icon(QStringLiteral("payments"), AppTheme::accent));
-        edit->setAccessibleName(tr("Edit price of %1").arg(GivenText::orDashes(profile.name)));
-        edit->setToolTip(tr("Edit Profile Price"));
-        connect(edit, &QToolButton::clicked, this, [this, profile] { openPriceDialog(profile); });
-        line->addWidget(edit);
-        row.button = new QPushButton(frame);
-        row.button->setObjectName(QStringLiteral("profileButton"));
-        line->addWidget(row.button);
+        if (profile.recordId()) {
+            auto *edit = new QToolButton(frame);
+            edit->setObjectName(QStringLiteral("editProfilePrice"));
+            edit->setIcon(Icons::icon(QStringLiteral("payments"), AppTheme::accent));
+            edit->setAccessibleName(tr("Edit price of %1").arg(GivenText::orDashes(profile.name)));
+            edit->setToolTip(tr("Edit Profile Price"));
+            connect(edit, &QToolButton::clicked, this, [this, profile] { openPriceDialog(profile); });
+            line->addWidget(edit);
+            row.button = new QPushButton(frame);
+            row.button->setObjectName(QStringLiteral("profileButton"));
+            line->addWidget(row.button);
+            connect(row.button, &QPushButton::clicked, this, [this, profile] {
+                if (m_state.selection.isFullySelected(profile.tests))
+                    m_state.selection.removeProfile(profile);
+                else
+                    m_state.selection.addProfile(profile);
+                changed();
+            });
+        } else {
+            // The booking names its profiles by id: one without can be neither added nor
+            // priced, and says why in place of its buttons.
+            const QString why = profileWithoutIdReason();
+            auto *badge = new StatusPill(frame);
+            badge->setObjectName(QStringLiteral("profileNoId"));
+            badge->setPill(RecordId::kBadge, Tone::neutral);
+            badge->setToolTip(why);
+            badge->setAccessibleName(RecordId::kBadge + QStringLiteral(": ") + why);
+            line->addWidget(badge);
+        }
         outer->addLayout(line);
-        connect(row.button, &QPushButton::clicked, this, [this, profile] {
-            if (m_state.selection.isFullySelected(profile.tests))
-                m_state.selection.removeProfile(profile);
-            else
-                m_state.selection.addProfile(profile);
-            changed();
-        });
         row.row = frame;
         m_profilesLayout->insertWidget(m_profilesLayout->count() - 2, frame);
         m_profileRows.append(row);
@@ -621,13 +639,18 @@ void TestSelectionStep::refreshRows()
     for (qsizetype i = 0; i < m_profileRows.size() && i < m_builtProfiles.size(); ++i) {
         Row &row = m_profileRows[i];
         const TestPackageModel &profile = m_builtProfiles.at(i);
+        const std::optional<RecordId> id = profile.recordId();
+        if (!id) {
+            row.price->setText(profilePriceText(profile));
+            continue;
+        }
         const bool full = m_state.selection.isFullySelected(profile.tests);
         row.button->setText(full ? tr("✓ Added") : tr("+ Add Profile"));
         row.button->setAccessibleName((full ? tr("Added") : tr("Add Profile")) + QStringLiteral(" ") + GivenText::orDashes(profile.name));
         AppStyle::setStyleProperty(row.button, "variant", full ? QStringLiteral("added") : QStringLiteral("accent"));
         AppStyle::setStyleProperty(row.row, "chosen", full);
         QString price = profilePriceText(profile);
-        if (const auto it = m_state.selection.customPrices.constFind(profile.id); it != m_state.selection.customPrices.cend())
+        if (const auto it = m_state.selection.customPrices.constFind(*id); it != m_state.selection.customPrices.cend())
             price += QStringLiteral(" &nbsp;<b>") + tr("Custom: %1").arg(BookingUi::rupees(*it)) + QStringLiteral("</b>");
         row.price->setText(price);
     }
@@ -694,9 +717,14 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
 {
     if (m_priceDialog)
         return;
+    const std::optional<RecordId> id = profile.recordId();
+    if (!id) {
+        MessageBar::show(this, profileWithoutIdReason(), MessageBar::Kind::failure);
+        return;
+    }
     const Money catalogue = profile.displayPrice();
     const QString catalogueText = catalogue.known() ? BookingUi::rupees(catalogue) : CheckoutRules::priceNotKnown;
-    const auto custom = m_state.selection.customPrices.constFind(profile.id);
+    const auto custom = m_state.selection.customPrices.constFind(*id);
     const bool hasCustom = custom != m_state.selection.customPrices.cend();
 
     auto *body = new QWidget;
@@ -728,8 +756,8 @@ void TestSelectionStep::openPriceDialog(const TestPackageModel &profile)
         reset->setAccessibleName(reset->text());
         AppStyle::setStyleProperty(reset, "variant", QStringLiteral("link"));
         column->addWidget(reset, 0, Qt::AlignLeft);
-        connect(reset, &QPushButton::clicked, this, [this, profile, catalogueText, reset] {
-            m_state.selection.resetCustomPrice(profile.id);
+        connect(reset, &QPushButton::clicked, this, [this, id = *id, profile, catalogueText, reset] {
+            m_state.selection.resetCustomPrice(id);
             StandardDialog::closeWith(reset, QStringLiteral("reset"));
             MessageBar::show(this, QStringLiteral("Reset %1 to default catalog price (%2)").arg(GivenText::orDashes(profile.name), catalogueText));
             changed();

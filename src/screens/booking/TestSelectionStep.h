@@ -46,6 +46,10 @@ public:
 
     // "Offer: ₹x ₹y" (struck) or "Price: ₹y", as rich text.
     static QString profilePriceText(const TestPackageModel &profile);
+    // Why a profile the server sent without an id has no add or price button, shown with its
+    // "No Entry ID" badge: "The server sent this test profile without an id, so it cannot be
+    // booked here."
+    static QString profileWithoutIdReason();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

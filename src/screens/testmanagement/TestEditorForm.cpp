@@ -1,6 +1,7 @@
 #include "screens/testmanagement/TestEditorForm.h"
 
 #include "config/AppTheme.h"
+#include "models/TestsTableModel.h"
 #include "providers/TestManagementState.h"
 #include "screens/testmanagement/AgeWiseRangeDialog.h"
 #include "widgets/AppStyle.h"
@@ -379,7 +380,11 @@ ModalOverlay *TestEditorForm::openAdd(QWidget *context, TestManagementState &sta
 
 ModalOverlay *TestEditorForm::openEdit(QWidget *context, TestManagementState &state, const TestModel &test)
 {
-    return openForm(context,
-                    new TestEditorForm(state, TestEditorDraft::forEdit(test, state.sampleTypes())),
-                    false);
+    // Saved, the edit of a test without an id would change no test, or another one.
+    std::optional<TestEditorDraft> draft = TestEditorDraft::forEdit(test, state.sampleTypes());
+    if (!draft) {
+        MessageBar::show(context, TestsTableModel::noIdReason(), MessageBar::Kind::failure);
+        return nullptr;
+    }
+    return openForm(context, new TestEditorForm(state, std::move(*draft)), false);
 }

@@ -24,7 +24,8 @@ class TestEditorForm : public FormSheet {
 public:
     TestEditorForm(TestManagementState &state, TestEditorDraft draft, QWidget *parent = nullptr);
 
-    // Opens the add form, or the edit form of `test`, over the window of `context`.
+    // Opens the add form, or the edit form of `test`, over the window of `context`. A test
+    // without a usable id opens no form: the window's bar says why, and null is answered.
     static ModalOverlay *openAdd(QWidget *context, TestManagementState &state);
     static ModalOverlay *openEdit(QWidget *context, TestManagementState &state, const TestModel &test);
 

@@ -450,12 +450,8 @@ QCoro::Task<ApiCatalogCalls::MasterPullAnswer> ApiCatalogCalls::pullMasterCatalo
 QCoro::Task<WriteOutcome> ApiCatalogCalls::saveTest(TestEditorDraft draft)
 {
     const QJsonObject body = draft.toBody();
-    if (draft.editedId) {
-        const std::optional<RecordId> id = RecordId::of(*draft.editedId);
-        if (!id)
-            co_return RecordId::refused();
-        co_return co_await changeTest(*id, body);
-    }
+    if (draft.editedId)
+        co_return co_await changeTest(*draft.editedId, body);
     co_return co_await addTest(body);
 }
 

@@ -111,8 +111,8 @@ public:
 
     // Writes of the test management page, read as WriteOutcome: done, refused with the
     // server's words, or not known.
-    // The editor's test: added, or changed when the draft names the test it edits (refused,
-    // with nothing sent, when that test has no id).
+    // The editor's test: added, or changed when the draft names the test it edits (a draft
+    // is made for the edit of a test with an id only).
     static QCoro::Task<WriteOutcome> saveTest(TestEditorDraft draft);
     static QCoro::Task<WriteOutcome> removeTest(RecordId id);
     // {"tests": rows} to the JSON import route.
