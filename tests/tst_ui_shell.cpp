@@ -3,6 +3,7 @@
 #include "frame/AppDrawer.h"
 #include "frame/NavigationShell.h"
 #include "frame/PageHost.h"
+#include "frame/PageTable.h"
 #include "models/SupportContact.h"
 #include "frame/NavigationStack.h"
 #include "frame/Router.h"
@@ -876,6 +877,101 @@ private Q_SLOTS:
             QTRY_COMPARE(shell->findChild<QPushButton *>("whatsAppSupportChip")->text(), QStringLiteral("WhatsApp Support"));
             QVERIFY(!shell->findChild<ElidedLabel *>("sessionClock")->isElided());
         }
+    }
+
+    // The sidebar, the frame's own drawer on narrow windows and the drawer that screens with a
+    // frame of their own attach list exactly the page table's rows, each under its number
+    // with its words, icon and badge: the sidebar in the table's order, a divider between its
+    // blocks; the drawer in the table's order within each group, the groups in theirs. The
+    // test management row is the menu of its views.
+    void listsShowThePageTable_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("sidebar") << "sidebar";
+        QTest::newRow("frame drawer") << "frameDrawer";
+        QTest::newRow("screen drawer") << "appDrawer";
+    }
+    void listsShowThePageTable()
+    {
+        QFETCH(QString, where);
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        QVERIFY(shell);
+        root->setMinimumSize(0, 0);
+        root->resize(where == "frameDrawer" ? 600 : 1366, 768);
+        QTRY_COMPARE(shell->isNarrow(), where == "frameDrawer");
+        QWidget *list = nullptr;
+        if (where == "sidebar") {
+            list = shell->findChild<QWidget *>("sidebar");
+        } else if (where == "frameDrawer") {
+            shell->openDrawer();
+            list = root->findChild<QWidget *>("drawerSidebar");
+        } else {
+            list = AppDrawer::open(shell, Page::bookingWizard)->content();
+        }
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        const bool sidebar = where != "appDrawer";
+        const QString prefix = sidebar ? QStringLiteral("sidebarEntry_") : QStringLiteral("drawerEntry_");
+        const QString menuName = sidebar ? QStringLiteral("testManagementMenu") : QStringLiteral("drawerTestManagement");
+        const QString subPrefix = sidebar ? QStringLiteral("testSubEntry_") : QStringLiteral("drawerSubEntry_");
+
+        // Each entry as "object name | words | icon", top to bottom.
+        QStringList expected;
+        const auto expect = [&](const PageRow &row) {
+            const QString name = row.page == Page::testManagement ? menuName : prefix + QString::number(int(row.page));
+            expected << name + " | " + (sidebar ? row.sidebarLabel : row.drawerLabel).toString() + " | "
+                            + (sidebar ? row.sidebarIcon : row.drawerIcon).toString();
+        };
+        if (sidebar) {
+            for (const PageRow::SidebarPlace place : PageTable::sidebarPlaces)
+                for (const PageRow &row : PageTable::rows())
+                    if (row.sidebar == place)
+                        expect(row);
+        } else {
+            for (const PageRow::DrawerGroup group : PageTable::drawerGroups)
+                for (const PageRow &row : PageTable::rows())
+                    if (row.drawer == group)
+                        expect(row);
+        }
+        QList<QPushButton *> entries;
+        for (QPushButton *button : list->findChildren<QPushButton *>())
+            if ((button->objectName().startsWith(prefix) || button->objectName() == menuName) && button->isVisibleTo(list))
+                entries << button;
+        std::sort(entries.begin(), entries.end(), [list](QWidget *a, QWidget *b) {
+            return a->mapTo(list, QPoint()).y() < b->mapTo(list, QPoint()).y();
+        });
+        QStringList shown;
+        for (QPushButton *entry : entries)
+            shown << entry->objectName() + " | " + entry->accessibleName() + " | " + entry->property("iconName").toString();
+        QCOMPARE(shown, expected);
+
+        // Only the drawer's entries carry a badge, each the one its row names.
+        for (const PageRow &row : PageTable::rows()) {
+            auto *entry = list->findChild<QPushButton *>(prefix + QString::number(int(row.page)));
+            if (!entry)
+                continue;
+            auto *pill = entry->findChild<QLabel *>("drawerPill");
+            QCOMPARE(pill ? pill->text() : QString(), sidebar ? QString() : row.drawerBadge.toString());
+        }
+
+        // The test management menu's views, in the table's order, and no more.
+        const std::span<const TestViewRow> views = PageTable::testViews();
+        for (int subTab = 0; subTab < int(views.size()); ++subTab) {
+            auto *entry = list->findChild<QPushButton *>(subPrefix + QString::number(subTab));
+            QVERIFY(entry);
+            QCOMPARE(entry->accessibleName(), views[subTab].label.toString());
+            QCOMPARE(entry->property("iconName").toString(), views[subTab].icon.toString());
+        }
+        QVERIFY(!list->findChild<QPushButton *>(subPrefix + QString::number(views.size())));
+    }
+
+    // Every row of the page table is made by its factory, none by the stand-in.
+    void everyPageHasAFactory()
+    {
+        registerPages();
+        for (const PageRow &row : PageTable::rows())
+            QVERIFY2(PageHost::hasFactory(row.page), qPrintable(row.title.toString()));
     }
 
     // The portal is offered under its page title, after every page the lists offered

@@ -4,7 +4,7 @@
 #include "widgets/AppStyle.h"
 #include "frame/NavigationEntry.h"
 #include "frame/NavigationShell.h"
-#include "frame/PageHost.h"
+#include "frame/PageTable.h"
 #include "frame/Router.h"
 #include "models/UserModel.h"
 #include "providers/AuthProvider.h"
@@ -54,25 +54,21 @@ AppDrawer::AppDrawer(Page current, QWidget *parent) : QWidget(parent), m_current
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(12, 12, 12, 12);
     m_list->setSpacing(2);
-    m_list->addWidget(buildDrawerItem(QStringLiteral("dashboard"), Page::dashboard, QStringLiteral("Dashboard Overview")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("add_circle"), Page::bookingWizard, QStringLiteral("New Booking (3-Step)")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("groups"), Page::patients, QStringLiteral("All Patients")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("assignment"), Page::bookings, QStringLiteral("All Bookings")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("description"), Page::reports, QStringLiteral("Diagnostic Reports")));
-    addHeading(QStringLiteral("CLINICAL MODULES"));
-    m_list->addWidget(buildTestManagementDrawerSubMenu());
-    m_list->addWidget(buildDrawerItem(QStringLiteral("medical_services"), Page::doctors, QStringLiteral("Doctor Referral Ledger")));
-    addHeading(QStringLiteral("FINANCE & LAB OPERATIONS"));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("receipt_long"), Page::invoices, QStringLiteral("Invoices & Billing")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("inventory_2"), Page::stock, QStringLiteral("Reagent Inventory")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("account_balance_wallet"), Page::financials, QStringLiteral("Income & Expense (P&L)")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("analytics"), Page::analytics, QStringLiteral("Reports & Analytics")));
-    addHeading(QStringLiteral("LAB ADMINISTRATION"));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("manage_accounts"), Page::staff, QStringLiteral("Staff Management")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("chat_bubble"), Page::whatsAppPairing, QStringLiteral("WhatsApp QR Login"), QStringLiteral("QR")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("tune"), Page::labSettings, QStringLiteral("Lab Settings")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("person"), Page::profile, QStringLiteral("My Profile & Settings")));
-    m_list->addWidget(buildDrawerItem(QStringLiteral("monitor_heart"), Page::homePortal, PageHost::pageTitle(Page::homePortal, 0)));
+    // The page table's rows of each group in its order, each group but the first under its
+    // heading.
+    for (const PageRow::DrawerGroup group : PageTable::drawerGroups) {
+        if (const QStringView heading = PageTable::drawerHeading(group); !heading.isEmpty())
+            addHeading(heading.toString());
+        for (const PageRow &row : PageTable::rows()) {
+            if (row.drawer != group)
+                continue;
+            if (row.page == Page::testManagement)
+                m_list->addWidget(buildTestManagementDrawerSubMenu(row));
+            else
+                m_list->addWidget(buildDrawerItem(row.drawerIcon.toString(), row.page, row.drawerLabel.toString(),
+                                                  row.drawerBadge.toString()));
+        }
+    }
     m_list->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
@@ -227,14 +223,14 @@ QPushButton *AppDrawer::buildDrawerItem(const QString &icon, Page page, const QS
     return button;
 }
 
-QWidget *AppDrawer::buildTestManagementDrawerSubMenu()
+QWidget *AppDrawer::buildTestManagementDrawerSubMenu(const PageRow &row)
 {
     auto *block = new QWidget();
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    m_testRow = NavigationEntry::create(QStringLiteral("Test Management"), QStringLiteral("drawerTestManagement"), false, block);
-    NavigationEntry::style(m_testRow, QStringLiteral("biotech"), false, false);
+    m_testRow = NavigationEntry::create(row.drawerLabel.toString(), QStringLiteral("drawerTestManagement"), false, block);
+    NavigationEntry::style(m_testRow, row.drawerIcon.toString(), false, false);
     m_testArrow = NavigationEntry::addArrowSlot(m_testRow);
     connect(m_testRow, &QPushButton::clicked, this, &AppDrawer::toggleTestMenu);
     column->addWidget(m_testRow);
@@ -244,11 +240,9 @@ QWidget *AppDrawer::buildTestManagementDrawerSubMenu()
     auto *subs = new QVBoxLayout(m_subMenu);
     subs->setContentsMargins(0, 2, 0, 4);
     subs->setSpacing(2);
-    subs->addWidget(buildDrawerSubItem(QStringLiteral("account_tree"), 0, QStringLiteral("Test Master")));
-    subs->addWidget(buildDrawerSubItem(QStringLiteral("bookmarks"), 1, QStringLiteral("Test Profile")));
-    subs->addWidget(buildDrawerSubItem(QStringLiteral("science"), 2, QStringLiteral("All Tests")));
-    subs->addWidget(buildDrawerSubItem(QStringLiteral("colorize"), 3, QStringLiteral("Sample Types")));
-    subs->addWidget(buildDrawerSubItem(QStringLiteral("calculate"), 4, QStringLiteral("Test Calculations & Formula")));
+    const std::span<const TestViewRow> views = PageTable::testViews();
+    for (int subTab = 0; subTab < int(views.size()); ++subTab)
+        subs->addWidget(buildDrawerSubItem(views[subTab].icon.toString(), subTab, views[subTab].label.toString()));
     column->addWidget(m_subMenu);
     m_subMenu->setVisible(false);
     m_testArrow->setPixmap(Icons::pixmap(QStringLiteral("keyboard_arrow_down"), AppTheme::muted, 20, devicePixelRatioF()));

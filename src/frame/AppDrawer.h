@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class RemotePhoto;
+struct PageRow;
 struct UserModel;
 
 // The navigation drawer that screens with a frame of their own (the booking wizard)
@@ -48,7 +49,7 @@ private:
     void signOut();
     // A pill badge, when given, is drawn by the rule of QLabel#drawerPill.
     QPushButton *buildDrawerItem(const QString &icon, Page page, const QString &label, const QString &pillBadge = QString());
-    QWidget *buildTestManagementDrawerSubMenu();
+    QWidget *buildTestManagementDrawerSubMenu(const PageRow &row);
     QPushButton *buildDrawerSubItem(const QString &icon, int subTab, const QString &label);
     void buildDrawerAvatar();
     void paintAvatar();

@@ -20,6 +20,7 @@ QPushButton *NavigationEntry::create(const QString &label, const QString &object
 
 void NavigationEntry::style(QPushButton *button, const QString &icon, bool current, bool sub)
 {
+    button->setProperty("iconName", icon);
     // Only on a change: the new font must meet the style sheet's rules (QPushButton's
     // weight), which apply over it when the button is polished again.
     if (button->property("nav").toString() == QLatin1String("entry") && button->property("sub") == QVariant(sub)

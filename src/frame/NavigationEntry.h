@@ -15,6 +15,8 @@ public:
 
     // "&" in the label is shown as written, not taken for a keyboard mnemonic.
     static QPushButton *create(const QString &label, const QString &objectName, bool sub, QWidget *parent = nullptr);
+    // The icon's name stays in the button's "iconName" property, where the page table's
+    // test reads it.
     static void style(QPushButton *button, const QString &icon, bool current, bool sub);
     // Places `widget` at the right end of the row.
     static void addTrailing(QPushButton *button, QWidget *widget);

@@ -1,6 +1,7 @@
 #include "frame/PageHost.h"
 
 #include "config/AppTheme.h"
+#include "frame/PageTable.h"
 #include "widgets/AppStyle.h"
 
 #include <QLabel>
@@ -8,27 +9,10 @@
 
 namespace {
 
-QMap<Page, PageHost::PageEntry> &mutablePageTable()
+QHash<Page, PageHost::PageFactory> &pageFactories()
 {
-    static QMap<Page, PageHost::PageEntry> table{
-        {Page::dashboard, {QStringLiteral("Dashboard"), QStringLiteral("Dashboard"), {}}},
-        {Page::bookingWizard, {QStringLiteral("New Patient Booking Wizard (3-Step)"), QStringLiteral("Booking wizard"), {}}},
-        {Page::patients, {QStringLiteral("All Patients Directory"), QStringLiteral("Patients"), {}}},
-        {Page::bookings, {QStringLiteral("Patient Bookings Directory"), QStringLiteral("Bookings"), {}}},
-        {Page::reports, {QStringLiteral("Report Entry & Approval Workflow"), QStringLiteral("Reports"), {}}},
-        {Page::invoices, {QStringLiteral("Billing & Invoicing"), QStringLiteral("Invoices"), {}}},
-        {Page::testManagement, {QStringLiteral("Test Management"), QStringLiteral("Test management"), {}}},
-        {Page::doctors, {QStringLiteral("Doctor Referrals"), QStringLiteral("Doctor referrals"), {}}},
-        {Page::stock, {QStringLiteral("Stock & Reagents Inventory"), QStringLiteral("Stock"), {}}},
-        {Page::financials, {QStringLiteral("Income & Expense (P&L)"), QStringLiteral("Income & expense"), {}}},
-        {Page::staff, {QStringLiteral("Staff Management"), QStringLiteral("Staff management"), {}}},
-        {Page::profile, {QStringLiteral("My Profile & Settings"), QStringLiteral("My profile"), {}}},
-        {Page::homePortal, {QStringLiteral("Quillon Portal"), QStringLiteral("Home portal"), {}}},
-        {Page::analytics, {QStringLiteral("Data Analytics & Intelligence"), QStringLiteral("Analytics"), {}}},
-        {Page::labSettings, {QStringLiteral("Lab Settings & Configuration"), QStringLiteral("Lab settings"), {}}},
-        {Page::whatsAppPairing, {QStringLiteral("WhatsApp Web QR Login"), QStringLiteral("WhatsApp pairing"), {}}},
-    };
-    return table;
+    static QHash<Page, PageHost::PageFactory> factories;
+    return factories;
 }
 
 PageHost::TestManagementFactory &testManagementFactory()
@@ -54,13 +38,14 @@ QWidget *pageHostStandIn(const QString &area, const QString &objectName, QWidget
 
 } // namespace
 
-const QMap<Page, PageHost::PageEntry> &PageHost::pageTable() { return mutablePageTable(); }
-
 void PageHost::setPageFactory(Page page, PageFactory make)
 {
-    auto &table = mutablePageTable();
-    if (table.contains(page))
-        table[page].make = std::move(make);
+    if (!PageTable::row(page))
+        return;
+    if (make)
+        pageFactories().insert(page, std::move(make));
+    else
+        pageFactories().remove(page);
 }
 
 void PageHost::setPageFactory(Page page, LoosePageFactory make)
@@ -83,18 +68,21 @@ void PageHost::setTestManagementFactory(LooseTestManagementFactory make)
     testManagementFactory() = [make = std::move(make)](int subTab, QWidget *) { return make(subTab); };
 }
 
-Page PageHost::normalized(Page page) { return pageTable().contains(page) ? page : Page::dashboard; }
+bool PageHost::hasFactory(Page page)
+{
+    if (page == Page::testManagement)
+        return bool(testManagementFactory());
+    return bool(pageFactories().value(page));
+}
+
+Page PageHost::normalized(Page page) { return PageTable::row(page) ? page : Page::dashboard; }
 
 QString PageHost::testSubTabTitle(int subTab)
 {
-    switch (subTab) {
-    case 0: return QStringLiteral("Test Master");
-    case 1: return QStringLiteral("Test Profile");
-    case 2: return QStringLiteral("All Diagnostic Tests");
-    case 3: return QStringLiteral("Sample Types");
-    case 4: return QStringLiteral("Test Calculations & Formula");
-    default: return QStringLiteral("Test Management");
-    }
+    const std::span<const TestViewRow> views = PageTable::testViews();
+    if (subTab >= 0 && subTab < int(views.size()))
+        return views[subTab].title.toString();
+    return PageTable::row(Page::testManagement)->title.toString();
 }
 
 QString PageHost::pageTitle(Page page, int subTab)
@@ -102,7 +90,7 @@ QString PageHost::pageTitle(Page page, int subTab)
     const Page shown = normalized(page);
     if (shown == Page::testManagement)
         return testSubTabTitle(subTab);
-    return pageTable().value(shown).title;
+    return PageTable::row(shown)->title.toString();
 }
 
 PageHost::PageHost(QWidget *parent)
@@ -121,10 +109,12 @@ QWidget *PageHost::buildPage(Page page, int subTab)
         w->setProperty("pageKey", key);
         return w;
     }
-    const PageEntry entry = pageTable().value(page);
-    QWidget *w = entry.make ? entry.make(this) : nullptr;
-    if (!w)
-        w = pageHostStandIn(entry.areaName, QStringLiteral("page_%1").arg(int(page)), this);
+    const PageFactory make = pageFactories().value(page);
+    QWidget *w = make ? make(this) : nullptr;
+    if (!w) {
+        const PageRow *row = PageTable::row(page);
+        w = pageHostStandIn(row ? row->areaName.toString() : QString(), QStringLiteral("page_%1").arg(int(page)), this);
+    }
     return w;
 }
 

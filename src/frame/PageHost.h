@@ -8,9 +8,9 @@
 #include <QStackedWidget>
 #include <functional>
 
-// The frame's page area and the table of pages it makes. Each page is built on its first
-// visit and kept alive while hidden; the test management keeps one page per sub-tab. An
-// area that lands replaces its entry in the table; a page without a factory is a stand-in
+// The frame's page area, making the pages of the page table (frame/PageTable.h). Each page
+// is built on its first visit and kept alive while hidden; the test management keeps one page
+// per sub-tab. An area that lands gives its page a factory; a page without one is a stand-in
 // that says the area is not available.
 class PageHost : public QStackedWidget {
     Q_OBJECT
@@ -23,16 +23,13 @@ public:
     using LoosePageFactory = std::function<QWidget *()>;
     using TestManagementFactory = std::function<QWidget *(int subTab, QWidget *parent)>;
     using LooseTestManagementFactory = std::function<QWidget *(int subTab)>;
-    struct PageEntry {
-        QString title;     // the narrow-window app bar's title
-        QString areaName;  // what the stand-in page names while the area is missing
-        PageFactory make;  // none: the stand-in page
-    };
-    static const QMap<Page, PageEntry> &pageTable();
+    // A page with no row in the table takes no factory.
     static void setPageFactory(Page page, PageFactory make);
     static void setPageFactory(Page page, LoosePageFactory make);
     static void setTestManagementFactory(TestManagementFactory make);
     static void setTestManagementFactory(LooseTestManagementFactory make);
+    // Whether the page is made by a factory rather than the stand-in.
+    static bool hasFactory(Page page);
 
     // The page itself, or the dashboard for a number that names no page.
     static Page normalized(Page page);

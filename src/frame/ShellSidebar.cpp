@@ -2,7 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "frame/NavigationEntry.h"
-#include "frame/PageHost.h"
+#include "frame/PageTable.h"
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
@@ -73,7 +73,7 @@ void ShellSidebar::refresh(const Place &place)
         NavigationEntry::style(e.button, e.icon, on, e.sub);
     }
     const bool expanded = place.testMenuExpanded;
-    NavigationEntry::style(m_testHeader, QStringLiteral("biotech"), testManagement, false);
+    NavigationEntry::style(m_testHeader, m_testIcon, testManagement, false);
     m_testArrow->setPixmap(Icons::pixmap(expanded ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
                                          testManagement ? AppTheme::primary : AppTheme::muted, 20, devicePixelRatioF()));
     m_testHeader->setAccessibleDescription(expanded ? tr("Expanded") : tr("Collapsed"));
@@ -106,15 +106,32 @@ void ShellSidebar::addPageEntry(const QString &label, const QString &icon, Page 
 
 void ShellSidebar::buildEntries()
 {
-    addPageEntry(QStringLiteral("Dashboard"), QStringLiteral("dashboard"), Page::dashboard);
-    addPageEntry(QStringLiteral("New Booking (3-Step)"), QStringLiteral("mark_email_unread"), Page::bookingWizard);
-    addPageEntry(QStringLiteral("All Patients"), QStringLiteral("group"), Page::patients);
-    addPageEntry(QStringLiteral("All Bookings"), QStringLiteral("list"), Page::bookings);
-    addPageEntry(QStringLiteral("Reports"), QStringLiteral("assignment_turned_in"), Page::reports);
+    // The page table's rows of each block in its order, a divider between the blocks.
+    bool first = true;
+    for (const PageRow::SidebarPlace place : PageTable::sidebarPlaces) {
+        if (!first)
+            addDivider();
+        first = false;
+        for (const PageRow &row : PageTable::rows()) {
+            if (row.sidebar != place)
+                continue;
+            if (row.page == Page::testManagement)
+                addTestMenu(row);
+            else
+                addPageEntry(row.sidebarLabel.toString(), row.sidebarIcon.toString(), row.page);
+        }
+    }
     addDivider();
-    addPageEntry(QStringLiteral("Invoices & Billing"), QStringLiteral("drafts"), Page::invoices);
 
-    m_testHeader = NavigationEntry::create(QStringLiteral("Test Management"), QStringLiteral("testManagementMenu"), false);
+    auto *logout = NavigationEntry::createSignOut(QStringLiteral("sidebarLogout"), QStringLiteral("error"), AppTheme::error);
+    QObject::connect(logout, &QPushButton::clicked, this, &ShellSidebar::signOutChosen);
+    m_list->addWidget(logout);
+}
+
+void ShellSidebar::addTestMenu(const PageRow &row)
+{
+    m_testIcon = row.sidebarIcon.toString();
+    m_testHeader = NavigationEntry::create(row.sidebarLabel.toString(), QStringLiteral("testManagementMenu"), false);
     m_testArrow = NavigationEntry::addArrowSlot(m_testHeader);
     QObject::connect(m_testHeader, &QPushButton::clicked, this, &ShellSidebar::testMenuToggled);
     m_list->addWidget(m_testHeader);
@@ -124,35 +141,14 @@ void ShellSidebar::buildEntries()
     auto *subColumn = new QVBoxLayout(m_subMenu);
     subColumn->setContentsMargins(0, 2, 0, 4);
     subColumn->setSpacing(2);
-    const QList<QPair<QString, QString>> subs{
-        {QStringLiteral("Test Master"), QStringLiteral("account_tree")},
-        {QStringLiteral("Test Profile"), QStringLiteral("bookmarks")},
-        {QStringLiteral("All Tests"), QStringLiteral("science")},
-        {QStringLiteral("Sample Types"), QStringLiteral("colorize")},
-        {QStringLiteral("Test Calculations & Formula"), QStringLiteral("calculate")},
-    };
-    for (int subTab = 0; subTab < subs.size(); ++subTab) {
-        QPushButton *button = makeEntry(subs[subTab].first, subs[subTab].second, Page::testManagement, subTab, true,
-                                        QStringLiteral("testSubEntry_%1").arg(subTab));
+    const std::span<const TestViewRow> views = PageTable::testViews();
+    for (int subTab = 0; subTab < int(views.size()); ++subTab) {
+        QPushButton *button = makeEntry(views[subTab].label.toString(), views[subTab].icon.toString(), Page::testManagement,
+                                        subTab, true, QStringLiteral("testSubEntry_%1").arg(subTab));
         QObject::connect(button, &QPushButton::clicked, this, [this, subTab] { Q_EMIT subTabChosen(subTab); });
         subColumn->addWidget(button);
     }
     m_list->addWidget(m_subMenu);
-
-    addPageEntry(QStringLiteral("Doctor Referrals"), QStringLiteral("send"), Page::doctors);
-    addPageEntry(QStringLiteral("Stock & Reagents"), QStringLiteral("label_important"), Page::stock);
-    addPageEntry(QStringLiteral("Income & Expense (P&L)"), QStringLiteral("calculate"), Page::financials);
-    addPageEntry(QStringLiteral("Reports & Analytics"), QStringLiteral("analytics"), Page::analytics);
-    addPageEntry(QStringLiteral("Staff Management"), QStringLiteral("manage_accounts"), Page::staff);
-    addPageEntry(QStringLiteral("Lab Settings"), QStringLiteral("tune"), Page::labSettings);
-    addPageEntry(QStringLiteral("My Profile"), QStringLiteral("account_circle"), Page::profile);
-    // The portal goes by its page title: it has no shorter name of its own.
-    addPageEntry(PageHost::pageTitle(Page::homePortal, 0), QStringLiteral("monitor_heart"), Page::homePortal);
-    addDivider();
-
-    auto *logout = NavigationEntry::createSignOut(QStringLiteral("sidebarLogout"), QStringLiteral("error"), AppTheme::error);
-    QObject::connect(logout, &QPushButton::clicked, this, &ShellSidebar::signOutChosen);
-    m_list->addWidget(logout);
 }
 
 void ShellSidebar::loadPhoto()

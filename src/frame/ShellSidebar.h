@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class RemotePhoto;
+struct PageRow;
 
 // The main frame's sidebar: the branded header with the user block, then the entries. One
 // sits at the left of wide windows; another is made for each opening of the drawer. It knows
@@ -51,6 +52,7 @@ private:
     void addDivider();
     void addPageEntry(const QString &label, const QString &icon, Page page);
     void buildEntries();
+    void addTestMenu(const PageRow &row);
     void loadPhoto();
     void paintAvatar();
 
@@ -58,6 +60,7 @@ private:
     QVBoxLayout *m_list = nullptr;
     QList<Entry> m_entries;
     QPushButton *m_testHeader = nullptr;
+    QString m_testIcon;
     QLabel *m_testArrow = nullptr;
     QWidget *m_subMenu = nullptr;
     NavigationHeader m_header;

@@ -1,8 +1,8 @@
 #include "services/WhatsAppBridgeService.h"
 
 #include "BuildConfig.h"
+#include "services/NetworkIo.h"
 #include "services/ProcessLauncher.h"
-#include "services/ApiService.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -13,7 +13,10 @@
 
 QCoro::Task<bool> WhatsAppBridgeService::isRunning()
 {
-    const HttpReply reply = co_await ApiService::send("GET", QUrl(bridgeBase + QStringLiteral("/status")), {}, {}, probeMs);
+    // The bridge is no laboratory server: its probe goes straight to the transport, below the
+    // server's calls (which name this class for the bridge's address).
+    NetworkIo::Request probe{"GET", QUrl(bridgeBase + QStringLiteral("/status")), {}, {}, probeMs};
+    const HttpReply reply = co_await NetworkIo::get().send(std::move(probe));
     co_return reply.answered && reply.status == 200;
 }
 

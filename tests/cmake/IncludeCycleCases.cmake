@@ -1,0 +1,82 @@
+# Runs cmake/CheckIncludeCycles.cmake on small trees of units written for each case: a tree
+# with a loop must fail and name that loop, a tree without one must pass.
+#   cmake -DCHECK=<CheckIncludeCycles.cmake> -DWORK=<scratch folder> -P IncludeCycleCases.cmake
+cmake_minimum_required(VERSION 3.21)
+set(failures "")
+
+# include_cycle_case(<name> <loop named, or "none"> <file>[><include>]...): writes the tree
+# (each "file>include" adds the include to the file, and both files exist) and runs the check.
+# STEPS, when set, are the includes the message must name beside the loop.
+function(include_cycle_case name expected)
+  string(MAKE_C_IDENTIFIER "${name}" folder)
+  set(root "${WORK}/${folder}")
+  file(REMOVE_RECURSE "${root}")
+  foreach(spec IN LISTS ARGN)
+    string(REPLACE ">" ";" parts "${spec}")
+    list(GET parts 0 file)
+    file(APPEND "${root}/src/${file}" "")
+    list(LENGTH parts count)
+    if(count GREATER 1)
+      list(GET parts 1 included)
+      file(APPEND "${root}/src/${file}" "#include \"${included}\"\n")
+      get_filename_component(folderOfFile "${file}" DIRECTORY)
+      if(NOT included MATCHES "/")
+        set(included "${folderOfFile}/${included}")
+      endif()
+      file(APPEND "${root}/src/${included}" "")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${root} -P "${CHECK}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  # The message's lines, without their indent.
+  string(REPLACE ";" "," shown "${out}")
+  string(REPLACE "\n" ";" shown "${shown}")
+  set(lines "")
+  foreach(line IN LISTS shown)
+    string(STRIP "${line}" line)
+    list(APPEND lines "${line}")
+  endforeach()
+  set(wrong "")
+  if(expected STREQUAL "none")
+    if(NOT rc EQUAL 0)
+      set(wrong "expected to pass, failed:\n${out}")
+    endif()
+  elseif(rc EQUAL 0)
+    set(wrong "expected to fail naming ${expected}, passed")
+  else()
+    list(FIND lines "${expected}" at)
+    if(at EQUAL -1)
+      set(wrong "expected the loop ${expected}, got:\n${out}")
+    endif()
+  endif()
+  foreach(step IN LISTS STEPS)
+    if(NOT wrong)
+      list(FIND lines "${step}" at)
+      if(at EQUAL -1)
+        set(wrong "expected the step \"${step}\", got:\n${out}")
+      endif()
+    endif()
+  endforeach()
+  if(wrong)
+    set(failures "${failures}${name}: ${wrong}\n" PARENT_SCOPE)
+  endif()
+  file(REMOVE_RECURSE "${root}")
+endfunction()
+
+set(STEPS "a/A.h includes b/B.h" "b/B.cpp includes c/C.h" "c/C.h includes a/A.h")
+include_cycle_case("three units in a loop" "a/A -> b/B -> c/C -> a/A"
+                   "a/A.h>b/B.h" "a/A.cpp>a/A.h" "b/B.cpp>c/C.h" "c/C.h>a/A.h")
+set(STEPS "")
+include_cycle_case("two units in a loop" "a/A -> b/B -> a/A" "a/A.cpp>b/B.h" "b/B.cpp>a/A.h")
+include_cycle_case("a loop through an include beside its file" "a/A -> a/B -> a/A" "a/A.h>B.h" "a/B.cpp>a/A.h")
+# The unit above the loop is no part of it.
+include_cycle_case("a loop below a unit outside it" "b/B -> c/C -> b/B" "app/Top.h>b/B.h" "b/B.h>c/C.h" "c/C.cpp>b/B.h")
+include_cycle_case("four units in a loop" "a/A -> b/B -> c/C -> d/D -> a/A"
+                   "a/A.cpp>b/B.h" "b/B.h>c/C.h" "c/C.cpp>d/D.h" "d/D.cpp>a/A.h")
+include_cycle_case("two ways down to one unit" "none"
+                   "a/A.h>b/B.h" "a/A.cpp>c/C.h" "b/B.cpp>c/C.h" "c/C.cpp>d/D.h")
+include_cycle_case("a header with its own .cpp" "none" "a/A.cpp>a/A.h" "a/A.h>b/B.h" "b/B.cpp>b/B.h")
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
