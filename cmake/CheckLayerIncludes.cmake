@@ -3,7 +3,8 @@
 # out of its folder (`#include "../screens/…"`) is found from the file's own folder and
 # would pass them, and where the file system makes no links every layer sees the whole tree.
 # So: no include path climbs with "..", and none names a layer above the file's own.
-# Nor does a file name a call class past ApiService, the one door to the server (OneDoor.cmake),
+# Nor does a file name a call class past ApiService, the one door to the server, nor does a
+# file above the providers reach ApiService at all (OneDoor.cmake),
 # nor do two files that the layer compiles in batches define one file-local name
 # (FileLocalNames.cmake); EXCLUDE is a regex of the files compiled apart from the batches.
 #   cmake -DLAYER=<name> -DSOURCE_DIR=<src> -DSTAMP=<file> [-DEXCLUDE=<regex>] -P CheckLayerIncludes.cmake
@@ -41,6 +42,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/OneDoor.cmake)
 quillon_calls_past_the_door(past "${SOURCE_DIR}/.." ${files})
 if(past)
   message(FATAL_ERROR "Calls named past ApiService, the one door to the server:\n${past}")
+endif()
+list(FIND order providers providers_at)
+if(own GREATER providers_at)
+  quillon_server_past_providers(around "${SOURCE_DIR}/.." ${files})
+  if(around)
+    message(FATAL_ERROR "Above the providers the server is reached through a provider (src/providers/), "
+      "never through ApiService or the headers of its calls:\n${around}")
+  endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/FileLocalNames.cmake)
 set(batched ${files})

@@ -156,3 +156,14 @@ void AuthProvider::setUser(const UserModel &user)
     Q_EMIT changed();
     StorageService::saveUser(user);
 }
+
+QCoro::Task<WriteOutcome> AuthProvider::sendPasswordResetOtp(QString email)
+{
+    return ApiService::sendPasswordResetOtp(std::move(email));
+}
+
+QCoro::Task<WriteOutcome> AuthProvider::resetPasswordWithOtp(QString email, QString otp, QString password,
+                                                             QString confirmation)
+{
+    return ApiService::resetPasswordWithOtp(std::move(email), std::move(otp), std::move(password), std::move(confirmation));
+}

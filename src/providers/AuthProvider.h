@@ -1,5 +1,6 @@
 #pragma once
 #include "models/UserModel.h"
+#include "models/WriteOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -36,6 +37,12 @@ public:
     // login time go) and the desk is asked to sign in; the branding, the caches and the
     // offline queue stay.
     QCoro::Task<void> endRefusedSession();
+
+    // A password forgotten: a one-time code mailed to `email`, then the password reset with
+    // it. Neither touches the session (nobody is signed in); the recovery sheet sends them.
+    static QCoro::Task<WriteOutcome> sendPasswordResetOtp(QString email);
+    static QCoro::Task<WriteOutcome> resetPasswordWithOtp(QString email, QString otp, QString password,
+                                                          QString confirmation);
 
     // One watchdog check, as the timer runs it.
     QCoro::Task<void> checkSession();

@@ -135,3 +135,10 @@ void BookingsListProvider::reset()
     ++m_session;
     Q_EMIT changed();
 }
+
+QCoro::Task<WriteOutcome> BookingsListProvider::emailBooking(std::optional<RecordId> bookingId, QString address)
+{
+    if (!bookingId)
+        co_return RecordId::refused();
+    co_return co_await ApiService::sendBookingEmail(*bookingId, address);
+}

@@ -70,6 +70,10 @@ public:
     // Back to a new object (end of a session); answers of loads under way are dropped.
     void reset();
 
+    // The booking's report and invoice mailed, when it has an id to name; refused with
+    // nothing sent otherwise. It touches no list state.
+    static QCoro::Task<WriteOutcome> emailBooking(std::optional<RecordId> bookingId, QString address);
+
 Q_SIGNALS:
     void changed();
 

@@ -325,3 +325,8 @@ QStringList DoctorsProvider::availableSpecializations() const
             result.append(doctor.specialization);
     return result;
 }
+
+QJsonObject DoctorsProvider::payoutBody(const QString &paymentMode, const Money &amount)
+{
+    return ApiService::payoutBody(paymentMode, amount);
+}

@@ -21,6 +21,8 @@ class FinancialsProvider : public QObject {
     Q_OBJECT
 public:
     using Ledger = ApiService::Ledger;
+    // What an entry without a category or a valid amount is refused with; nothing is sent.
+    static inline const QString &kEntryNotValid = ApiService::kEntryNotValid;
 
     explicit FinancialsProvider(QObject *parent = nullptr);
     ~FinancialsProvider() override;

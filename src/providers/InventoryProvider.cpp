@@ -84,3 +84,8 @@ void InventoryProvider::reset()
     m_stock.reset();
     Q_EMIT changed();
 }
+
+QString InventoryProvider::stockExportAddress()
+{
+    return ApiService::rootUrl(QStringLiteral("/pathology/stock/export-pdf")).toString();
+}

@@ -36,6 +36,9 @@ public:
 
     void reset();
 
+    // Where the server renders the stock report as a PDF.
+    static QString stockExportAddress();
+
 Q_SIGNALS:
     void changed();
 

@@ -44,3 +44,8 @@ void InvoicesProvider::reset()
     m_list.reset();
     Q_EMIT changed();
 }
+
+QCoro::Task<ApiAnswer<InvoicesProvider::ReceiptInvoice>> InvoicesProvider::loadReceiptInvoice(RecordId invoiceId)
+{
+    return ApiService::loadReceiptInvoice(invoiceId);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/InvoiceRules.h"
 #include "providers/Loadable.h"
+#include "services/ApiService.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -33,6 +34,11 @@ public:
 
     // Back to the state of a new object (end of a session).
     void reset();
+
+    // One invoice for its receipt, and whether it is the copy stored at the last good
+    // answer; the message to show when neither reads. It touches no list state.
+    using ReceiptInvoice = ApiService::ReceiptInvoice;
+    static QCoro::Task<ApiAnswer<ReceiptInvoice>> loadReceiptInvoice(RecordId invoiceId);
 
 Q_SIGNALS:
     void changed();

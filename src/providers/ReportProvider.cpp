@@ -67,3 +67,26 @@ void ReportProvider::reset()
     m_searchQuery.clear();
     Q_EMIT changed();
 }
+
+QCoro::Task<ApiAnswer<ResultEntryModel>> ReportProvider::loadResultEntry(RecordId reportId, std::optional<QString> gender,
+                                                                         std::optional<qint64> age)
+{
+    return ApiService::loadResultEntry(reportId, std::move(gender), age);
+}
+
+QCoro::Task<WriteOutcome> ReportProvider::storeReportResults(RecordId reportId, ReportResultsDraft results)
+{
+    return ApiService::storeReportResults(reportId, std::move(results));
+}
+
+QCoro::Task<ApiAnswer<ReportPaymentDetails>> ReportProvider::loadReportPaymentDetails(RecordId reportId)
+{
+    return ApiService::loadReportPaymentDetails(reportId);
+}
+
+QCoro::Task<WriteOutcome> ReportProvider::emailReport(std::optional<RecordId> reportId, QString address)
+{
+    if (!reportId)
+        co_return RecordId::refused();
+    co_return co_await ApiService::sendReportEmail(*reportId, address);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "providers/Loadable.h"
 #include "services/api/ApiReportCalls.h"
+#include "models/ReportResultsDraft.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoroTask>
@@ -51,6 +52,15 @@ public:
 
     // Back to a new object's state (end of a session); loads under way are dropped.
     void reset();
+
+    // One report's sheets and outputs (its results, its bill, its mail) reach the server
+    // through these; they touch no list state.
+    static QCoro::Task<ApiAnswer<ResultEntryModel>> loadResultEntry(RecordId reportId, std::optional<QString> gender,
+                                                                     std::optional<qint64> age);
+    static QCoro::Task<WriteOutcome> storeReportResults(RecordId reportId, ReportResultsDraft results);
+    static QCoro::Task<ApiAnswer<ReportPaymentDetails>> loadReportPaymentDetails(RecordId reportId);
+    // The report mailed, when it has an id to name; refused with nothing sent otherwise.
+    static QCoro::Task<WriteOutcome> emailReport(std::optional<RecordId> reportId, QString address);
 
 Q_SIGNALS:
     void changed();

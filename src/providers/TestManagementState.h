@@ -107,7 +107,8 @@ public:
 
     // Lets the master catalogue be merged into the laboratory's and, when the server
     // says it was done, reloads every list before answering.
-    QCoro::Task<ApiService::MasterPullAnswer> pullFromMaster();
+    using MasterPullAnswer = ApiService::MasterPullAnswer;
+    QCoro::Task<MasterPullAnswer> pullFromMaster();
 
     // The selected tests the tests view shows: selected ids that are in the list and pass
     // its search and filters, in the order selected. Ids hidden by a filter or gone from

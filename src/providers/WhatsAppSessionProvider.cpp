@@ -95,3 +95,24 @@ void WhatsAppSessionProvider::reset()
     m_qrLoading = false;
     Q_EMIT changed();
 }
+
+QCoro::Task<ApiResult> WhatsAppSessionProvider::sendBookingWhatsApp(RecordId bookingId, QString phone)
+{
+    return ApiService::sendBookingWhatsApp(bookingId, std::move(phone));
+}
+
+QCoro::Task<ApiResult> WhatsAppSessionProvider::sendReportWhatsApp(RecordId reportId, QString phone, QString format)
+{
+    return ApiService::sendReportWhatsApp(reportId, std::move(phone), std::move(format));
+}
+
+QCoro::Task<ApiResult> WhatsAppSessionProvider::sendInvoiceWhatsApp(RecordId invoiceId, QString phone, QString format)
+{
+    return ApiService::sendInvoiceWhatsApp(invoiceId, std::move(phone), std::move(format));
+}
+
+QCoro::Task<WriteOutcome> WhatsAppSessionProvider::deliverViaLocalBridge(QString message, QString phone,
+                                                                        std::optional<QString> mediaUrl)
+{
+    return ApiService::deliverViaLocalBridge(std::move(message), std::move(phone), std::move(mediaUrl));
+}

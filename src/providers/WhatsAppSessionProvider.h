@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "models/WhatsAppSessionModel.h"
 #include "models/WriteOutcome.h"
 #include "services/api/ApiResult.h"
@@ -34,6 +35,17 @@ public:
 
     // Back to nothing known (end of a session).
     void reset();
+
+    // A booking's confirmation, a report or an invoice to a patient's number (cleaned) by
+    // the server's gateway: the server's result. The messaging flows
+    // (widgets/WhatsAppDispatchHelper) send through these and the bridge below; they touch
+    // no session state.
+    static QCoro::Task<ApiResult> sendBookingWhatsApp(RecordId bookingId, QString phone);
+    static QCoro::Task<ApiResult> sendReportWhatsApp(RecordId reportId, QString phone, QString format);
+    static QCoro::Task<ApiResult> sendInvoiceWhatsApp(RecordId invoiceId, QString phone, QString format);
+    // The same message through the bridge on this computer, as a write: refused when it
+    // sent nothing, not known when it may have.
+    static QCoro::Task<WriteOutcome> deliverViaLocalBridge(QString message, QString phone, std::optional<QString> mediaUrl);
 
 Q_SIGNALS:
     void changed();

@@ -1,8 +1,8 @@
 #include "widgets/DocumentOutput.h"
 
 #include "config/AppTheme.h"
+#include "providers/DocumentsProvider.h"
 #include "services/DocumentHandler.h"
-#include "services/ApiService.h"
 #include "services/api/ApiResult.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FormSheet.h"
@@ -139,8 +139,8 @@ QCoro::Task<std::optional<QString>> save(QPointer<QWidget> context, Document doc
         MessageBar::show(context, wording.saving, MessageBar::Kind::plain, 3000);
     // Named tasks, no co_await inside a conditional: GCC 12 frees its temporaries twice.
     QCoro::Task<std::optional<QString>> saving = document.kind == Document::Kind::invoice
-        ? ApiService::saveInvoicePdfWithPicker(*id, document.fileName, document.format, document.isReportId, document.paper)
-        : ApiService::saveReportPdfWithPicker(*id, document.fileName, document.format, document.paper);
+        ? DocumentsProvider::saveInvoicePdf(*id, document.fileName, document.format, document.isReportId, document.paper)
+        : DocumentsProvider::saveReportPdf(*id, document.fileName, document.format, document.paper);
     std::optional<QString> path = co_await saving;
     if (wording.busySaving && context)
         wording.busySaving(false);
@@ -165,19 +165,19 @@ QCoro::Task<void> print(QPointer<QWidget> context, Document document, Wording wo
     }
     if (canSay(context, wording) && !wording.printing.isEmpty())
         MessageBar::show(context, wording.printing, MessageBar::Kind::plain, 2000);
-    QCoro::Task<ApiService::PrintOutcome> printing = document.kind == Document::Kind::invoice
-        ? ApiService::printInvoicePdf(*id, document.fileName, document.format, document.isReportId, document.paper)
-        : ApiService::printReportPdf(*id, document.fileName, document.format, document.paper);
-    const ApiService::PrintOutcome outcome = co_await printing;
+    QCoro::Task<DocumentsProvider::PrintOutcome> printing = document.kind == Document::Kind::invoice
+        ? DocumentsProvider::printInvoicePdf(*id, document.fileName, document.format, document.isReportId, document.paper)
+        : DocumentsProvider::printReportPdf(*id, document.fileName, document.format, document.paper);
+    const DocumentsProvider::PrintOutcome outcome = co_await printing;
     if (!canSay(context, wording))
         co_return;
-    if (outcome == ApiService::PrintOutcome::Opened) {
+    if (outcome == DocumentsProvider::PrintOutcome::Opened) {
         if (!wording.openedInstead.isEmpty())
             MessageBar::show(context, wording.openedInstead);
         co_return;
     }
     // The user can still keep the document when it could not be printed.
-    if (outcome == ApiService::PrintOutcome::Failed) {
+    if (outcome == DocumentsProvider::PrintOutcome::Failed) {
         if (!document.savedFileName.isEmpty())
             document.fileName = document.savedFileName;
         QCoro::Task<std::optional<QString>> saving = save(context, std::move(document), std::move(wording));

@@ -1,6 +1,6 @@
 #include "widgets/WhatsAppDispatchHelper.h"
 
-#include "services/ApiService.h"
+#include "providers/WhatsAppSessionProvider.h"
 #include "services/DocumentHandler.h"
 #include "services/WhatsAppMessageRules.h"
 #include "widgets/IndiaPhonePrompt.h"
@@ -57,7 +57,7 @@ QCoro::Task<> deliver(QPointer<QWidget> context, WhatsAppMessageRules::Plan plan
 {
     WriteOutcome bridge = WriteOutcome::refusedWith(QString());
     if (!plan.deliveredByServer) {
-        auto sending = ApiService::deliverViaLocalBridge(plan.message, phone, plan.mediaUrl);
+        auto sending = WhatsAppSessionProvider::deliverViaLocalBridge(plan.message, phone, plan.mediaUrl);
         bridge = co_await std::move(sending);
     }
     if (stopIfGone && !context)
@@ -167,7 +167,7 @@ QCoro::Task<> WhatsAppDispatchHelper::handleBookingWhatsApp(QWidget *context, qi
     // A record without an id is never named: the server is not asked, as when it fails.
     ApiResult answer = ApiResult::failure(RecordId::kRefusal);
     if (const std::optional<RecordId> id = RecordId::of(bookingId))
-        answer = co_await ApiService::sendBookingWhatsApp(*id, clean);
+        answer = co_await WhatsAppSessionProvider::sendBookingWhatsApp(*id, clean);
     if (!screen)
         co_return;
     const FlowBars bars{
@@ -186,7 +186,7 @@ QCoro::Task<> WhatsAppDispatchHelper::handleReportWhatsApp(QWidget *context, qin
     return sendDocument(
         context, phone, format,
         {QStringLiteral("Sending WhatsApp report (%1) to %2..."), &WhatsAppMessageRules::reportFormatLabel,
-         [reportId](QString clean, QString key) { return sendNamed(reportId, &ApiService::sendReportWhatsApp, clean, key); },
+         [reportId](QString clean, QString key) { return sendNamed(reportId, &WhatsAppSessionProvider::sendReportWhatsApp, clean, key); },
          [reportId](const QString &key) { return WhatsAppMessageRules::reportPdfUrl(reportId, key); },
          [reportId, patientName, bookingNumber](const QString &label, const QString &pdf, const QString &key) {
              return WhatsAppMessageRules::reportTemplate(patientName, bookingNumber.value_or(QString()), label, pdf,
@@ -204,7 +204,7 @@ QCoro::Task<> WhatsAppDispatchHelper::handleInvoiceWhatsApp(QWidget *context, qi
     return sendDocument(
         context, phone, format,
         {QStringLiteral("Preparing invoice (%1) for %2..."), &WhatsAppMessageRules::invoiceFormatLabel,
-         [invoiceId](QString clean, QString key) { return sendNamed(invoiceId, &ApiService::sendInvoiceWhatsApp, clean, key); },
+         [invoiceId](QString clean, QString key) { return sendNamed(invoiceId, &WhatsAppSessionProvider::sendInvoiceWhatsApp, clean, key); },
          [invoiceId](const QString &key) { return WhatsAppMessageRules::invoicePdfUrl(invoiceId, key); },
          [invoiceNumber, patientName](const QString &label, const QString &pdf, const QString &) {
              return WhatsAppMessageRules::invoiceTemplate(patientName, invoiceNumber, label, pdf);

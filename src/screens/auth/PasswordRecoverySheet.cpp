@@ -1,7 +1,7 @@
 #include "screens/auth/PasswordRecoverySheet.h"
 
 #include "config/AppTheme.h"
-#include "services/ApiService.h"
+#include "providers/AuthProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -301,7 +301,7 @@ QCoro::Task<void> PasswordRecoverySheet::sendCode()
         return OutcomeWords{doneText(sent, QStringLiteral("OTP dispatched to your email.")),
                             QStringLiteral("Failed to send OTP. Please check the email address."), kCodeMaybeSent};
     };
-    auto sending = ApiService::sendPasswordResetOtp(email);
+    auto sending = AuthProvider::sendPasswordResetOtp(email);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(sending), words);
     if (!outcome)
         co_return; // the sheet was closed meanwhile
@@ -346,7 +346,7 @@ QCoro::Task<void> PasswordRecoverySheet::verifyAndReset()
         return OutcomeWords{doneText(reset, QStringLiteral("Password reset successfully! Please sign in.")),
                             QStringLiteral("Failed to reset password. Check your OTP."), maybeReset};
     };
-    auto resetting = ApiService::resetPasswordWithOtp(email, code, password, confirmation);
+    auto resetting = AuthProvider::resetPasswordWithOtp(email, code, password, confirmation);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(resetting), words);
     if (!outcome)
         co_return;
@@ -378,7 +378,7 @@ QCoro::Task<void> PasswordRecoverySheet::resend()
         return OutcomeWords{doneText(sent, QStringLiteral("A fresh OTP code has been sent.")),
                             QStringLiteral("Failed to resend OTP code. Please try again."), kCodeMaybeSent};
     };
-    auto sending = ApiService::sendPasswordResetOtp(email);
+    auto sending = AuthProvider::sendPasswordResetOtp(email);
     const std::optional<WriteOutcome> outcome = co_await submit(std::move(sending), words);
     if (!outcome)
         co_return;

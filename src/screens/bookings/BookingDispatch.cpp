@@ -2,7 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/GivenText.h"
-#include "services/ApiService.h"
+#include "providers/BookingsListProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/DocumentOutput.h"
@@ -170,14 +170,6 @@ QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, WhatsAppOption option,
     }
 }
 
-// The booking's mail, when it has an id to name; refused with nothing sent otherwise.
-QCoro::Task<WriteOutcome> bookingDispatchEmailSend(std::optional<RecordId> bookingId, QString address)
-{
-    if (!bookingId)
-        co_return RecordId::refused();
-    co_return co_await ApiService::sendBookingEmail(*bookingId, address);
-}
-
 ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
 {
     DocumentOutput::EmailWording wording;
@@ -190,7 +182,7 @@ ModalOverlay *openEmailDialog(QWidget *context, const BookingModel &booking)
     wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail configuration.");
     const std::optional<RecordId> bookingId = RecordId::of(booking.id);
     return DocumentOutput::sendByEmail(context, wording, booking.patient ? booking.patient->email : QString(),
-                                       [bookingId](QString address) { return bookingDispatchEmailSend(bookingId, address); });
+                                       [bookingId](QString address) { return BookingsListProvider::emailBooking(bookingId, address); });
 }
 
 } // namespace BookingDispatch

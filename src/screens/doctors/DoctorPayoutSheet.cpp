@@ -4,7 +4,6 @@
 #include "models/DoctorRules.h"
 #include "models/GivenText.h"
 #include "providers/DoctorsProvider.h"
-#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -153,7 +152,7 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     const Money amount = check.amount;
     const QString method = m_method->currentData().toString();
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id), subject(), ApiService::payoutBody(method, amount), amount, method,
+        UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id), subject(), DoctorsProvider::payoutBody(method, amount), amount, method,
         QString(), {m_doctor.paidCommission, m_doctor.unpaidCommission});
     QPointer<DoctorPayoutSheet> self(this);
     auto clearing = m_guard->clear(payment);

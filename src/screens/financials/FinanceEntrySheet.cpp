@@ -149,7 +149,7 @@ QCoro::Task<void> FinanceEntrySheet::saveTask()
         co_return;
     const FinanceEntryDraft entry = draft();
     if (!entry.isValid()) {
-        setError(ApiService::kEntryNotValid);
+        setError(FinancialsProvider::kEntryNotValid);
         co_return;
     }
     setError(std::nullopt);

@@ -3,7 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/GivenText.h"
 #include "models/StockRules.h"
-#include "services/ApiService.h"
+#include "providers/InventoryProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/StandardDialog.h"
@@ -18,7 +18,7 @@ namespace StockReportDialog {
 
 QString exportAddress()
 {
-    return ApiService::rootUrl(QStringLiteral("/pathology/stock/export-pdf")).toString();
+    return InventoryProvider::stockExportAddress();
 }
 
 ModalOverlay *open(QWidget *context, const QList<StockItemModel> &items, qint64 lowStockCount)

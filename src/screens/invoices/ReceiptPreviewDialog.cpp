@@ -5,9 +5,9 @@
 #include "models/GivenText.h"
 #include "models/InvoiceRules.h"
 #include "models/KeyText.h"
+#include "providers/InvoicesProvider.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "screens/invoices/InvoiceOutputs.h"
-#include "services/ApiService.h"
 #include "widgets/CloseBox.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ElidedLabel.h"
@@ -696,7 +696,7 @@ QCoro::Task<void> ReceiptPreviewDialog::_fetchFreshDetail()
     if (!id)
         co_return;
     QPointer<ReceiptPreviewDialog> self(this);
-    ApiAnswer<ApiService::ReceiptInvoice> answer = co_await ApiService::loadReceiptInvoice(*id);
+    ApiAnswer<InvoicesProvider::ReceiptInvoice> answer = co_await InvoicesProvider::loadReceiptInvoice(*id);
     if (!self || !answer.ok())
         co_return;
     self->m_inv = answer.value().invoice;

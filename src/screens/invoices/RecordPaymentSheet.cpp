@@ -2,11 +2,12 @@
 
 #include "config/AppTheme.h"
 #include "models/GivenText.h"
+#include "models/InvoicePaymentDraft.h"
 #include "models/InvoiceRules.h"
 #include "models/Overpayment.h"
+#include "providers/PaymentsProvider.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "services/UnconfirmedPayments.h"
-#include "services/ApiService.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/CustomButton.h"
@@ -65,16 +66,6 @@ protected:
 private:
     QString m_icon;
 };
-
-// The payment, and the list loaded again unless it was refused (the server may hold a new
-// payment), whether or not the sheet is still open.
-QCoro::Task<WriteOutcome> payAndReload(UnconfirmedPayments::Payment payment, std::function<void()> reload)
-{
-    const WriteOutcome outcome = co_await ApiService::sendPayment(payment);
-    if (!outcome.refused() && reload)
-        reload();
-    co_return outcome;
-}
 
 QString modeIcon(const QString &mode)
 {
@@ -269,7 +260,8 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     auto clearing = m_guard->clear(payment);
     if (!co_await std::move(clearing) || !self)
         co_return;
-    auto paying = payAndReload(payment, m_onSuccess);
+    // The list loads again unless the payment was refused, whether or not the sheet is open.
+    auto paying = PaymentsProvider::sendAndReload(payment, m_onSuccess);
     auto guarded = m_guard->pay(payment, std::move(paying), doneText(payment.amount), QStringLiteral("Failed to record payment"));
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
     if (!outcome || !self)

@@ -1,6 +1,5 @@
 #pragma once
 #include "models/InvoiceModel.h"
-#include "services/api/ApiInvoiceCalls.h"
 #include "widgets/FormSheet.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "models/GivenText.h"
 #include "models/ReportSheet.h"
-#include "services/ApiService.h"
+#include "providers/ReportProvider.h"
 #include "widgets/StandardPrintModal.h"
 
 #include <QCoreApplication>
@@ -11,14 +11,6 @@
 namespace ReportDetailOutputs {
 
 namespace {
-
-// The report mailed, when it has an id to name; refused with nothing sent otherwise.
-QCoro::Task<WriteOutcome> detailEmailSend(std::optional<RecordId> reportId, QString address)
-{
-    if (!reportId)
-        co_return RecordId::refused();
-    co_return co_await ApiService::sendReportEmail(*reportId, address);
-}
 
 QString detailTr(const char *text)
 {
@@ -157,7 +149,7 @@ void sendEmail(QWidget *context, const Subject &subject)
     words.failed = detailTr("Could not deliver email. Please verify laboratory SMTP settings and patient email address.");
     const std::optional<RecordId> reportId = RecordId::of(subject.listed.id);
     DocumentOutput::sendByEmail(context, words, subject.patientEmail.value_or(QString()),
-                                [reportId](QString address) { return detailEmailSend(reportId, address); });
+                                [reportId](QString address) { return ReportProvider::emailReport(reportId, address); });
 }
 
 QCoro::Task<void> sendWhatsApp(QPointer<QWidget> context, Subject subject, QString format)

@@ -2,7 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "models/ReportListRules.h"
-#include "services/ApiService.h"
+#include "providers/ReportProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/DocumentOutput.h"
@@ -19,14 +19,6 @@ using namespace ReportListRules;
 namespace ReportOutputActions {
 
 namespace {
-
-// The report mailed, when it has an id to name; refused with nothing sent otherwise.
-QCoro::Task<WriteOutcome> reportOutputEmailSend(std::optional<RecordId> reportId, QString address)
-{
-    if (!reportId)
-        co_return RecordId::refused();
-    co_return co_await ApiService::sendReportEmail(*reportId, address);
-}
 
 const QString withHF = QStringLiteral("with_header_footer");
 const QString withoutHF = QStringLiteral("without_header_footer");
@@ -159,7 +151,7 @@ void handleEmail(QWidget *list, const ReportModel &report)
     wording.failed = QStringLiteral("Failed to deliver email. Please verify SMTP mail settings in server configuration.");
     const std::optional<RecordId> reportId = RecordId::of(report.id);
     DocumentOutput::sendByEmail(list, wording, QString(),
-                                [reportId](QString address) { return reportOutputEmailSend(reportId, address); });
+                                [reportId](QString address) { return ReportProvider::emailReport(reportId, address); });
 }
 
 QCoro::Task<void> handleWhatsApp(QWidget *list, ReportModel report)

@@ -7,7 +7,8 @@
 #include "models/KeyText.h"
 #include "models/Overpayment.h"
 #include "models/ReportSheet.h"
-#include "services/ApiService.h"
+#include "providers/PaymentsProvider.h"
+#include "providers/ReportProvider.h"
 #include "services/UnconfirmedPayments.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
@@ -48,16 +49,6 @@ void clearLayout(QLayout *layout)
             clearLayout(inner);
         delete item;
     }
-}
-
-// The save, and the report loaded again unless it was refused, whether or not the sheet is
-// still open.
-QCoro::Task<WriteOutcome> paymentSaveAndReload(UnconfirmedPayments::Payment payment, std::function<void()> onUpdated)
-{
-    const WriteOutcome outcome = co_await ApiService::sendPayment(payment);
-    if (!outcome.refused() && onUpdated)
-        onUpdated();
-    co_return outcome;
 }
 
 } // namespace
@@ -313,7 +304,7 @@ QCoro::Task<void> ReportPaymentEditorSheet::load()
     ApiAnswer<ReportPaymentDetails> answer =
         ApiAnswer<ReportPaymentDetails>::failure(RecordId::reason(QStringLiteral("report"), QStringLiteral("paid")));
     if (const std::optional<RecordId> id = RecordId::of(m_reportId)) {
-        answer = co_await ApiService::loadReportPaymentDetails(*id);
+        answer = co_await ReportProvider::loadReportPaymentDetails(*id);
         if (!self || self->isClosed())
             co_return;
     }
@@ -544,8 +535,9 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     if (!co_await std::move(clearing) || !self)
         co_return;
 
-    // The outcome of a payment is said even when the sheet was closed while it ran.
-    auto saving = paymentSaveAndReload(payment, m_onUpdated);
+    // The outcome of a payment is said even when the sheet was closed while it ran, and the
+    // report loads again unless it was refused.
+    auto saving = PaymentsProvider::sendAndReload(payment, m_onUpdated);
     auto guarded = m_guard->pay(payment, std::move(saving), tr("Payment and pricing updated successfully!"),
                                 tr("The payment was not recorded."));
     const std::optional<WriteOutcome> outcome = co_await std::move(guarded);

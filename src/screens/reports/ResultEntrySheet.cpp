@@ -3,7 +3,7 @@
 #include "config/AppTheme.h"
 #include "models/GivenText.h"
 #include "models/ReportListRules.h"
-#include "services/ApiService.h"
+#include "providers/ReportProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/BottomSheet.h"
 #include "widgets/BusySpinner.h"
@@ -29,7 +29,7 @@ QCoro::Task<WriteOutcome> resultsSaveAndReload(qint64 reportId, ReportResultsDra
     const std::optional<RecordId> id = RecordId::of(reportId);
     if (!id)
         co_return RecordId::refused();
-    const WriteOutcome outcome = co_await ApiService::storeReportResults(*id, draft);
+    const WriteOutcome outcome = co_await ReportProvider::storeReportResults(*id, draft);
     if (outcome.done() && onSaved)
         onSaved();
     co_return outcome;
@@ -131,7 +131,7 @@ QCoro::Task<void> ResultEntrySheet::load()
     ApiAnswer<ResultEntryModel> answer =
         ApiAnswer<ResultEntryModel>::failure(RecordId::reason(QStringLiteral("report"), QStringLiteral("opened")));
     if (const std::optional<RecordId> id = RecordId::of(m_report.id)) {
-        answer = co_await ApiService::loadResultEntry(*id, gender, age);
+        answer = co_await ReportProvider::loadResultEntry(*id, gender, age);
         if (!self || self->isClosed())
             co_return;
     }

@@ -366,7 +366,7 @@ QCoro::Task<void> TestManagementScreen::pullFromMaster()
     // The pull and the reload after it keep the spinner up until all lists have answered.
     m_pulling = true;
     auto pulling = m_state->pullFromMaster();
-    const ApiService::MasterPullAnswer answer = co_await std::move(pulling);
+    const TestManagementState::MasterPullAnswer answer = co_await std::move(pulling);
     if (!self)
         co_return;
     m_pulling = false;
