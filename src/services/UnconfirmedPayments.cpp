@@ -315,6 +315,16 @@ QString paymentRouteWords(Route route)
     return QString();
 }
 
+// Forgets the payments under `keys`, which loads showed the server holds; whether any was.
+bool forgetPayments(PaymentStore &s, const QSet<QString> &keys)
+{
+    if (keys.isEmpty())
+        return false;
+    s.remembered.removeIf([&](const Payment &p) { return keys.contains(p.key); });
+    writePayments(s);
+    return true;
+}
+
 } // namespace
 
 bool UnconfirmedPayments::Subject::meets(const Subject &other) const
@@ -474,11 +484,7 @@ bool UnconfirmedPayments::observe(const Subject &subject, Route readOn, const Fi
     for (const Payment &p : held)
         if (!isLedgerRoute(p.route) && paymentLanded(p, readOn, now))
             moved.insert(p.key);
-    if (moved.isEmpty())
-        return false;
-    s.remembered.removeIf([&](const Payment &p) { return moved.contains(p.key); });
-    writePayments(s);
-    return true;
+    return forgetPayments(s, moved);
 }
 
 UnconfirmedPayments::Figures UnconfirmedPayments::figuresOf(const InvoiceModel &invoice)
@@ -534,11 +540,7 @@ bool UnconfirmedPayments::observeLedgers(const FinancialsModel &ledgers)
             if (p.route == route
                 && paymentFigureRose(p.seen.paid, ledgerFigure(route, p.body, p.sentAt.date(), ledgers), p.amount))
                 moved.insert(p.key);
-    if (moved.isEmpty())
-        return false;
-    s.remembered.removeIf([&](const Payment &p) { return moved.contains(p.key); });
-    writePayments(s);
-    return true;
+    return forgetPayments(s, moved);
 }
 
 void UnconfirmedPayments::close()

@@ -299,6 +299,21 @@ bool MessageBar::place()
     return false;
 }
 
+namespace {
+
+// The child widgets of `w` on screen, the bar aside: a hidden widget's children are hidden
+// too, so a walk down these reaches all that is shown.
+QList<QWidget *> barShownChildren(const QWidget *w, const QWidget *bar)
+{
+    QList<QWidget *> shown;
+    for (QObject *child : w->children())
+        if (auto *inner = qobject_cast<QWidget *>(child); inner && inner != bar && !inner->isWindow() && inner->isVisible())
+            shown << inner;
+    return shown;
+}
+
+} // namespace
+
 QList<QRect> MessageBar::controlsOnPage() const
 {
     // What the desk works with on the page: buttons, fields and choices, where they can be
@@ -306,15 +321,10 @@ QList<QRect> MessageBar::controlsOnPage() const
     QList<QRect> controls;
     QWidget *window = parentWidget();
     // Walked by hand over what is shown: a hidden widget's children are hidden too.
-    QList<QWidget *> shown;
-    for (QObject *child : window->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && w != this && !w->isWindow() && w->isVisible())
-            shown << w;
+    QList<QWidget *> shown = barShownChildren(window, this);
     while (!shown.isEmpty()) {
         QWidget *w = shown.takeLast();
-        for (QObject *child : w->children())
-            if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow() && inner->isVisible())
-                shown << inner;
+        shown << barShownChildren(w, this);
         if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w)
             && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QAbstractSlider *>(w) && !qobject_cast<QTabBar *>(w)
             && !w->property(messageClearProperty).toBool())
@@ -337,17 +347,12 @@ QRect MessageBar::pageColumn() const
 {
     QWidget *window = parentWidget();
     // Walked by hand over what is shown, as the controls are.
-    QList<QWidget *> shown;
-    for (QObject *child : window->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && w != this && !w->isWindow() && w->isVisible())
-            shown << w;
+    QList<QWidget *> shown = barShownChildren(window, this);
     while (!shown.isEmpty()) {
         QWidget *w = shown.takeFirst();
         if (w->property(messageColumnProperty).toBool())
             return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
-        for (QObject *child : w->children())
-            if (auto *inner = qobject_cast<QWidget *>(child); inner && !inner->isWindow() && inner->isVisible())
-                shown << inner;
+        shown << barShownChildren(w, this);
     }
     return {};
 }
