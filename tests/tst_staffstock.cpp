@@ -53,6 +53,36 @@ class TestStaffStock : public SignedInCase {
     static T wait(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }
 
 private Q_SLOTS:
+    // A write whose provider is gone before its answer comes (a sign-out ends the
+    // session's objects) hands on its outcome and touches nothing of the provider.
+    void aWriteOutlivesItsProvider_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("staff permissions") << "permissions" << "PUT" << "/api/pathology/staff/7/permissions";
+        QTest::newRow("staff deletion") << "staff delete" << "DELETE" << "/api/pathology/staff/7";
+        QTest::newRow("stock item deletion") << "stock delete" << "DELETE" << "/api/pathology/stock/7";
+    }
+    void aWriteOutlivesItsProvider()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        server().onJson(method, path, 200, QJsonObject{{"success", true}}, 300);
+        server().onJson("POST", path, 200, QJsonObject{{"success", true}}, 300);
+        const RecordId id = *RecordId::of(7);
+        auto *staff = new StaffProvider;
+        auto *stock = new InventoryProvider;
+        QCoro::Task<WriteOutcome> task = write == QLatin1String("permissions") ? staff->updatePermissions(id, {*RecordId::of(4)})
+                                       : write == QLatin1String("staff delete") ? staff->deleteStaff(id)
+                                                                                : stock->deleteItem(id);
+        delete staff;
+        delete stock;
+        const WriteOutcome outcome = wait(std::move(task));
+        QVERIFY2(outcome.done(), qPrintable(outcome.message));
+    }
+
     // ---- Staff questions ----------------------------------------------------------
 
     // The questions before a status change or a deletion name the account with its name

@@ -29,6 +29,17 @@ QCoro::Task<void> InventoryProvider::fetchStock()
     Q_EMIT changed();
 }
 
+QCoro::Task<WriteOutcome> InventoryProvider::settleWrite(QCoro::Task<WriteOutcome> write)
+{
+    // The provider may be gone when the answer comes (a sign-out ends its session's
+    // objects): only the outcome is handed on then.
+    QPointer<InventoryProvider> self(this);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (self && !outcome.refused())
+        co_await self->fetchStock();
+    co_return outcome;
+}
+
 QCoro::Task<WriteOutcome> InventoryProvider::settle(WriteOutcome outcome)
 {
     if (!outcome.refused())
@@ -41,8 +52,8 @@ QCoro::Task<WriteOutcome> InventoryProvider::createItem(StockItemDraft draft)
     draft.mode = StockItemDraft::Mode::add;
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
-    WriteOutcome outcome = co_await ApiService::addItem(draft.toBody());
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::addItem(draft.toBody());
+    co_return co_await settleWrite(std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
@@ -52,14 +63,14 @@ QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
         co_return WriteOutcome::refusedWith(problem);
     if (!draft.itemId)
         co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::changeItem(*draft.itemId, draft.toBody());
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::changeItem(*draft.itemId, draft.toBody());
+    co_return co_await settleWrite(std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteItem(RecordId id)
 {
-    WriteOutcome outcome = co_await ApiService::removeItem(id);
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::removeItem(id);
+    co_return co_await settleWrite(std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft draft)
@@ -69,14 +80,14 @@ QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft d
     const bool stockIn = draft.direction == StockMovementDraft::Direction::in;
     if (!draft.itemId)
         co_return RecordId::refused();
-    WriteOutcome outcome = co_await ApiService::addMovement(*draft.itemId, stockIn, draft.toBody());
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::addMovement(*draft.itemId, stockIn, draft.toBody());
+    co_return co_await settleWrite(std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteMovement(RecordId id)
 {
-    WriteOutcome outcome = co_await ApiService::removeMovement(id);
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::removeMovement(id);
+    co_return co_await settleWrite(std::move(writing));
 }
 
 void InventoryProvider::reset()

@@ -56,6 +56,17 @@ QCoro::Task<void> StaffProvider::fetchStaff()
     Q_EMIT changed();
 }
 
+QCoro::Task<WriteOutcome> StaffProvider::settleWrite(QCoro::Task<WriteOutcome> write)
+{
+    // The provider may be gone when the answer comes (a sign-out ends its session's
+    // objects): only the outcome is handed on then.
+    QPointer<StaffProvider> self(this);
+    const WriteOutcome outcome = co_await std::move(write);
+    if (self && !outcome.refused())
+        co_await self->fetchStaff();
+    co_return outcome;
+}
+
 QCoro::Task<WriteOutcome> StaffProvider::settle(WriteOutcome outcome)
 {
     if (!outcome.refused()) {
@@ -70,21 +81,21 @@ QCoro::Task<WriteOutcome> StaffProvider::settle(WriteOutcome outcome)
 QCoro::Task<WriteOutcome> StaffProvider::createStaff(StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::add;
-    WriteOutcome outcome = co_await ApiService::addStaff(draft.toBody());
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::addStaff(draft.toBody());
+    co_return co_await settleWrite(std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::updateStaff(RecordId id, StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::edit;
-    WriteOutcome outcome = co_await ApiService::changeStaff(id, draft.toBody());
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::changeStaff(id, draft.toBody());
+    co_return co_await settleWrite(std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::deleteStaff(RecordId id)
 {
-    WriteOutcome outcome = co_await ApiService::removeStaff(id);
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::removeStaff(id);
+    co_return co_await settleWrite(std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(RecordId id)
@@ -114,8 +125,8 @@ QCoro::Task<WriteOutcome> StaffProvider::resetPassword(RecordId id, QString pass
 
 QCoro::Task<WriteOutcome> StaffProvider::updatePermissions(RecordId id, QList<RecordId> permissionIds)
 {
-    WriteOutcome outcome = co_await ApiService::setStaffPermissions(id, std::move(permissionIds));
-    co_return co_await settle(std::move(outcome));
+    auto writing = ApiService::setStaffPermissions(id, std::move(permissionIds));
+    co_return co_await settleWrite(std::move(writing));
 }
 
 void StaffProvider::reset()
