@@ -38,7 +38,9 @@ void PaymentGuard::withdrawFromBar()
 
 bool PaymentGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form && event->type() == QEvent::Show) {
+    // The type first: while the form is being torn down its events still pass here, and
+    // it is then no longer a form to compare with.
+    if (event->type() == QEvent::Show && watched == m_form.data()) {
         m_form->removeEventFilter(this);
         withdrawFromBar();
     }
