@@ -53,7 +53,7 @@ QVariantMap fields(const BookingModel &b)
             {"netKnown", b.netAmount.known()},
             {"paidKnown", b.paidAmount.known()},
             {"dueKnown", b.dueAmount.known()},
-            {"paymentStatus", b.paymentStatus},
+            {"paymentStatus", PaymentStatusText::shown(b.paymentStatus, b.paymentStatusGiven)},
             {"reportStatus", b.reportStatus},
             {"reportId", opt(b.reportId)},
             {"invoiceId", opt(b.invoiceId)},
