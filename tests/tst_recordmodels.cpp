@@ -112,7 +112,7 @@ QVariantMap fields(const InvoiceModel &i)
             {"paidKnown", i.paidAmount.known()},
             {"dueKnown", i.dueAmount.known()},
             {"subtotalKnown", i.subtotal.known()},
-            {"status", i.status},
+            {"status", i.status == PaymentStatus::unknown ? QStringLiteral("unknown") : PaymentStatusText::write(i.status)},
             {"isPaid", i.isPaid()},
             {"isPartial", i.isPartial()},
             {"createdAt", date(i.createdAt)},
