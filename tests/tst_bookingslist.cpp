@@ -77,7 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, payment);
         QFETCH(QString, report);
         QFETCH(bool, passes);
-        QCOMPARE(BookingsTableModel::statusPasses(chip, payment, report), passes);
+        QCOMPARE(BookingsTableModel::statusPasses(chip, PaymentStatusText::read(payment), report), passes);
 
         // The same through the list's filter over the model, for the chips the page offers.
         if (chip == QLatin1String("other"))
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QFETCH(bool, payment);
         QFETCH(int, text);
         QFETCH(QString, word);
-        const auto pill = payment ? BookingsTableModel::paymentPill(status) : BookingsTableModel::reportPill(status);
+        const auto pill = payment ? BookingsTableModel::paymentPill(PaymentStatusText::read(status), status) : BookingsTableModel::reportPill(status);
         QCOMPARE(int(pill.tone), text);
         QCOMPARE(pill.word, word);
     }
@@ -381,7 +381,7 @@ private Q_SLOTS:
         }
         const BookingModel b = *BookingModel::fromJson(json);
         QCOMPARE(b.dueAmount.known(), amountsKnown);
-        const BookingsListProvider::PaymentChange change{status, QStringLiteral("cash"), typed};
+        const BookingsListProvider::PaymentChange change{PaymentStatusText::read(status), QStringLiteral("cash"), typed};
         const Money amount = BookingsListProvider::amountToSend(change, b);
         if (qIsNaN(sent))
             QVERIFY(!amount.known());
@@ -411,7 +411,7 @@ private Q_SLOTS:
         QFETCH(double, named);
         QJsonObject json = booking(5, current);
         json["paid_amount"] = paid;
-        const auto cleared = BookingsListProvider::paymentsCleared({chosen, "cash", "100"}, *BookingModel::fromJson(json));
+        const auto cleared = BookingsListProvider::paymentsCleared({PaymentStatusText::read(chosen), "cash", "100"}, *BookingModel::fromJson(json));
         QCOMPARE(cleared.has_value(), asks);
         if (asks && qIsNaN(named))
             QVERIFY(!cleared->known());
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QCoro::waitFor(provider().fetchBookings());
         server().clearRequests();
         const BookingModel shown = provider().rows().first();
-        const BookingsListProvider::PaymentChange change{"partial", "upi", " 120.555 "};
+        const BookingsListProvider::PaymentChange change{PaymentStatus::partial, "upi", " 120.555 "};
         const Money amount = BookingsListProvider::amountToSend(change, shown);
         QCOMPARE(amount.rupeesIfKnown(), std::optional<double>(120.56));
 

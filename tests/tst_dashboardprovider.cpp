@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCoro::waitFor(dashboard.fetchDashboardMetrics());
         dashboard.addNewBookingDynamically(33, "", "BK-902", "Male", "Ravi", paid, total);
         const RecentBookingModel &entry = dashboard.recentBookings().first();
-        QCOMPARE(entry.paymentStatus, status);
+        QCOMPARE(entry.paymentStatus, PaymentStatusText::read(status));
         QCOMPARE(entry.amountText, shown);
         QCOMPARE(dashboard.totalRevenue().rupeesIfKnown(), revenue);
     }
@@ -169,7 +169,7 @@ private Q_SLOTS:
         // No revenue was loaded: a booking made here does not make one up.
         QVERIFY(!dashboard.totalRevenue().known());
         const RecentBookingModel &entry = dashboard.recentBookings().first();
-        QCOMPARE(entry.paymentStatus, status);
+        QCOMPARE(entry.paymentStatus, PaymentStatusText::read(status));
         QCOMPARE(entry.reportStatus, "in_process");
         QCOMPARE(entry.timeText, "Just now");
         QCOMPARE(entry.barcode, barcode);

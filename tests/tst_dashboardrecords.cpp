@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(entry->bookingNo, bookingNo);
         QCOMPARE(entry->timeText, time);
         QCOMPARE(entry->samples.isEmpty(), barcodeText.isEmpty());
-        QCOMPARE(entry->paymentStatus, "unpaid");
+        QCOMPARE(entry->paymentStatus, PaymentStatus::unpaid);
         QCOMPARE(entry->reportStatus, "pending");
         // No name or gender was sent: none is made up ("Patient", "Other" once stood in).
         QVERIFY(entry->patientName.isEmpty());
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(entry->age, std::optional<qint64>(41));
         QCOMPARE(entry->amount.rupeesIfKnown(), std::optional<double>(1499.4));
         QCOMPARE(entry->amountText, "\u20B91499");
-        QCOMPARE(entry->paymentStatus, "paid");
+        QCOMPARE(entry->paymentStatus, PaymentStatus::paid);
         QCOMPARE(entry->reportStatus, "released");
         // An age that reads as no number is not known, as an absent one is.
         const auto wordAge = RecentBookingModel::fromJson({{"id", 3}, {"patient", QJsonObject{{"age", "forty"}}}}, fixedNow());

@@ -386,7 +386,7 @@ private Q_SLOTS:
         auto answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(8)));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(!answer.value().stored);
-        QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
+        QCOMPARE(answer.value().invoice.status, PaymentStatus::unpaid);
         QCOMPARE(answer.value().invoice.labName, std::optional<QString>(QStringLiteral("Sunrise Labs")));
 
         // The route fails: the copy of the last good answer, said to be one.
@@ -394,7 +394,7 @@ private Q_SLOTS:
         answer = waitForAnswer(ApiService::loadReceiptInvoice(*RecordId::of(8)));
         QVERIFY2(answer.ok(), qPrintable(answer.error()));
         QVERIFY(answer.value().stored);
-        QCOMPARE(answer.value().invoice.status, QStringLiteral("unpaid"));
+        QCOMPARE(answer.value().invoice.status, PaymentStatus::unpaid);
         QCOMPARE(answer.value().invoice.dueAmount.rupees(), 300.0);
 
         // No copy of another invoice: nothing to show.

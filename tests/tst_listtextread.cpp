@@ -99,6 +99,7 @@ QStringList differences(const BookingModel &a, const BookingModel &b)
     differs(d, "amounts", moneyTexts({a.totalAmount, a.netAmount, a.paidAmount, a.dueAmount}),
             moneyTexts({b.totalAmount, b.netAmount, b.paidAmount, b.dueAmount}));
     differs(d, "paymentStatus", a.paymentStatus, b.paymentStatus);
+    differs(d, "paymentStatusGiven", a.paymentStatusGiven, b.paymentStatusGiven);
     differs(d, "reportStatus", a.reportStatus, b.reportStatus);
     differs(d, "reportId", a.reportId, b.reportId);
     differs(d, "invoiceId", a.invoiceId, b.invoiceId);

@@ -71,7 +71,7 @@ private Q_SLOTS:
         b.samples = {{"Serum", "S1"}, {"EDTA", "S2"}};
         b.amount = Money::ofRupees(1499.4);
         b.amountText = "\u20B91499";
-        b.paymentStatus = "partial";
+        b.paymentStatus = PaymentStatus::partial;
         b.reportStatus = "released";
         b.timeText = "5 mins ago";
         RecentBookingsTableModel model;
@@ -180,7 +180,10 @@ private Q_SLOTS:
         QFETCH(QString, word);
         QFETCH(int, tone);
         RecentBookingModel b = booking("1");
-        (column == RecentBookingsTableModel::Payment ? b.paymentStatus : b.reportStatus) = status;
+        if (column == RecentBookingsTableModel::Payment)
+            b.paymentStatus = PaymentStatusText::read(status);
+        else
+            b.reportStatus = status;
         RecentBookingsTableModel model;
         model.setRows({b});
         const QModelIndex cell = model.index(0, column);

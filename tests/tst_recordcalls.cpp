@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(double, sent);
         server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        const WriteOutcome outcome = QCoro::waitFor(payBooking(*RecordId::of(41), {"partial", Money::ofRupees(amount), "UPI"}));
+        const WriteOutcome outcome = QCoro::waitFor(payBooking(*RecordId::of(41), {PaymentStatus::partial, Money::ofRupees(amount), "UPI"}));
         QCOMPARE(int(outcome.kind), kind);
         QCOMPARE(outcome.message, message);
         const RecordedRequest request = last();

@@ -409,7 +409,7 @@ private Q_SLOTS:
         BookingWizardScreen *wizard = openWizard(stack);
         QVERIFY(wizard);
         BookingModel booking;
-        booking.paymentStatus = "partial";
+        booking.paymentStatus = PaymentStatus::partial;
         BookingPaymentSheet sheet(StateRegistry::instance().bookingsList(), booking);
         auto *box = wizard->findChild<QComboBox *>(objectName);
         if (!box)

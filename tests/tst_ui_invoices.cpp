@@ -717,7 +717,7 @@ private Q_SLOTS:
             BookingPaymentSheet *sheet = nullptr;
             QTRY_VERIFY((sheet = screen->findChild<BookingPaymentSheet *>()));
             caution = sheet->cautionText();
-            QCOMPARE(sheet->status(), QStringLiteral("paid"));
+            QCOMPARE(sheet->status(), PaymentStatus::paid);
             StandardDialog *dialog = dialogAsking("Save Payment");
             QVERIFY(dialog);
             QTest::mouseClick(dialog->findChild<QPushButton *>("dialogPrimary"), Qt::LeftButton);

@@ -287,7 +287,7 @@ private Q_SLOTS:
         QTRY_VERIFY(before[1]->hasFocus());
 
         QList<RecentBookingModel> next = bookings(3);
-        next[1].paymentStatus = "paid";
+        next[1].paymentStatus = PaymentStatus::paid;
         f.model.setRows(next);
         QTRY_COMPARE(before[1]->findChild<QLabel *>("paymentPill")->text(), QStringLiteral("PAID"));
         QCOMPARE(f.cards->cards(), before);

@@ -68,7 +68,7 @@ QList<WriteCase> writes()
     changes.name = QStringLiteral("Asha R");
     return {
         {"booking payment", "POST", "/api/pathology/bookings/41/payment",
-         [] { return payBooking(*RecordId::of(41), BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
+         [] { return payBooking(*RecordId::of(41), BookingPaymentDraft{PaymentStatus::paid, Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", "POST", "/api/pathology/invoices/7/payment", [] { return invoicePayment(); }},
         {"report payment", "POST", "/api/pathology/reports/8/payment",
          [] { return payReport(*RecordId::of(8), ReportPaymentChanges{}); }},
@@ -141,7 +141,7 @@ QList<std::pair<const char *, IdWrite>> idWrites()
         {"test order", [](RecordId id) { return ApiService::storeTestOrder(id, *RecordId::allOf({3, 4})); }},
         {"income update", [](RecordId id) { return ApiService::saveEntry(Ledger::income, id, FinanceEntryDraft{"Rent", "10", ""}); }},
         {"expense deletion", [](RecordId id) { return ApiService::deleteEntry(Ledger::expense, id); }},
-        {"booking payment", [](RecordId id) { return payBooking(id, BookingPaymentDraft{"paid", Money::ofRupees(500.0), "Cash"}); }},
+        {"booking payment", [](RecordId id) { return payBooking(id, BookingPaymentDraft{PaymentStatus::paid, Money::ofRupees(500.0), "Cash"}); }},
         {"invoice payment", &invoicePaymentTo},
         {"report payment", [](RecordId id) { return payReport(id, ReportPaymentChanges{}); }},
         {"report approval", &ApiService::approveReport},
@@ -177,7 +177,7 @@ QCoro::Task<void> reportPaymentWith(QString key)
 
 QCoro::Task<void> bookingPayment(QString key)
 {
-    const BookingPaymentDraft draft{QStringLiteral("paid"), Money::ofRupees(500.0), QStringLiteral("Cash")};
+    const BookingPaymentDraft draft{PaymentStatus::paid, Money::ofRupees(500.0), QStringLiteral("Cash")};
     auto sending = payBooking(*RecordId::of(41), draft, key);
     co_await std::move(sending);
 }
@@ -243,7 +243,7 @@ PaymentRoute routeOf(const QString &name)
         return {Route::invoice, RecordId::of(2), ofInvoice2, body220, "/api/pathology/invoices/2/payment"};
     if (name == QLatin1String("report"))
         return {Route::report, RecordId::of(8), ofReport8, QJsonObject{{"add_payment", 220}, {"payment_mode", "UPI"}}, "/api/pathology/reports/8/payment"};
-    return {Route::booking, RecordId::of(41), ofBooking41, BookingPaymentDraft{"partial", Money::ofRupees(520.0), "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
+    return {Route::booking, RecordId::of(41), ofBooking41, BookingPaymentDraft{PaymentStatus::partial, Money::ofRupees(520.0), "upi"}.toBody(), "/api/pathology/bookings/41/payment"};
 }
 
 QByteArray fileText()
@@ -624,14 +624,14 @@ private Q_SLOTS:
     void aBookingPaymentSendsTheTotalSavedNow()
     {
         server().onJson("POST", "/api/pathology/bookings/41/payment", 200, QJsonObject{{"success", true}});
-        const QJsonObject first = BookingPaymentDraft{"partial", Money::ofRupees(400.0), "cash"}.toBody();
+        const QJsonObject first = BookingPaymentDraft{PaymentStatus::partial, Money::ofRupees(400.0), "cash"}.toBody();
         const Unconfirmed::Payment lost = Unconfirmed::prepare(Route::booking, RecordId::of(41), ofBooking41, first, rs(400), "cash",
                                                                QString(), seen(0.0, 1000.0));
         QVERIFY(Unconfirmed::beginSending(lost));
         Unconfirmed::settle(lost, WriteOutcome::unknownOutcome());
 
         // The list now shows the other desk's ₹100: the dialog's ₹500 moves ₹400 again.
-        const QJsonObject now = BookingPaymentDraft{"partial", Money::ofRupees(500.0), "cash"}.toBody();
+        const QJsonObject now = BookingPaymentDraft{PaymentStatus::partial, Money::ofRupees(500.0), "cash"}.toBody();
         const Unconfirmed::Payment saved = Unconfirmed::prepare(Route::booking, RecordId::of(41), ofBooking41, now, rs(400), "cash",
                                                                 QString(), seen(100.0, 900.0));
         QVERIFY(saved.key != lost.key);
@@ -997,13 +997,13 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("booking payment: paise, mode in lower case")
-            << BookingPaymentDraft{"partial", Money::ofRupees(120.456), "UPI"}.toBody()
+            << BookingPaymentDraft{PaymentStatus::partial, Money::ofRupees(120.456), "UPI"}.toBody()
             << QByteArray(R"({"amount":120.46,"paid_amount":120.46,"payment_mode":"upi","payment_status":"partial"})");
         QTest::newRow("booking payment: none paid sends 0")
-            << BookingPaymentDraft{"unpaid", Money::ofPaise(0), "cash"}.toBody()
+            << BookingPaymentDraft{PaymentStatus::unpaid, Money::ofPaise(0), "cash"}.toBody()
             << QByteArray(R"({"amount":0,"paid_amount":0,"payment_mode":"cash","payment_status":"unpaid"})");
         QTest::newRow("booking payment: an amount not known is not sent as 0")
-            << BookingPaymentDraft{"paid", Money::notKnown(), "cash"}.toBody()
+            << BookingPaymentDraft{PaymentStatus::paid, Money::notKnown(), "cash"}.toBody()
             << QByteArray(R"({"payment_mode":"cash","payment_status":"paid"})");
         QTest::newRow("invoice payment: paise")
             << InvoicePaymentDraft{Money::ofRupees(99.995), "Card"}.toBody() << QByteArray(R"({"amount":100,"payment_mode":"Card"})");

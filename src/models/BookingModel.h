@@ -1,6 +1,7 @@
 #pragma once
 #include "models/BookingSampleModel.h"
 #include "models/Money.h"
+#include "models/PaymentStatus.h"
 #include "models/TestModel.h"
 #include "models/UserModel.h"
 
@@ -38,7 +39,10 @@ struct BookingModel {
     // server gave can show that a payment in doubt landed.
     Money paidGiven;
     Money dueGiven;
-    QString paymentStatus = QStringLiteral("unpaid");
+    // Unpaid when the server gave no status; the text it gave stands beside it, which the
+    // pages show for a status not known here.
+    PaymentStatus paymentStatus = PaymentStatus::unpaid;
+    QString paymentStatusGiven;
     QString reportStatus = QStringLiteral("pending");
     std::optional<qint64> reportId;
     std::optional<qint64> invoiceId;

@@ -134,8 +134,10 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
         : Money::ofRupees(hasInvoice ? knownAmount(invoice, I::PaidAmount) : knownAmount(in, PaidAmount));
     b.paidAmount = paidKind == Kind::Missing ? Money::ofPaise(0) : b.paidGiven;
 
-    if (!isMissing(in.kind(PaymentStatus)))
-        b.paymentStatus = in.textForm(PaymentStatus);
+    if (!isMissing(in.kind(PaymentStatus))) {
+        b.paymentStatusGiven = in.textForm(PaymentStatus);
+        b.paymentStatus = PaymentStatusText::read(b.paymentStatusGiven);
+    }
     if (auto v = RecordRead::Order::text(in, ReportStatus))
         b.reportStatus = *v;
 
@@ -147,7 +149,7 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
     // unknown.
     const Money due = Money::ofRupees(knownAmount(in, DueAmount));
     const Money invoiceDue = hasInvoice ? Money::ofRupees(knownAmount(invoice, I::DueAmount)) : Money();
-    const bool markedPaid = in.kind(PaymentStatus) == Kind::String && in.text(PaymentStatus) == QLatin1String("paid");
+    const bool markedPaid = in.kind(PaymentStatus) == Kind::String && b.paymentStatus == ::PaymentStatus::paid;
     b.dueGiven = due.known() ? due : invoiceDue;
     if (due.known())
         b.dueAmount = due;

@@ -1,5 +1,6 @@
 #pragma once
 #include "models/Money.h"
+#include "models/PaymentStatus.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -8,7 +9,7 @@
 // and the mode. An amount not known is left out of the body: nothing the desk did not give
 // goes as a figure (nothing paid is a known 0).
 struct BookingPaymentDraft {
-    QString status;                 // "paid", "partial" or "unpaid"
+    PaymentStatus status = PaymentStatus::unknown;   // paid, partial or unpaid
     Money amount;                   // the total paid so far
     QString mode;                   // as chosen; sent in lower case
 

@@ -16,14 +16,13 @@ QString lowered(const QString &text) { return text.trimmed().toLower(); }
 
 // ---- BookingsTableModel ----------------------------------------------------------------
 
-BookingsTableModel::Pill BookingsTableModel::paymentPill(const QString &paymentStatus)
+BookingsTableModel::Pill BookingsTableModel::paymentPill(PaymentStatus status, const QString &given)
 {
-    const QString status = lowered(paymentStatus);
     // The server's status keys ("IN_PROCESS", "partial") in the words the other pages use.
-    const QString word = KeyText::titleCase(paymentStatus);
-    if (status == QLatin1String("paid"))
+    const QString word = KeyText::titleCase(PaymentStatusText::shown(status, given));
+    if (status == PaymentStatus::paid)
         return {word, Tone::success};
-    if (status == QLatin1String("partial"))
+    if (status == PaymentStatus::partial)
         return {word, Tone::warning};
     return {word, Tone::danger};
 }
@@ -144,7 +143,7 @@ QVariant BookingsTableModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
 
     if (column == Payment || column == Report) {
-        const Pill pill = column == Payment ? paymentPill(b.paymentStatus) : reportPill(b.reportStatus);
+        const Pill pill = column == Payment ? paymentPill(b) : reportPill(b.reportStatus);
         switch (role) {
         case ListRoles::PillText:
         case Qt::DisplayRole:
@@ -216,16 +215,16 @@ Qt::Alignment BookingsTableModel::titleAlignment(int column) const
 
 // ---- Chips and search ------------------------------------------------------------------
 
-bool BookingsTableModel::statusPasses(const QString &filter, const QString &paymentStatus, const QString &reportStatus)
+bool BookingsTableModel::statusPasses(const QString &filter, PaymentStatus payment, const QString &reportStatus)
 {
-    const QString payment = paymentStatus.toLower();
     const QString report = reportStatus.toLower();
+    // The chips are the server's keys, as the page sends them.
     if (filter == QLatin1String("paid"))
-        return payment == QLatin1String("paid");
+        return payment == PaymentStatus::paid;
     if (filter == QLatin1String("partial"))
-        return payment == QLatin1String("partial");
+        return payment == PaymentStatus::partial;
     if (filter == QLatin1String("unpaid"))
-        return payment == QLatin1String("unpaid") || payment == QLatin1String("due");
+        return payment == PaymentStatus::unpaid || payment == PaymentStatus::due;
     if (filter == QLatin1String("approved"))
         return report == QLatin1String("approved");
     if (filter == QLatin1String("pending"))

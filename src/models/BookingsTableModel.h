@@ -23,7 +23,9 @@ public:
         QString word;
         Tone tone = Tone::neutral;
     };
-    static Pill paymentPill(const QString &paymentStatus);
+    // A status not known here shows the text the server gave (`given`).
+    static Pill paymentPill(PaymentStatus status, const QString &given);
+    static Pill paymentPill(const BookingModel &booking) { return paymentPill(booking.paymentStatus, booking.paymentStatusGiven); }
     static Pill reportPill(const QString &reportStatus);
 
     // "05 Mar 2026, 3:07 PM", as the server wrote the time (no change of zone); "---"
@@ -54,7 +56,7 @@ public:
 
     // The chips: "all", "paid", "partial", "unpaid" (also "due"), "approved", "pending"
     // (also "in_process"); any other word lets every row through.
-    static bool statusPasses(const QString &chip, const QString &paymentStatus, const QString &reportStatus);
+    static bool statusPasses(const QString &chip, PaymentStatus paymentStatus, const QString &reportStatus);
     // The keys of the chips a booking passes (not "all").
     static QStringList chipKeys(const BookingModel &booking);
     // The text in the booking number, patient name or doctor name (any letter case), or

@@ -2,7 +2,7 @@
 
 bool InvoiceModel::isPaid() const
 {
-    return dueAmount.known() && (status == QLatin1String("paid") || !dueAmount.isPositive());
+    return dueAmount.known() && (status == PaymentStatus::paid || !dueAmount.isPositive());
 }
 
-bool InvoiceModel::isPartial() const { return status == QLatin1String("partial"); }
+bool InvoiceModel::isPartial() const { return status == PaymentStatus::partial; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/PaymentStatus.h"
 #include "models/InvoicePaymentModel.h"
 #include "models/Money.h"
 #include "models/TestModel.h"
@@ -59,10 +60,11 @@ struct InvoiceModel {
     // in doubt landed.
     Money paidGiven;
     Money dueGiven;
-    // Lower case. Without a "status" from the server: "paid" or "due" from the amounts,
-    // and "unknown" when the amounts are unknown. A status the server gave stands even
-    // when the due is not known, but the views then go by the unknown due.
-    QString status;
+    // The server's "status" read as a payment status (a word not known here is unknown).
+    // Without one: paid or due from the amounts, and unknown when the amounts are unknown.
+    // A status the server gave stands even when the due is not known, but the views then
+    // go by the unknown due.
+    PaymentStatus status = PaymentStatus::unknown;
     // Null when the server sent no readable date.
     QDateTime createdAt;
     QList<TestModel> tests;

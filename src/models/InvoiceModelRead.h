@@ -164,11 +164,11 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
         inv.dueAmount = inv.totalAmount - inv.paidAmount;
 
     if (!isMissing(in.kind(Status)))
-        inv.status = in.textForm(Status).toLower();
+        inv.status = PaymentStatusText::read(in.textForm(Status));
     else if (!inv.dueAmount.known())
-        inv.status = QStringLiteral("unknown");
+        inv.status = PaymentStatus::unknown;
     else
-        inv.status = inv.dueAmount.isPositive() ? QStringLiteral("due") : QStringLiteral("paid");
+        inv.status = inv.dueAmount.isPositive() ? PaymentStatus::due : PaymentStatus::paid;
 
     inv.createdAt = RecordRead::Order::dateTime(in, CreatedAt);
 }

@@ -76,9 +76,9 @@ Status tableStatus(const InvoiceModel &inv)
 {
     if (!inv.dueAmount.known())
         return notKnown();
-    if (inv.status == QLatin1String("paid") || inv.dueAmount.rupees() <= 0.01)
+    if (inv.status == PaymentStatus::paid || inv.dueAmount.rupees() <= 0.01)
         return {QStringLiteral("PAID"), Tone::success};
-    if (inv.status == QLatin1String("partial") || (inv.paidAmount.isPositive() && inv.dueAmount.rupees() > 0.01))
+    if (inv.status == PaymentStatus::partial || (inv.paidAmount.isPositive() && inv.dueAmount.rupees() > 0.01))
         return {QStringLiteral("PARTIAL"), Tone::warning};
     return {QStringLiteral("UNPAID"), Tone::danger};
 }
@@ -98,7 +98,7 @@ Status breakdownStatus(const InvoiceModel &inv)
 {
     if (!inv.dueAmount.known())
         return notKnown();
-    if (inv.status == QLatin1String("paid") || inv.dueAmount.rupees() <= 0.01)
+    if (inv.status == PaymentStatus::paid || inv.dueAmount.rupees() <= 0.01)
         return {QStringLiteral("PAID"), Tone::success};
     if (inv.paidAmount.isPositive() && inv.dueAmount.rupees() > 0.01)
         return {QStringLiteral("PARTIAL"), Tone::warning};
@@ -111,7 +111,7 @@ Status receiptStatus(const InvoiceModel &inv)
         return notKnown();
     if (inv.isPaid())
         return {QStringLiteral("FULL PAID"), Tone::success};
-    if (inv.status == QLatin1String("partial"))
+    if (inv.status == PaymentStatus::partial)
         return {QStringLiteral("PARTIAL"), Tone::warning};
     return {QStringLiteral("UNPAID"), Tone::danger};
 }
@@ -133,10 +133,10 @@ bool matchesStatus(const InvoiceModel &inv, const QString &status)
         return false;
     bool pass = true;
     if (status == QLatin1String("due"))
-        pass = inv.dueAmount.isPositive() || inv.status == QLatin1String("partial") || inv.status == QLatin1String("due");
+        pass = inv.dueAmount.isPositive() || inv.status == PaymentStatus::partial || inv.status == PaymentStatus::due;
     else if (status == QLatin1String("paid"))
-        pass = !inv.dueAmount.isPositive() || inv.status == QLatin1String("paid");
-    return pass || inv.status == status.toLower();
+        pass = !inv.dueAmount.isPositive() || inv.status == PaymentStatus::paid;
+    return pass;
 }
 
 } // namespace InvoiceRules

@@ -92,7 +92,7 @@ std::optional<RecentBookingModel> RecentBookingModel::fromJson(const QJsonObject
                                        : textOr(b.value(QLatin1String("gender")), QString());
         const QJsonValue age = patientAge ? *patientAge : b.value(QLatin1String("age"));
         booking.age = FieldRead::Order::knownWhole(age);
-        booking.paymentStatus = textOr(b.value(QLatin1String("payment_status")), QStringLiteral("unpaid")).toLower();
+        booking.paymentStatus = PaymentStatusText::read(textOr(b.value(QLatin1String("payment_status")), QStringLiteral("unpaid")));
         booking.reportStatus = textOr(b.value(QLatin1String("report_status")), QStringLiteral("pending")).toLower();
         booking.timeText = timeTextOf(b.value(QLatin1String("created_at")), now);
         return booking;
@@ -132,11 +132,11 @@ QString RecentBookingModel::amountTextOf(const Money &amount)
     return amount.wholeText(Money::Grouping::none);
 }
 
-QString RecentBookingModel::paymentStatusFor(const Money &paid, const Money &total)
+PaymentStatus RecentBookingModel::paymentStatusFor(const Money &paid, const Money &total)
 {
     if (!paid.isPositive())
-        return total.isZero() ? QStringLiteral("paid") : QStringLiteral("unpaid");
-    return paid.atLeast(total) ? QStringLiteral("paid") : QStringLiteral("partial");
+        return total.isZero() ? PaymentStatus::paid : PaymentStatus::unpaid;
+    return paid.atLeast(total) ? PaymentStatus::paid : PaymentStatus::partial;
 }
 
 QString RecentBookingModel::timeTextOf(const QJsonValue &createdAt, const QDateTime &now)

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/PaymentStatus.h"
 #include "models/Money.h"
 
 #include <QDateTime>
@@ -40,7 +41,7 @@ struct RecentBookingModel {
     // beyond FieldRead::kAmountLimit): the text is then "---", never "₹0".
     Money amount;
     QString amountText = QStringLiteral("---");
-    QString paymentStatus = QStringLiteral("unpaid");   // lower case
+    PaymentStatus paymentStatus = PaymentStatus::unpaid;
     QString reportStatus = QStringLiteral("pending");   // lower case
     QString timeText = QStringLiteral("---");
 
@@ -60,9 +61,9 @@ struct RecentBookingModel {
     // "₹" and the amount rounded to a whole number (halves away from zero), without
     // grouping; "---" when not known.
     static QString amountTextOf(const Money &amount);
-    // "paid" when nothing is owed (a total of 0) or the paid amount covers the total, both
-    // known; "partial" when something is known paid; else "unpaid".
-    static QString paymentStatusFor(const Money &paid, const Money &total);
+    // Paid when nothing is owed (a total of 0) or the paid amount covers the total, both
+    // known; partial when something is known paid; else unpaid.
+    static PaymentStatus paymentStatusFor(const Money &paid, const Money &total);
 
     bool operator==(const RecentBookingModel &) const = default;
 };

@@ -38,11 +38,11 @@ QString barcodesText(const RecentBookingModel &b)
 
 RecentBookingsTableModel::RecentBookingsTableModel(QObject *parent) : KeyedTableModel<RecentBookingModel>(parent) {}
 
-RecentBookingsTableModel::Pill RecentBookingsTableModel::paymentPill(const QString &status)
+RecentBookingsTableModel::Pill RecentBookingsTableModel::paymentPill(PaymentStatus status)
 {
-    if (status == QLatin1String("paid"))
+    if (status == PaymentStatus::paid)
         return {QStringLiteral("Paid"), Tone::success};
-    if (status == QLatin1String("partial"))
+    if (status == PaymentStatus::partial)
         return {QStringLiteral("Partial"), Tone::warning};
     return {QStringLiteral("Unpaid"), Tone::danger};
 }
@@ -145,7 +145,7 @@ QVariant RecentBookingsTableModel::data(const QModelIndex &index, int role) cons
         case ListRoles::PillText:
             return pill.word;
         case ListRoles::Sort:
-            return column == Payment ? b.paymentStatus : b.reportStatus;
+            return column == Payment ? PaymentStatusText::write(b.paymentStatus) : b.reportStatus;
         case ListRoles::PillTone:
             return QVariant::fromValue(pill.tone);
         default:

@@ -20,7 +20,7 @@ public:
         QString word;   // as the table writes it; the cards use it in capitals
         Tone tone = Tone::neutral;
     };
-    static Pill paymentPill(const QString &paymentStatus);
+    static Pill paymentPill(PaymentStatus paymentStatus);
     static Pill reportPill(const QString &reportStatus);
 
     explicit RecentBookingsTableModel(QObject *parent = nullptr);

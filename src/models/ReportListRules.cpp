@@ -98,16 +98,16 @@ Pill statusPill(const ReportModel &report)
 Pill paymentPill(const ReportModel &report)
 {
     const std::optional<BookingModel> &b = report.booking;
-    const QString status = b ? lower(b->paymentStatus) : QString();
+    const PaymentStatus status = b ? b->paymentStatus : PaymentStatus::unknown;
     // Without a readable due the bill is not known, whatever the booking is marked: a
     // status never settles amounts that cannot be read. A total that cannot be read shows
     // as a dash.
     if (!b || !b->dueAmount.known())
         return {QStringLiteral("Payment not known"), {}, Tone::neutral};
     const QString total = rupees(b->totalAmount);
-    if (status == QLatin1String("paid") || (b->totalAmount.isPositive() && nothingOwed(b->dueAmount)))
+    if (status == PaymentStatus::paid || (b->totalAmount.isPositive() && nothingOwed(b->dueAmount)))
         return {QStringLiteral("Paid (\u20B9") + total + QLatin1Char(')'), {}, Tone::success};
-    if (status == QLatin1String("partial") || (b->paidAmount.isPositive() && !nothingOwed(b->dueAmount)))
+    if (status == PaymentStatus::partial || (b->paidAmount.isPositive() && !nothingOwed(b->dueAmount)))
         return {QStringLiteral("Due \u20B9") + rupees(b->dueAmount), {}, Tone::warning};
     return {QStringLiteral("Unpaid \u20B9") + total, {}, Tone::danger};
 }
@@ -125,14 +125,14 @@ Pill cardStatusPill(const ReportModel &report)
 Pill cardPaymentPill(const ReportModel &report)
 {
     const std::optional<BookingModel> &b = report.booking;
-    const QString status = b ? lower(b->paymentStatus) : QString();
+    const PaymentStatus status = b ? b->paymentStatus : PaymentStatus::unknown;
     // A due that could not be read is no due of 0: the card never calls it paid, whatever
     // the booking is marked.
     if (!b || !b->dueAmount.known())
         return {QStringLiteral("NOT KNOWN"), {}, Tone::neutral};
-    if (status == QLatin1String("paid") || nothingOwed(b->dueAmount))
+    if (status == PaymentStatus::paid || nothingOwed(b->dueAmount))
         return {QStringLiteral("PAID"), {}, Tone::success};
-    if (status == QLatin1String("partial") || (b->paidAmount.isPositive() && !nothingOwed(b->dueAmount)))
+    if (status == PaymentStatus::partial || (b->paidAmount.isPositive() && !nothingOwed(b->dueAmount)))
         return {QStringLiteral("DUE \u20B9") + rupees(b->dueAmount), {}, Tone::warning};
     return {QStringLiteral("UNPAID"), {}, Tone::danger};
 }

@@ -3,6 +3,7 @@
 #include "models/DateText.h"
 #include "models/FieldRead.h"
 #include "models/GivenText.h"
+#include "models/PaymentStatus.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -374,10 +375,10 @@ Billing billing(const std::optional<QJsonObject> &report)
     // A due of a paisa or less is settled.
     const bool settled = !Money::ofPaise(1).below(b.due);
     if (auto given = textOf(valueOf(invoice, "status"))) {
-        const QString status = given->toLower();
-        if (status == QLatin1String("paid") || settled)
+        const PaymentStatus status = PaymentStatusText::read(*given);
+        if (status == PaymentStatus::paid || settled)
             b.pill = Billing::Pill::fullPaid;
-        else if (status == QLatin1String("partial") || b.paid.isPositive())
+        else if (status == PaymentStatus::partial || b.paid.isPositive())
             b.pill = Billing::Pill::partial;
         else
             b.pill = Billing::Pill::unpaid;

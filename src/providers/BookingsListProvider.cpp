@@ -34,10 +34,10 @@ QCoro::Task<void> BookingsListProvider::fetchBookings(QString search)
 
 Money BookingsListProvider::amountToSend(const PaymentChange &change, const BookingModel &booking)
 {
-    if (change.status == QLatin1String("paid"))
+    if (change.status == PaymentStatus::paid)
         return booking.netAmount;
     // Past the limit a figure is no payment anyone took; below 0 neither.
-    if (change.status == QLatin1String("partial"))
+    if (change.status == PaymentStatus::partial)
         return Money::parse(change.amountText);
     return Money::ofPaise(0);
 }
@@ -46,10 +46,10 @@ std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange 
 {
     // Without a readable net total "paid" would send an amount nobody knows (0 as paid in
     // full); a partial payment of the amount received can still be recorded.
-    if (change.status == QLatin1String("paid") && !booking.netAmount.known())
+    if (change.status == PaymentStatus::paid && !booking.netAmount.known())
         return QStringLiteral("The net total of this booking could not be read, so the full amount is not known. "
                               "Refresh the list, or record the amount received as a partial payment.");
-    if (change.status != QLatin1String("partial"))
+    if (change.status != PaymentStatus::partial)
         return std::nullopt;
     const Money amount = amountToSend(change, booking);
     if (!amount.known())
@@ -64,14 +64,14 @@ std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange 
 
 std::optional<Money> BookingsListProvider::paymentsCleared(const PaymentChange &change, const BookingModel &booking)
 {
-    if (change.status != QLatin1String("unpaid"))
+    if (change.status != PaymentStatus::unpaid)
         return std::nullopt;
     if (booking.paidAmount.isPositive())
         return booking.paidAmount;
     // Marked paid or part paid, or paid an amount that cannot be read: payments may be
     // recorded all the same.
-    const QString status = booking.paymentStatus.trimmed().toLower();
-    if (!booking.paidAmount.known() || status == QLatin1String("paid") || status == QLatin1String("partial"))
+    const PaymentStatus status = booking.paymentStatus;
+    if (!booking.paidAmount.known() || status == PaymentStatus::paid || status == PaymentStatus::partial)
         return Money::notKnown();
     return std::nullopt;
 }

@@ -29,7 +29,7 @@ public:
 
     // What a payment update asks for, checked before anything is sent.
     struct PaymentChange {
-        QString status;       // "paid", "partial" or "unpaid"
+        PaymentStatus status = PaymentStatus::unknown;   // paid, partial or unpaid
         QString mode;         // "cash", "upi", "card" or "online"
         QString amountText;   // what was typed; read only for "partial"
     };

@@ -164,7 +164,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     const QString rowName = BookingsTableModel::rowName(booking);
     setAccessibleName(rowName);
     m_number->setText(GivenText::orDashes(booking.bookingNo));
-    const auto payment = BookingsTableModel::paymentPill(booking.paymentStatus);
+    const auto payment = BookingsTableModel::paymentPill(booking);
     m_payment->setText(payment.word);
     m_payment->setAccessibleName(QStringLiteral("Payment ") + payment.word);
     AppStyle::setStyleProperty(m_payment, "bookingPill", StatusPill::toneName(payment.tone));

@@ -64,7 +64,7 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     m_status->addItem(QStringLiteral("Paid (Fully Cleared)"), QStringLiteral("paid"));
     m_status->addItem(QStringLiteral("Partial Payment"), QStringLiteral("partial"));
     m_status->addItem(QStringLiteral("Unpaid / Pending"), QStringLiteral("unpaid"));
-    m_status->setCurrentIndex(m_status->findData(initialStatus(m_booking.paymentStatus)));
+    m_status->setCurrentIndex(m_status->findData(PaymentStatusText::write(initialStatus(m_booking.paymentStatus))));
     addField(column, QStringLiteral("Payment Status *"), m_status);
     m_status->setAccessibleName(QStringLiteral("Payment Status"));
     addBusyControl(m_status);
@@ -137,22 +137,21 @@ ModalOverlay *BookingPaymentSheet::open(QWidget *context, BookingsListProvider &
     return openInDialog(context, new BookingPaymentSheet(bookings, booking), options);
 }
 
-QString BookingPaymentSheet::initialStatus(const QString &paymentStatus)
+PaymentStatus BookingPaymentSheet::initialStatus(PaymentStatus paymentStatus)
 {
-    const QString status = paymentStatus.trimmed().toLower();
-    if (status == QLatin1String("paid") || status == QLatin1String("partial"))
-        return status;
-    return QStringLiteral("unpaid");
+    if (paymentStatus == PaymentStatus::paid || paymentStatus == PaymentStatus::partial)
+        return paymentStatus;
+    return PaymentStatus::unpaid;
 }
 
-QString BookingPaymentSheet::status() const { return m_status->currentData().toString(); }
+PaymentStatus BookingPaymentSheet::status() const { return PaymentStatusText::read(m_status->currentData().toString()); }
 QString BookingPaymentSheet::mode() const { return m_mode->currentData().toString(); }
 QString BookingPaymentSheet::amountText() const { return m_amount->text(); }
 
 void BookingPaymentSheet::refreshAmount()
 {
     // The typed amount stays while another status is chosen, for when partial comes back.
-    m_amountBlock->setVisible(status() == QLatin1String("partial"));
+    m_amountBlock->setVisible(status() == PaymentStatus::partial);
 }
 
 void BookingPaymentSheet::primaryAction()
@@ -162,7 +161,7 @@ void BookingPaymentSheet::primaryAction()
     const BookingsListProvider::PaymentChange change{status(), mode(), amountText()};
     if (const auto problem = BookingsListProvider::paymentProblem(change, m_booking)) {
         setError(*problem);
-        if (change.status == QLatin1String("partial"))
+        if (change.status == PaymentStatus::partial)
             m_amount->setFocus();
         return;
     }
@@ -207,7 +206,7 @@ QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange 
     if (!co_await std::move(clearing) || !self)
         co_return;
     // The amount is sent rounded to paise; the field shows it as sent.
-    if (status() == QLatin1String("partial") && total.known())
+    if (status() == PaymentStatus::partial && total.known())
         m_amount->setText(total.plainText());
     // The list says the outcome, also when this dialog is closed before the answer comes.
     auto paying = m_bookings.sendPayment(payment);

@@ -30,12 +30,12 @@ public:
     static ModalOverlay *open(QWidget *context, BookingsListProvider &bookings, const BookingModel &booking);
     // The status the dialog starts from: the booking's, with "due" and any unknown word
     // read as "unpaid".
-    static QString initialStatus(const QString &paymentStatus);
+    static PaymentStatus initialStatus(PaymentStatus paymentStatus);
     // The question asked before "unpaid" clears the recorded payments (amount not known:
     // every payment is named).
     static QString clearingText(const Money &cleared, const QString &bookingNo);
 
-    QString status() const;
+    PaymentStatus status() const;
     QString mode() const;
     QString amountText() const;
 

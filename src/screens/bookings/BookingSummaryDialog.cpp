@@ -97,7 +97,7 @@ ModalOverlay *open(QWidget *context, const BookingModel &booking, Actions action
     billingColumn->setContentsMargins(12, 10, 12, 10);
     auto *billingHead = new QHBoxLayout();
     billingHead->addWidget(AppStyle::label(QStringLiteral("BILLING TOTAL"), AppTheme::TextRole::hint, billing, LabelLook(10.5, QFont::ExtraBold).wrapping()), 1);
-    const auto pill = BookingsTableModel::paymentPill(booking.paymentStatus);
+    const auto pill = BookingsTableModel::paymentPill(booking);
     auto *badge = new QLabel(pill.word, billing);
     badge->setObjectName(QStringLiteral("summaryPaymentBadge"));
     badge->setFont(AppTheme::font(10, QFont::ExtraBold));

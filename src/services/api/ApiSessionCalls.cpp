@@ -349,13 +349,13 @@ QCoro::Task<WriteOutcome> ApiSessionCalls::changePassword(PasswordChangeDraft dr
     co_return ApiRequest::writeOutcome(reply);
 }
 
-QString ApiSessionCalls::paymentStatusFor(const Money &total, const Money &paid)
+PaymentStatus ApiSessionCalls::paymentStatusFor(const Money &total, const Money &paid)
 {
     if (paid.atLeast(total))
-        return QStringLiteral("paid");
+        return PaymentStatus::paid;
     if (paid.isPositive())
-        return QStringLiteral("partial");
-    return QStringLiteral("unpaid");
+        return PaymentStatus::partial;
+    return PaymentStatus::unpaid;
 }
 
 QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest booking)
@@ -467,7 +467,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         {QStringLiteral("patient_name"), booking.patientName},
         {QStringLiteral("total_amount"), booking.totalAmount.json()},
         {QStringLiteral("net_amount"), net.json()},
-        {QStringLiteral("payment_status"), paymentStatusFor(net, booking.paidAmount)},
+        {QStringLiteral("payment_status"), PaymentStatusText::write(paymentStatusFor(net, booking.paidAmount))},
         {QStringLiteral("report_status"), QStringLiteral("pending")},
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "models/LabSettingsDraft.h"
 #include "models/Money.h"
+#include "models/PaymentStatus.h"
 #include "models/PlatformBrandingModel.h"
 #include "models/RecordId.h"
 #include "services/api/ApiAnswer.h"
@@ -84,9 +85,9 @@ public:
     // with an offline number and why it waits; a 401 also asks the desk to sign in again.
     // Only a refusal of the booking itself (another 4xx, a 2xx saying it failed) is refused.
     static QCoro::Task<BookingOutcome> createBooking(BookingRequest booking);
-    // "paid", "partial" or "unpaid" from the amounts; "paid" only when both are known and
-    // the paid amount covers the total.
-    static QString paymentStatusFor(const Money &total, const Money &paid);
+    // Paid, partial or unpaid from the amounts; paid only when both are known and the paid
+    // amount covers the total.
+    static PaymentStatus paymentStatusFor(const Money &total, const Money &paid);
 
     static QCoro::Task<ApiResult> fetchSettings();
     // fetchSettings read into the record: its "data" when it succeeded and sent one,
