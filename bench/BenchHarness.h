@@ -5,7 +5,11 @@
 // both sides show the same rows. Each benchmark keeps its own measurements and aims.
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QEvent>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -36,11 +40,19 @@
 
 namespace Bench {
 
+// Whether the round running is a first one, run untimed: its times are dropped and, under
+// callgrind, its counts are not written out.
+inline bool &warmingUp()
+{
+    static bool warming = false;
+    return warming;
+}
+
 // How long `work` takes, in ms. Under callgrind each timed piece of work is also counted on
 // its own: the counts start afresh before it and are written out after it, one file per
-// piece in the order they ran (callgrind_annotate reads each), so that the two sides of a
-// figure can be compared by the instructions they ran where the machine's load makes their
-// times too noisy.
+// piece in the order they ran (callgrind_annotate reads each; a first round's untimed work is
+// left out), so that the two sides of a figure can be compared by the instructions they ran
+// where the machine's load makes their times too noisy.
 template <typename Work>
 double timed(Work &&work)
 {
@@ -50,9 +62,48 @@ double timed(Work &&work)
     timer.start();
     work();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (RUNNING_ON_VALGRIND)
+    if (RUNNING_ON_VALGRIND && !warmingUp())
         CALLGRIND_DUMP_STATS_AT("timed");
     return ms;
+}
+
+// The time in ns the process's threads other than this one have run so far, as the kernel
+// counts it (0 where it does not say).
+inline qint64 otherThreadsNs()
+{
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    qint64 ns = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        if (task == self)
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return ns;
+}
+
+// Waits until the work a set-up left running has ended: the thread pool's jobs done, the
+// events it posted delivered, and the other threads (the fake server writing an answer, the
+// network's) idle for a while, so that no round runs beside them. At most `limitMs`.
+inline void quiet(int limitMs = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    QThreadPool::globalInstance()->waitForDone(limitMs);
+    constexpr int windowMs = 20, calmWindows = 3;
+    constexpr qint64 idleNs = 500000;
+    int calm = 0;
+    qint64 last = otherThreadsNs();
+    while (calm < calmWindows && t.elapsed() < limitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(windowMs);
+        const qint64 now = otherThreadsNs();
+        calm = now - last < idleNs ? calm + 1 : 0;
+        last = now;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // The rounds a figure takes: `wanted`, or BENCH_ROUNDS when set (fewer under callgrind).
@@ -74,14 +125,22 @@ inline double median(std::vector<double> runs)
 }
 
 // The median of `rounds` rounds, each of which answers its own time in ms (so that a round
-// can prepare what it needs outside the time).
+// can prepare what it needs outside the time). Every round starts from one state: the work
+// the set-up left running ended (quiet), and a first round run untimed, which pays alone for
+// what every later one reuses (the memory the heap takes in, glyphs, icons, style rules).
 inline double medianOf(int rounds, const std::function<double()> &round)
 {
     rounds = roundsOr(rounds);
+    quiet();
+    warmingUp() = true;
+    round();
+    warmingUp() = false;
     std::vector<double> times;
     times.reserve(std::size_t(std::max(0, rounds)));
-    for (int r = 0; r < rounds; ++r)
+    for (int r = 0; r < rounds; ++r) {
+        quiet();
         times.push_back(round());
+    }
     return median(std::move(times));
 }
 
@@ -95,16 +154,26 @@ inline double medianTime(int rounds, const std::function<void()> &work)
 // client, its baseline, the client, its baseline…) rather than each timed in a block of its
 // own: a spell of load on the machine then falls on every side alike, so that it moves the
 // figures but not much their ratio. Each round answers its own time in ms, as for medianOf;
-// the medians come back in the order the sides were given.
+// the medians come back in the order the sides were given. As in medianOf, each side first
+// runs a round untimed, and every round starts once the work left running has ended.
 inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::function<double()>> &sides)
 {
     rounds = roundsOr(rounds);
+    quiet();
+    warmingUp() = true;
+    for (const auto &side : sides) {
+        side();
+        quiet();
+    }
+    warmingUp() = false;
     std::vector<std::vector<double>> times(sides.size());
     for (auto &side : times)
         side.reserve(std::size_t(std::max(0, rounds)));
     for (int r = 0; r < rounds; ++r)
-        for (std::size_t s = 0; s < sides.size(); ++s)
+        for (std::size_t s = 0; s < sides.size(); ++s) {
+            quiet();
             times[s].push_back(sides[s]());
+        }
     std::vector<double> medians;
     medians.reserve(sides.size());
     for (auto &side : times)
@@ -135,6 +204,15 @@ public:
         m_first = (std::max(1, page) - 1) * m_size;
         invalidateFilter();
     }
+    // A column that numbers the rows across the pages (1 for the first row of the list).
+    void setNumberedColumn(int column) { m_numbered = column; }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid() && index.column() == m_numbered)
+            return QString::number(m_first + index.row() + 1);
+        return QSortFilterProxyModel::data(index, role);
+    }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &) const override { return row >= m_first && row < m_first + m_size; }
@@ -142,6 +220,7 @@ protected:
 private:
     int m_size;
     int m_first = 0;
+    int m_numbered = -1;
 };
 
 // The search a developer writes over a plain table: rows whose text in any of `columns`
@@ -330,12 +409,14 @@ struct BareRows {
 
 #if defined(QT_WIDGETS_LIB)
 // What a person sees of a table: the part of it in sight (a page's table can stand as tall
-// as all its rows inside a scroll area that shows a few of them), its rows' height and its
-// heading's. A bare table given these shows as many rows of the same height in the same room.
+// as all its rows inside a scroll area that shows a few of them), its rows' height, its
+// heading's and its columns' widths (0 for a column it hides). A bare table given these
+// shows as many rows of the same height, its cells as wide, in the same room.
 struct InSight {
     QSize size;
     int rowHeight = 0;
     int headingHeight = 0;
+    QList<int> columnWidths;
 };
 
 inline InSight inSightOf(const QTableView &table)
@@ -343,7 +424,10 @@ inline InSight inSightOf(const QTableView &table)
     const QAbstractItemModel *model = table.model();
     const int rowHeight = model && model->rowCount() > 0 ? table.rowHeight(0) : table.verticalHeader()->defaultSectionSize();
     const QHeaderView *heading = table.horizontalHeader();
-    return {table.visibleRegion().boundingRect().size(), rowHeight, heading->isVisible() ? heading->height() : 0};
+    QList<int> widths;
+    for (int c = 0, n = model ? model->columnCount() : 0; c < n; ++c)
+        widths << (table.isColumnHidden(c) ? 0 : table.columnWidth(c));
+    return {table.visibleRegion().boundingRect().size(), rowHeight, heading->isVisible() ? heading->height() : 0, widths};
 }
 
 inline void printInSight(const char *what, const InSight &sight)
@@ -367,15 +451,35 @@ inline int rowsInSight(const QTableView &view)
     return (bottom < 0 ? rows - 1 : bottom) - top + 1;
 }
 
-// Gives a bare table the client table's room, rows and heading.
+// Gives a plain table the client table's rows, heading and columns: no row-number column
+// (the client's tables have none), rows and heading as tall, each column as wide (its model
+// set first, so that the columns are there to size).
+inline void giveRowsAndColumns(QTableView &view, int rowHeight, int headingHeight, const QList<int> &columnWidths)
+{
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setDefaultSectionSize(rowHeight);
+    view.verticalHeader()->setMinimumSectionSize(std::min(rowHeight, view.verticalHeader()->minimumSectionSize()));
+    QHeaderView *heading = view.horizontalHeader();
+    if (headingHeight > 0)
+        heading->setFixedHeight(headingHeight);
+    else
+        heading->hide();
+    if (!columnWidths.isEmpty()) {
+        heading->setStretchLastSection(false);
+        heading->setMinimumSectionSize(0);
+        for (int c = 0; c < columnWidths.size(); ++c) {
+            if (columnWidths[c] <= 0)
+                view.hideColumn(c);
+            else
+                heading->resizeSection(c, columnWidths[c]);
+        }
+    }
+}
+
+// Gives a bare table the client table's room, rows, heading and columns.
 inline void lookLike(QTableView &view, const InSight &sight)
 {
-    view.verticalHeader()->setDefaultSectionSize(sight.rowHeight);
-    view.verticalHeader()->setMinimumSectionSize(std::min(sight.rowHeight, view.verticalHeader()->minimumSectionSize()));
-    if (sight.headingHeight > 0)
-        view.horizontalHeader()->setFixedHeight(sight.headingHeight);
-    else
-        view.horizontalHeader()->hide();
+    giveRowsAndColumns(view, sight.rowHeight, sight.headingHeight, sight.columnWidths);
     view.resize(sight.size);
 }
 

@@ -5,10 +5,12 @@
 // widgets, layouts and painter and styled by the same application style sheet, and is checked
 // to tell a person the same in sight as the client's page before anything is timed.
 #include "BenchHarness.h"
+#include "SamePicture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
 #include <QFrame>
 #include <QHash>
 #include <QHeaderView>
@@ -22,18 +24,30 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace Bench::Plain {
 
 // The few colours of the client's theme the plain pages draw with.
 inline const QColor ink(0x1E, 0x24, 0x32), slate(0x47, 0x55, 0x69), muted(0x63, 0x71, 0x85), violet(0x67, 0x4A, 0xFF);
+// The others the plain tables draw with, by value.
+namespace hue {
+inline const QColor white(0xFF, 0xFF, 0xFF), subtleGround(0xF8, 0xFA, 0xFC), mutedGround(0xF1, 0xF5, 0xF9), hint(0x60, 0x75, 0x90),
+    heading(0x1E, 0x29, 0x3B), headingStrong(0x33, 0x41, 0x55), night(0x0F, 0x17, 0x2A), violetSoft(0xF0, 0xEC, 0xFF),
+    teal(0x0B, 0x81, 0x77), tealSoft(0xCC, 0xFB, 0xF1), tealInk(0x0F, 0x76, 0x6E), blueTint(0xEF, 0xF6, 0xFF),
+    blueInk(0x1D, 0x4E, 0xD8), blueWash(0xDB, 0xEA, 0xFE), greenWash(0xDC, 0xFC, 0xE7), greenInk(0x15, 0x80, 0x3D),
+    amberSoft(0xFE, 0xF3, 0xC7), amberText(0xB4, 0x53, 0x09), redSoft(0xFE, 0xE2, 0xE2), red(0xCC, 0x21, 0x21),
+    green(0x11, 0x81, 0x3A), sky(0x02, 0x84, 0xC7), slateMuted(0x64, 0x74, 0x8B);
+} // namespace hue
 
 // The application's typeface (the style gives it to the whole application) at a pixel size.
 inline QFont font(int pixelSize, QFont::Weight weight)
@@ -320,6 +334,41 @@ inline QScrollArea *chips(const QStringList &words, const QString &chosen, const
     return scroll;
 }
 
+// One line of text painted in its font and colour, as tall as the font, cut short where it
+// has no room; it says its text to a screen reader.
+class Line : public QWidget {
+public:
+    Line(const QFont &lineFont, const QColor &colour, QWidget *parent) : QWidget(parent)
+    {
+        setFont(lineFont);
+        QPalette inked = palette();
+        inked.setColor(QPalette::WindowText, colour);
+        setPalette(inked);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    void setText(const QString &words)
+    {
+        m_text = words;
+        setAccessibleName(words);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(m_text) + 2, fontMetrics().height()); }
+    QSize minimumSizeHint() const override { return QSize(fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) * 3, fontMetrics().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width()));
+    }
+
+private:
+    QString m_text;
+};
+
 // The pager under a table, as a developer writes one over a count: the range shown and the
 // page size on the left; Prev, the pages (three dots where some are left out) and Next on
 // the right; on a light ground with a rule over it and its lower corners rounded. The pages
@@ -335,11 +384,7 @@ public:
         row->setSpacing(10);
         auto *info = new QHBoxLayout();
         info->setSpacing(10);
-        m_range = text(QString(), 13, QFont::DemiBold, this);
-        QPalette inked = m_range->palette();
-        inked.setColor(QPalette::WindowText, slate);
-        m_range->setPalette(inked);
-        m_range->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_range = new Line(Plain::font(13, QFont::DemiBold), slate, this);
         info->addWidget(m_range);
         m_chip = new QLabel(this);
         m_chip->setObjectName(QStringLiteral("pagerChip"));
@@ -428,7 +473,7 @@ protected:
     }
 
 private:
-    QLabel *m_range;
+    Line *m_range;
     QLabel *m_chip;
     QPushButton *m_prev;
     QPushButton *m_next;
@@ -444,19 +489,14 @@ inline Pager *firstPager(int total, QWidget *parent, int pageSize = 50)
 }
 
 // A table as tall as all its rows, as a page whose column scrolls stands it, with the
-// client's row and heading heights.
-inline void standAllRows(QTableView &view, int rowHeight, int headingHeight)
+// client's rows, heading and columns (its model set first).
+inline void standAllRows(QTableView &view, const InSight &sight)
 {
-    view.verticalHeader()->setDefaultSectionSize(rowHeight);
-    view.verticalHeader()->setMinimumSectionSize(std::min(rowHeight, view.verticalHeader()->minimumSectionSize()));
-    if (headingHeight > 0)
-        view.horizontalHeader()->setFixedHeight(headingHeight);
-    else
-        view.horizontalHeader()->hide();
+    giveRowsAndColumns(view, sight.rowHeight, sight.headingHeight, sight.columnWidths);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.ensurePolished();
     const int rows = view.model() ? view.model()->rowCount() : 0;
-    view.setFixedHeight(std::max(headingHeight, 0) + rows * rowHeight + 2 * view.frameWidth());
+    view.setFixedHeight(std::max(sight.headingHeight, 0) + rows * sight.rowHeight + 2 * view.frameWidth());
 }
 
 // A page's scrolling column: a window-wide scroll area holding a column of blocks with the
@@ -496,6 +536,279 @@ struct Column {
         }
     }
 };
+
+// What a plain model keeps beside a cell's text for the plain pages' cells: the line under
+// it, and that line's colour.
+constexpr int DetailRole = Qt::UserRole + 1;
+constexpr int DetailColourRole = Qt::UserRole + 2;
+// A yes or no a page's cells draw by (a stock at or under its reorder level).
+constexpr int MarkRole = Qt::UserRole + 3;
+
+// ---- The client's tables in plain Qt: a dark heading drawn by hand, no grid, rows in
+// alternating grounds with a light line under each, rounded corners; each column's cells
+// painted by a function of the page's own.
+
+// The heading row: its words in a font and colour on a dark ground, each heading aligned as
+// the model's header data says (centred ones over the whole column).
+class Heading : public QHeaderView {
+public:
+    static constexpr int height = 40, padding = 6;
+
+    Heading(const QFont &font, const QColor &ground, const QColor &text, QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent), m_font(font), m_ground(ground), m_text(text)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setMinimumSectionSize(1);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setFixedHeight(height);
+        setProperty("surface", QStringLiteral("clear"));
+    }
+    QSize sizeHint() const override { return QSize(length(), height); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), m_ground);
+        p.end();
+        QHeaderView::paintEvent(event);
+    }
+    void paintSection(QPainter *painter, const QRect &rect, int section) const override
+    {
+        painter->save();
+        painter->fillRect(rect, m_ground);
+        const auto align = model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const QRect r = align & Qt::AlignHCenter ? rect : rect.adjusted(padding, 0, -padding, 0);
+        painter->setFont(m_font);
+        painter->setPen(m_text);
+        painter->drawText(r, int(align ? align : Qt::AlignLeft | Qt::AlignVCenter), model()->headerData(section, Qt::Horizontal).toString());
+        painter->restore();
+    }
+
+private:
+    QFont m_font;
+    QColor m_ground, m_text;
+};
+
+// A heading's font as the client's tables letter it: a small heavy face, a little spaced.
+inline QFont headingFont(int pixelSize, QFont::Weight weight = QFont::ExtraBold, qreal spacing = 0)
+{
+    QFont f = font(pixelSize, weight);
+    if (spacing > 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return f;
+}
+
+// The table: whole rows, no grid and no row numbers beside it, a light line under each row,
+// the corners rounded by the style sheet's frame and a mask.
+class Records : public QTableView {
+public:
+    static constexpr int radius = 10;
+
+    explicit Records(QWidget *parent, const QFont &headingFont = Plain::headingFont(10), const QColor &ground = hue::heading,
+                     const QColor &text = hue::white)
+        : QTableView(parent)
+    {
+        setHorizontalHeader(new Heading(headingFont, ground, text, this));
+        verticalHeader()->hide();
+        setShowGrid(false);
+        setWordWrap(false);
+        setCornerButtonEnabled(false);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFrameShape(QFrame::NoFrame);
+        setProperty("surface", QStringLiteral("records"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableView::paintEvent(event);
+        QPainter p(viewport());
+        const int right = horizontalHeader()->length() - horizontalOffset();
+        const int top = std::max(0, rowAt(0)), bottom = rowAt(viewport()->height());
+        for (int r = top, end = bottom < 0 ? model()->rowCount() : bottom + 1; r < end; ++r)
+            p.fillRect(QRect(0, rowViewportPosition(r) + rowHeight(r) - 1, right + 1, 1), hue::mutedGround);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTableView::resizeEvent(event);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()), radius, radius);
+        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    }
+};
+
+// The cells: each row's ground (white and a light grey in turn), then what the column's
+// function paints in the cell, or the cell's text in the font and colour given.
+class Cells : public QStyledItemDelegate {
+public:
+    using Paint = std::function<void(QPainter *, const QRect &cell, const QModelIndex &)>;
+    static constexpr int padding = 6;
+
+    Cells(const QFont &font, const QColor &colour, QObject *parent) : QStyledItemDelegate(parent), m_font(font), m_colour(colour) {}
+    void setColumn(int column, Paint paint) { m_columns.insert(column, std::move(paint)); }
+    // A column the style draws as a plain item view does, its text aligned as given.
+    void setStyled(int column, Qt::Alignment align) { m_styled.insert(column, align); }
+    // A column of tick boxes, none ticked, as the style draws them.
+    void setTicks(int column)
+    {
+        setColumn(column, [this](QPainter *p, const QRect &cell, const QModelIndex &) {
+            QStyleOptionButton box;
+            box.rect = QRect(cell.center().x() - 8, cell.center().y() - 8, 16, 16);
+            box.state = QStyle::State_Enabled | QStyle::State_Off;
+            m_view->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, m_view);
+        });
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto styled = m_styled.constFind(index.column());
+        if (styled != m_styled.cend()) {
+            QStyleOptionViewItem aligned = option;
+            aligned.displayAlignment = *styled;
+            QStyledItemDelegate::paint(painter, aligned, index);
+            return;
+        }
+        m_view = option.widget;
+        painter->save();
+        painter->fillRect(option.rect, index.row() % 2 == 0 ? hue::white : hue::subtleGround);
+        const auto found = m_columns.constFind(index.column());
+        if (found != m_columns.cend())
+            (*found)(painter, option.rect, index);
+        else
+            line(painter, option.rect.adjusted(padding, 0, -padding, 0), m_font, m_colour, index.data().toString(),
+                 index.data(Qt::TextAlignmentRole).value<Qt::Alignment>());
+        painter->restore();
+    }
+
+    // A line of text in a box, cut short with dots where it does not fit.
+    static void line(QPainter *p, const QRect &box, const QFont &font, const QColor &colour, const QString &words,
+                     Qt::Alignment align = {})
+    {
+        p->setFont(font);
+        p->setPen(colour);
+        p->drawText(box, int(align ? align : Qt::AlignLeft | Qt::AlignVCenter), QFontMetrics(font).elidedText(words, Qt::ElideRight, box.width()));
+    }
+
+private:
+    QFont m_font;
+    QColor m_colour;
+    QHash<int, Paint> m_columns;
+    QHash<int, Qt::Alignment> m_styled;
+    // The view whose cell is being painted.
+    mutable const QWidget *m_view = nullptr;
+};
+
+// Cells inside their padding.
+inline QRect inner(const QRect &cell) { return cell.adjusted(Cells::padding, 0, -Cells::padding, 0); }
+
+// A line in a font and colour over a quieter line under it (the model's DetailRole, in its
+// DetailColourRole or `detailColour`), the two centred together in the box.
+inline void stacked(QPainter *p, const QRect &r, const QModelIndex &index, const QFont &title, const QColor &titleColour, const QFont &detail,
+                    const QColor &detailColour, int gap = 2)
+{
+    const QFontMetrics tm(title), dm(detail);
+    const QString below = index.data(DetailRole).toString();
+    int y = r.top() + (r.height() - tm.height() - (below.isEmpty() ? 0 : gap + dm.height())) / 2;
+    Cells::line(p, QRect(r.left(), y, r.width(), tm.height()), title, titleColour, index.data().toString());
+    if (below.isEmpty())
+        return;
+    y += tm.height() + gap;
+    const QVariant colour = index.data(DetailColourRole);
+    Cells::line(p, QRect(r.left(), y, r.width(), dm.height()), detail, colour.isValid() ? colour.value<QColor>() : detailColour, below);
+}
+
+// A status's word in a pill of the colours its tone has on the client's pages.
+enum class Tone { neutral, success, warning, danger, info };
+inline QColor toneGround(Tone tone)
+{
+    switch (tone) {
+    case Tone::success: return hue::greenWash;
+    case Tone::warning: return hue::amberSoft;
+    case Tone::danger: return hue::redSoft;
+    case Tone::info: return hue::blueWash;
+    case Tone::neutral: break;
+    }
+    return hue::mutedGround;
+}
+inline QColor toneInk(Tone tone)
+{
+    switch (tone) {
+    case Tone::success: return hue::greenInk;
+    case Tone::warning: return hue::amberText;
+    case Tone::danger: return hue::red;
+    case Tone::info: return hue::blueInk;
+    case Tone::neutral: break;
+    }
+    return slate;
+}
+
+// A word in a small rounded box of its tone's colours, centred in the cell.
+inline void pill(QPainter *p, const QRect &cell, const QString &word, const QFont &font, const QColor &ground, const QColor &ink)
+{
+    if (word.isEmpty())
+        return;
+    const QFontMetrics fm(font);
+    QRect box(QPoint(), QSize(fm.horizontalAdvance(word) + 16, fm.height() + 6).boundedTo(cell.size()));
+    box.moveCenter(cell.center());
+    p->setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(box), 4, 4);
+    p->fillPath(shape, ground);
+    p->setFont(font);
+    p->setPen(ink);
+    p->drawText(box, Qt::AlignCenter, fm.elidedText(word, Qt::ElideRight, box.width() - 4));
+}
+
+// A row's action buttons, centred in the cell: each its icon on a tint of its colour.
+inline void actionButtons(QPainter *p, const QRect &cell, const QList<std::pair<QString, QColor>> &buttons)
+{
+    constexpr int side = 26, gap = 5;
+    const int count = int(buttons.size());
+    int x = cell.center().x() - (count * side + std::max(0, count - 1) * gap) / 2 + 1;
+    const int y = cell.center().y() - side / 2 + 1;
+    p->setRenderHint(QPainter::Antialiasing);
+    for (const auto &[iconName, colour] : buttons) {
+        const QRect box(x, y, side, side);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        p->fillPath(path, QColor(colour.red(), colour.green(), colour.blue(), 22));
+        p->setPen(QPen(QColor(colour.red(), colour.green(), colour.blue(), 70), 1));
+        p->drawPath(path);
+        const QRect iconBox = box.adjusted(6, 6, -6, -6);
+        p->drawPixmap(iconBox, icon(iconName, colour, iconBox.width()));
+        x += side + gap;
+    }
+}
+
+// A person's round badge: the first letter of a name on a tinted circle.
+inline void initial(QPainter *p, const QRect &circle, const QString &name, const QColor &ground, const QColor &ink, int pixelSize)
+{
+    const QString trimmed = name.trimmed();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    p->setBrush(ground);
+    p->drawEllipse(circle);
+    p->setFont(font(pixelSize, QFont::ExtraBold));
+    p->setPen(ink);
+    p->drawText(circle, Qt::AlignCenter, trimmed.isEmpty() ? QStringLiteral("P") : trimmed.left(1).toUpper());
+    p->restore();
+}
+
+// A plain model's headings: each column's words and where they stand.
+inline void setHeadings(QStandardItemModel &model, const QStringList &words, const QList<Qt::Alignment> &alignments = {})
+{
+    model.setHorizontalHeaderLabels(words);
+    for (int c = 0; c < alignments.size(); ++c)
+        model.setHeaderData(c, Qt::Horizontal, QVariant::fromValue(alignments[c]), Qt::TextAlignmentRole);
+}
 
 // Shows a plain page's window at the client page's size and draws its first frame.
 inline void showAt(QWidget &window, const QSize &size)
@@ -578,23 +891,60 @@ inline QRect tableInSight(const QTableView &table)
     return QRect(table.mapTo(table.window(), shown.topLeft()), shown.size());
 }
 
-// Whether the plain page shows what the client's shows: the same told in sight, and its
-// table as wide with as many rows in sight (the pages' blocks above it may differ by a few
-// pixels of their own heights); says what differs when not.
-inline bool sameSight(const char *what, const QTableView &clientTable, const QTableView &plainTable)
+// What a page shows in its first frame, taken right after it was shown and drawn: its
+// picture, what it tells in sight, and where its table stands with how many rows in sight.
+struct Frame {
+    QImage picture;
+    QStringList told;
+    QRect table;
+    int rows = 0;
+};
+
+inline Frame frameOf(QWidget &window, const QTableView &table)
 {
-    bool same = sameTold(what, toldInSight(clientTable.window()), toldInSight(plainTable.window()));
-    const QRect client = tableInSight(clientTable), plain = tableInSight(plainTable);
-    const int clientRows = rowsInSight(clientTable), plainRows = rowsInSight(plainTable);
+    return {window.grab().toImage(), toldInSight(&window), tableInSight(table), rowsInSight(table)};
+}
+
+// Whether the plain page draws what the client's did: its first frame at most pictureAim of
+// its pixels apart from the client's first frame, at one size. Words alone would pass a page
+// with other column widths, plain text where the client paints pills, blocks of other
+// heights or a column more. When they differ, both frames and where they differ are kept in
+// a folder (BENCH_PICTURES, else the temporary folder's "bench-pictures") to look at.
+inline bool samePicture(const char *what, const QImage &client, const QImage &plain)
+{
+    const double share = differingShare(client, plain);
+    const bool same = share <= pictureAim;
+    std::printf("%s: the plain page's first frame against the client's: %.2f %% of pixels differ (aim <= %.1f %%): %s\n", what,
+                100 * share, 100 * pictureAim, same ? "same" : "NOT THE SAME");
+    if (!same || qEnvironmentVariableIsSet("BENCH_PICTURES")) {
+        const QString folder = qEnvironmentVariableIsSet("BENCH_PICTURES") ? qEnvironmentVariable("BENCH_PICTURES")
+                                                                           : QDir::temp().filePath(QStringLiteral("bench-pictures"));
+        QDir().mkpath(folder);
+        const QString stem = QDir(folder).filePath(QString::fromLatin1(what).replace(QLatin1Char(' '), QLatin1Char('-')));
+        client.save(stem + QStringLiteral("-client.png"));
+        plain.save(stem + QStringLiteral("-plain.png"));
+        differences(client, plain).save(stem + QStringLiteral("-differences.png"));
+        std::printf("  the frames are kept as %s-{client,plain,differences}.png\n", qPrintable(stem));
+    }
+    return same;
+}
+
+// Whether the plain page's first frame shows what the client's did: the same told in sight,
+// its table as wide with as many rows in sight, and the same picture; says what differs when
+// not. A bench stops on a difference, before any timing: a figure against a page drawing
+// something else would mean nothing.
+inline bool sameSight(const char *what, const Frame &client, const Frame &plain)
+{
+    bool same = sameTold(what, client.told, plain.told);
     std::printf("%s: the table in sight at %d,%d %dx%d with %d rows in the client's window, at %d,%d %dx%d with %d rows in "
                 "the plain page's\n",
-                what, client.x(), client.y(), client.width(), client.height(), clientRows, plain.x(), plain.y(), plain.width(),
-                plain.height(), plainRows);
-    if (client.width() != plain.width() || clientRows != plainRows) {
+                what, client.table.x(), client.table.y(), client.table.width(), client.table.height(), client.rows, plain.table.x(),
+                plain.table.y(), plain.table.width(), plain.table.height(), plain.rows);
+    if (client.table.width() != plain.table.width() || client.rows != plain.rows) {
         std::printf("%s: the plain page's table does not show what the client's does\n", what);
         same = false;
     }
-    return same;
+    return samePicture(what, client.picture, plain.picture) && same;
 }
 
 // A first page's line: the client judged against the same page in plain Qt, the bare table's

@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QLocale>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -97,6 +98,117 @@ Bench::Texts bareTexts(const QJsonArray &answer)
 // The payment column and the chip's match in it.
 constexpr int kPaymentColumn = 5;
 
+// What a plain page shows under some cells, read from the server's answer as the texts are:
+// the booking's time under its number, the phone under the name, and under the amount what
+// is due (in red) or that it is paid (in green).
+void addDetails(QStandardItemModel &model, const QJsonArray &answer)
+{
+    using Bench::Plain::DetailRole, Bench::Plain::DetailColourRole;
+    for (int r = 0; r < answer.size(); ++r) {
+        const QJsonObject b = answer[r].toObject();
+        const QDateTime at = QDateTime::fromString(b.value(QLatin1String("created_at")).toString(), Qt::ISODate);
+        const QTime time = at.time();
+        model.item(r, 1)->setData(QStringLiteral("%1 %2 %3, %4:%5 %6")
+                                      .arg(at.date().day(), 2, 10, QLatin1Char('0'))
+                                      .arg(QLocale::c().monthName(at.date().month(), QLocale::ShortFormat))
+                                      .arg(at.date().year())
+                                      .arg(time.hour() % 12 == 0 ? 12 : time.hour() % 12)
+                                      .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                                      .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")),
+                                  DetailRole);
+        const QString phone = b.value(QLatin1String("patient_phone")).toString().trimmed();
+        model.item(r, 2)->setData(phone.isEmpty() ? QStringLiteral("No phone") : phone, DetailRole);
+        const double due = b.value(QLatin1String("due_amount")).toDouble();
+        model.item(r, 4)->setData(due > 0 ? QStringLiteral("Due: \u20B9") + QString::number(qRound(due)) : QStringLiteral("\u2713 Paid"),
+                                  DetailRole);
+        model.item(r, 4)->setData(due > 0 ? Bench::Plain::hue::red : Bench::Plain::hue::greenInk, DetailColourRole);
+    }
+}
+
+// The bookings' cells in plain Qt, as the page draws them: the number; the booking number
+// on a tag over its time; the patient's initial beside the name over the phone; the doctor
+// after an icon; the amount over what is due; the two statuses as pills; the six actions.
+void drawBookings(Bench::Plain::Records &view)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells, Plain::hue::white;
+    auto *cells = new Cells(Plain::font(13, QFont::Medium), Plain::slate, &view);
+    const QFont title = Plain::font(13, QFont::Bold), detail = Plain::font(12, QFont::Normal);
+    const QFontMetrics titleMetrics(title), detailMetrics(detail);
+    // A bold line and the line under it, centred in the room.
+    const auto twoLines = [=](QPainter *p, const QRect &r, const QModelIndex &index) {
+        const int block = titleMetrics.height() + 2 + detailMetrics.height();
+        const QRect first(r.left(), r.center().y() - block / 2, r.width(), titleMetrics.height());
+        Cells::line(p, first, title, Plain::ink, index.data().toString());
+        const QVariant colour = index.data(Plain::DetailColourRole);
+        Cells::line(p, QRect(r.left(), first.bottom() + 3, r.width(), detailMetrics.height()), detail,
+                    colour.isValid() ? colour.value<QColor>() : Plain::muted, index.data(Plain::DetailRole).toString());
+    };
+    const auto inner = [](const QRect &cell) { return cell.adjusted(Cells::padding, 0, -Cells::padding, 0); };
+    cells->setColumn(0, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, inner(cell), Plain::font(13, QFont::Medium), Plain::slate, index.data().toString(), Qt::AlignCenter);
+    });
+    cells->setColumn(1, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QRect r = inner(cell);
+        p->setRenderHint(QPainter::Antialiasing);
+        const int top = r.center().y() - (titleMetrics.height() + 4 + detailMetrics.height()) / 2;
+        const QFont tagFont = Plain::font(12, QFont::Bold);
+        const QFontMetrics tagMetrics(tagFont);
+        const QString tag = tagMetrics.elidedText(index.data().toString(), Qt::ElideRight, r.width() - 12);
+        const QRect tagBox(r.left(), top, std::min(r.width(), tagMetrics.horizontalAdvance(tag) + 12), titleMetrics.height());
+        QPainterPath path;
+        path.addRoundedRect(tagBox, 4, 4);
+        p->fillPath(path, Plain::hue::blueTint);
+        p->setFont(tagFont);
+        p->setPen(Plain::hue::blueInk);
+        p->drawText(tagBox, Qt::AlignCenter, tag);
+        p->drawPixmap(QRect(r.left(), tagBox.bottom() + 5, 12, 12), Plain::icon(QStringLiteral("schedule"), Plain::muted, 12));
+        Cells::line(p, QRect(r.left() + 16, tagBox.bottom() + 4, r.width() - 16, detailMetrics.height()), detail, Plain::muted,
+                    index.data(Plain::DetailRole).toString());
+    });
+    cells->setColumn(2, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        QRect r = inner(cell);
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect circle(r.left(), r.center().y() - 15, 30, 30);
+        Plain::initial(p, circle, index.data().toString(), Plain::hue::violetSoft, Plain::violet, 13);
+        r.setLeft(circle.right() + 8);
+        twoLines(p, r, index);
+    });
+    cells->setColumn(3, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        QRect r = inner(cell);
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect mark(r.left(), r.center().y() - 8, 16, 16);
+        p->drawPixmap(mark, Plain::icon(QStringLiteral("medical_services"), Plain::hue::teal, 16));
+        r.setLeft(mark.right() + 6);
+        Cells::line(p, r, Plain::font(13, QFont::Medium), Plain::slate, index.data().toString());
+    });
+    cells->setColumn(4, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        p->setRenderHint(QPainter::Antialiasing);
+        twoLines(p, inner(cell), index);
+    });
+    // A status's colours by its word.
+    const auto statusPill = [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QString word = index.data().toString();
+        const bool good = word == QLatin1String("Paid") || word == QLatin1String("Approved");
+        const bool partly = word == QLatin1String("Partial") || word == QLatin1String("Pending");
+        Plain::pill(p, cell, word, Plain::font(10, QFont::ExtraBold),
+                    good ? Plain::hue::greenWash : partly ? Plain::hue::amberSoft : Plain::hue::redSoft,
+                    good ? Plain::hue::greenInk : partly ? Plain::hue::amberText : Plain::hue::red);
+    };
+    cells->setColumn(5, statusPill);
+    cells->setColumn(6, statusPill);
+    cells->setColumn(7, [](QPainter *p, const QRect &cell, const QModelIndex &) {
+        Plain::actionButtons(p, cell,
+                             {{QStringLiteral("visibility"), Plain::slate},
+                              {QStringLiteral("description"), Plain::hue::blueInk},
+                              {QStringLiteral("receipt_long"), Plain::hue::blueInk},
+                              {QStringLiteral("currency_rupee"), Plain::hue::greenInk},
+                              {QStringLiteral("chat"), Plain::hue::greenInk},
+                              {QStringLiteral("mail"), Plain::hue::amberText}});
+    });
+    view.setItemDelegate(cells);
+}
+
 // The bare table over the same rows and columns, the same texts, made before any timing,
 // in the room the page's table has in sight.
 struct Baseline {
@@ -152,10 +264,13 @@ struct SamePage {
         auto *listBlocks = new QVBoxLayout(list);
         listBlocks->setContentsMargins(0, 0, 0, 0);
         listBlocks->setSpacing(8);
-        view = new QTableView(list);
+        auto *records = new Plain::Records(list, Plain::headingFont(11, QFont::ExtraBold, 0.4));
+        view = records;
         view->setAccessibleName(QStringLiteral("All Bookings"));
+        page.setNumberedColumn(0);
         view->setModel(&page);
-        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        drawBookings(*records);
+        Plain::standAllRows(*view, sight);
         listBlocks->addWidget(view);
         listBlocks->addWidget(Plain::firstPager(shown, list));
         column.blocks->addWidget(list);
@@ -192,6 +307,14 @@ int main(int argc, char *argv[])
             ok = Bench::sameTexts("bookings", Bench::textsOf(shown), texts) && ok;
         }
         Bench::BareRows bareRows(texts);
+        // The plain page's headings and the lines under some cells.
+        Bench::Plain::setHeadings(bareRows.model,
+                                  {QStringLiteral("#"), QStringLiteral("BOOKING #"), QStringLiteral("PATIENT DETAILS"), QStringLiteral("DOCTOR"),
+                                   QStringLiteral("BILLING AMOUNT"), QStringLiteral("PAYMENT"), QStringLiteral("REPORT"), QStringLiteral("ACTIONS")},
+                                  {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                   Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter,
+                                   Qt::AlignCenter});
+        addDetails(bareRows.model, answer.value(QLatin1String("data")).toArray());
         // The page reloads when shown; those reloads bring the same bookings, as a server
         // would, so that every round shows the page as a good load leaves it (a failed one
         // would add its notice to the client's page alone).
@@ -213,15 +336,18 @@ int main(int argc, char *argv[])
             shown.resize(1300, 800);
             shown.show();
             Bench::draw(&shown);
+            const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
+            const Bench::Plain::Frame clientFrame = Bench::Plain::frameOf(shown, table);
             settled();
             Bench::finish();
-            const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("bookingsTable"));
             sight = Bench::inSightOf(table);
             // The plain page shows what the client's does before either is timed.
             SamePage same(bareRows.model, sight);
             Bench::Plain::showAt(same.window, {1300, 800});
+            const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
             Bench::finish();
-            ok = Bench::Plain::sameSight("bookings", table, *same.view) && ok;
+            if (!Bench::Plain::sameSight("bookings", clientFrame, plainFrame))
+                return 1;
         }
         Bench::printInSight("the bookings table", sight);
 

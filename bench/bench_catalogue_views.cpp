@@ -152,7 +152,42 @@ struct Face {
     // The chosen row's actions: words, and whether it deletes.
     QList<std::pair<QString, bool>> actions;
     QString tableSaid;
+    // The headings of the view's own columns.
+    QStringList headings;
 };
+
+// A catalogue list's cells in plain Qt, as the views draw them: the tick box, the number,
+// the name with its description after it in a quieter face (the description's own column
+// is not shown), and the rest in one face.
+void drawCatalogue(Bench::Plain::Records &view, int descriptionColumn)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells;
+    auto *cells = new Cells(Plain::font(13, QFont::Normal), Plain::ink, &view);
+    cells->setTicks(0);
+    cells->setColumn(1, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Medium), Plain::slate, index.data().toString());
+    });
+    cells->setColumn(2, [descriptionColumn](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        // The name and, on the same line after it, the description, by one baseline.
+        const QRect r = Plain::inner(cell);
+        const QFont name = Plain::font(14, QFont::DemiBold), description = Plain::font(12, QFont::Normal);
+        const QFontMetrics nm(name), dm(description);
+        const QString title = index.data().toString() + QLatin1Char(' ');
+        const int baseline = r.top() + (r.height() + nm.ascent() - nm.descent()) / 2;
+        const QString shown = nm.elidedText(title, Qt::ElideRight, r.width());
+        p->setFont(name);
+        p->setPen(Plain::ink);
+        p->drawText(r.left(), baseline, shown);
+        const int x = r.left() + nm.horizontalAdvance(shown);
+        if (shown != title || x >= r.right())
+            return;
+        p->setFont(description);
+        p->setPen(Plain::muted);
+        p->drawText(x, baseline, dm.elidedText(index.siblingAtColumn(descriptionColumn).data().toString(), Qt::ElideRight, r.right() - x));
+    });
+    view.setItemDelegate(cells);
+}
 
 // The view in plain Qt over the same rows: a page that scrolls as a whole, holding the
 // search bar (the field, the filter and the buttons), the count with "Select all listed"
@@ -184,7 +219,7 @@ struct SamePage {
             // Sized by a few characters rather than by measuring every choice each time its
             // hint is asked: the layout gives it its share of the row by its stretch anyway.
             filter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            filter->setMinimumContentsLength(10);
+            filter->setMinimumContentsLength(24);
             filter->addItem(QStringLiteral("-- All Test Masters --"));
             for (const MasterChoice &m : *face.masters)
                 filter->addItem(QStringLiteral("%1 (%2)").arg(m.name, counted(m.profiles, QStringLiteral("Profile"), QStringLiteral("Profiles"))),
@@ -242,20 +277,25 @@ struct SamePage {
         }
         column.blocks->addWidget(actions);
 
-        view = new QTableView(column.column);
+        auto *records = new Plain::Records(column.column, Plain::font(11, QFont::Bold), Plain::hue::headingStrong);
+        view = records;
         view->setAccessibleName(face.tableSaid);
         view->setModel(&search);
-        // A list without ticks has no tick column.
+        const int descriptionColumn = rows.columnCount() - 1;
+        drawCatalogue(*records, descriptionColumn);
+        // A list without ticks has no tick column; the description shows after the name.
         if (!face.ticks)
             view->hideColumn(0);
-        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        view->hideColumn(descriptionColumn);
+        Plain::standAllRows(*view, sight);
         column.blocks->addWidget(view);
         column.blocks->addStretch(1);
     }
 };
 
+// Answers false when the plain page did not show what the view shows: nothing was timed.
 template <typename View>
-void benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName,
+bool benchView(const char *name, CatalogDeskProvider &desk, const QString &listName, const QString &searchName,
                const Bench::Texts &texts, const Face &face, bool &ok)
 {
     const auto listedRows = [&](View &view) {
@@ -268,8 +308,9 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     view.resize(1300, 800);
     view.show();
     Bench::draw(&view);
-    Bench::finish();
     auto *frame = view.template findChild<CatalogueListFrame *>(listName);
+    const Bench::Plain::Frame clientFrame = Bench::Plain::frameOf(view, *frame->table());
+    Bench::finish();
     const Bench::InSight sight = Bench::inSightOf(*frame->table());
     Bench::printInSight(name, sight);
     // Both sides say the same of every row, the description aside (the client's model read
@@ -279,17 +320,26 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
         row.removeLast();
     if (!Bench::sameTexts(name, Bench::textsOf(*frame->model()), withoutDescriptions)) {
         ok = false;
-        return;
+        return false;
     }
     // The bare search looks through the name and the description, as the view's does.
     const QList<int> searched{CatalogTableModel::firstOwnColumn, int(texts.value(0).size()) - 1};
     Bench::BareRows bareRows(texts);
     {
+        QStringList headings{QString(), QStringLiteral("#")};
+        headings << face.headings;
+        Bench::Plain::setHeadings(bareRows.model, headings);
+    }
+    {
         // The plain page shows what the view does before either is timed.
         SamePage same(bareRows.model, searched, sight, face);
         Bench::Plain::showAt(same.window, view.size());
+        const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
         Bench::finish();
-        ok = Bench::Plain::sameSight(name, *frame->table(), *same.view) && ok;
+        if (!Bench::Plain::sameSight(name, clientFrame, plainFrame)) {
+            ok = false;
+            return false;
+        }
     }
     Bench::StepRows firstRows, plainRows;
     const std::vector<double> first = Bench::mediansInTurn(kRounds, {
@@ -349,6 +399,7 @@ void benchView(const char *name, CatalogDeskProvider &desk, const QString &listN
     const double clientKey = keyTimes[0], bareKey = keyTimes[1];
     ok = Bench::report((QByteArray(name) + " search keystroke").constData(), clientKey, bareKey, kAim, "bare QTableView", 30) && ok;
     ok = keyRows.same(name) && ok;
+    return true;
 }
 
 void benchSimulator(bool &ok)
@@ -425,8 +476,11 @@ int main(int argc, char *argv[])
         profilesFace.actions = {{QStringLiteral("Edit Profile"), false}, {QStringLiteral("View Tests"), false},
                                 {QStringLiteral("Test Order"), false}, {QStringLiteral("Delete"), true}};
         profilesFace.tableSaid = QStringLiteral("Test profiles");
-        benchView<ProfilesView>("profiles", desk, QStringLiteral("profilesList"), QStringLiteral("profileSearch"),
-                                profileTexts(profiles(kProfiles)), profilesFace, ok);
+        profilesFace.headings = {QStringLiteral("Profile Name"), QStringLiteral("Included Tests"), QStringLiteral("Selected Test Master"),
+                                 QStringLiteral("Standard Price (\u20B9)"), QStringLiteral("Offer Price (\u20B9)")};
+        if (!benchView<ProfilesView>("profiles", desk, QStringLiteral("profilesList"), QStringLiteral("profileSearch"),
+                                     profileTexts(profiles(kProfiles)), profilesFace, ok))
+            return 1;
 
         Face mastersFace;
         mastersFace.searchName = QStringLiteral("masterSearch");
@@ -437,6 +491,7 @@ int main(int argc, char *argv[])
         mastersFace.actions = {{QStringLiteral("Edit Master"), false}, {QStringLiteral("Profile Order"), false},
                                {QStringLiteral("Delete Master"), true}};
         mastersFace.tableSaid = QStringLiteral("Test masters");
+        mastersFace.headings = {QStringLiteral("Test Master / Department"), QStringLiteral("Mapped Tests"), QStringLiteral("Related Profiles")};
         benchView<MastersView>("masters", desk, QStringLiteral("mastersList"), QStringLiteral("masterSearch"), masterTexts(masters(kMasters)),
                                mastersFace, ok);
     }

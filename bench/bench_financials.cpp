@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLocale>
+#include <QProgressBar>
 #include <QSemaphore>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -115,6 +116,83 @@ struct Baseline {
     }
 };
 
+// The description as the ledgers write it: on one line where it fits, else broken at a
+// space onto a second line, cut short there where it still does not fit.
+void ledgerLines(QPainter *p, const QRect &r, const QFont &font, const QColor &colour, const QString &words)
+{
+    const QFontMetrics fm(font);
+    const QString text = words.simplified();
+    p->setFont(font);
+    p->setPen(colour);
+    QString first = text, rest;
+    if (fm.horizontalAdvance(text) > r.width()) {
+        int cut = int(text.size());
+        while (cut > 0 && fm.horizontalAdvance(text.left(cut)) > r.width())
+            cut = int(text.lastIndexOf(QLatin1Char(' '), cut - 1));
+        if (cut <= 0)
+            cut = int(std::max<qsizetype>(1, fm.elidedText(text, Qt::ElideNone, r.width()).size()));
+        first = text.left(cut);
+        rest = text.mid(cut).trimmed();
+    }
+    if (rest.isEmpty()) {
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(first, Qt::ElideRight, r.width()));
+        return;
+    }
+    const int top = r.center().y() - fm.height();
+    p->drawText(QRect(r.left(), top, r.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, first);
+    p->drawText(QRect(r.left(), top + fm.height(), r.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                fm.elidedText(rest, Qt::ElideRight, r.width()));
+}
+
+// A ledger's cells in plain Qt, as the page draws them: the number; the income's source or
+// the expense's mode as a pill; the category; the amount in green or red; the date; the
+// description on up to two lines; Edit and Delete, or the "Auto-Synced" badge of a test
+// payment.
+void drawLedger(Bench::Plain::Records &view, int ledger)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells, Plain::Tone;
+    auto *cells = new Cells(Plain::font(13, QFont::Normal), Plain::slate, &view);
+    const bool income = ledger == 0;
+    const int pills = income ? 1 : 3, category = income ? 2 : 1, amount = income ? 3 : 2;
+    cells->setColumn(0, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Medium), Plain::slate, index.data().toString(), Qt::AlignCenter);
+    });
+    cells->setColumn(pills, [income](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QString word = index.data().toString();
+        const Tone tone = !income ? Tone::neutral : word == QLatin1String("Test Payment") ? Tone::info : Tone::success;
+        Plain::pill(p, cell, word, Plain::font(11, QFont::ExtraBold), Plain::toneGround(tone), Plain::toneInk(tone));
+    });
+    cells->setColumn(category, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Bold), Plain::ink, index.data().toString());
+    });
+    cells->setColumn(amount, [income](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Bold), income ? Plain::hue::green : Plain::hue::red, index.data().toString());
+    });
+    cells->setColumn(5, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        ledgerLines(p, Plain::inner(cell), Plain::font(13, QFont::Normal), Plain::slate, index.data().toString());
+    });
+    cells->setColumn(6, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        p->setRenderHint(QPainter::Antialiasing);
+        if (index.data().toString() != QLatin1String("Auto-Synced")) {
+            Plain::actionButtons(p, cell, {{QStringLiteral("notes"), Plain::hue::blueInk}, {QStringLiteral("delete"), Plain::hue::red}});
+            return;
+        }
+        const QString word = index.data().toString();
+        const QFont badgeFont = Plain::font(11, QFont::Bold);
+        const int w = QFontMetrics(badgeFont).horizontalAdvance(word) + 14 + 18;
+        const QRect badge(cell.center().x() - w / 2, cell.center().y() - 12, w, 24);
+        p->setPen(Qt::NoPen);
+        p->setBrush(Plain::hue::mutedGround);
+        p->drawRoundedRect(badge, 12, 12);
+        p->drawPixmap(badge.left() + 7, badge.center().y() - 6, Plain::icon(QStringLiteral("lock"), Plain::slate, 12));
+        p->setFont(badgeFont);
+        p->setPen(Plain::slate);
+        p->drawText(badge.adjusted(22, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, word);
+    });
+    view.setItemDelegate(cells);
+}
+
 // What a page of plain Qt shows of an amount: rupees, thousands grouped, to the paisa.
 QString rupees(double amount)
 {
@@ -150,6 +228,13 @@ struct SamePage {
         refresh->setFont(Plain::font(13, QFont::Bold));
         headingRow->addWidget(refresh);
         column.blocks->addWidget(heading);
+        // The page loads the ledgers again as it shows: a thin bar under the heading says so.
+        auto *loading = new QProgressBar(column.column);
+        loading->setAccessibleName(QStringLiteral("Loading"));
+        loading->setRange(0, 0);
+        loading->setTextVisible(false);
+        loading->setFixedHeight(3);
+        column.blocks->addWidget(loading);
         // Where the page says that entries were left out; none are.
         column.blocks->addWidget(new QWidget(column.column));
 
@@ -175,10 +260,13 @@ struct SamePage {
         tabs->setAccessibleName(QStringLiteral("Ledgers"));
         tabs->setDrawBase(false);
         tabs->setExpanding(false);
-        tabs->setFont(Plain::font(14, QFont::DemiBold));
         tabs->addTab(QIcon(Plain::icon(QStringLiteral("list"), green, 16)), QStringLiteral("Income Ledger (%1)").arg(entries));
         tabs->addTab(QIcon(Plain::icon(QStringLiteral("receipt_long"), red, 16)), QStringLiteral("Expense Ledger (%1)").arg(entries));
+        tabs->setFont(Plain::font(14, QFont::DemiBold));
         tabs->setCurrentIndex(ledger);
+        // Styled now: the style sheet's padding makes the tabs taller than the size the
+        // column would otherwise lay them out at.
+        tabs->ensurePolished();
         column.blocks->addWidget(tabs);
 
         auto *list = new QWidget(column.column);
@@ -191,9 +279,12 @@ struct SamePage {
         add->setFixedSize(56, 56);
         listBlocks->addWidget(Plain::countRow(QStringLiteral("%1 %2 Records").arg(entries).arg(ledger == 0 ? "Income" : "Expense"), list, {add}));
         page.setSourceModel(&model);
-        view = new QTableView(list);
+        auto *records = new Plain::Records(list, Plain::headingFont(11, QFont::ExtraBold, 0.4), Plain::hue::headingStrong);
+        view = records;
+        view->setAccessibleName(ledger == 0 ? QStringLiteral("Income Ledger") : QStringLiteral("Expense Ledger"));
         view->setModel(&page);
-        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        drawLedger(*records, ledger);
+        Plain::standAllRows(*view, sight);
         listBlocks->addWidget(view);
         listBlocks->addWidget(Plain::firstPager(model.rowCount(), list));
         column.blocks->addWidget(list);
@@ -235,6 +326,9 @@ int main(int argc, char *argv[])
             const char *name = ledger == 0 ? "income" : "expense";
             const QString tableName = ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable");
             Bench::BareRows bareRows(ledger == 0 ? incomeTexts(provider.incomes()) : expenseTexts(provider.expenses()));
+            Bench::Plain::setHeadings(bareRows.model,
+                                      ledger == 0 ? QStringList{"#", "Type Source", "Category", "Amount", "Date", "Description", "Action"}
+                                                  : QStringList{"#", "Category", "Amount", "Payment Mode", "Date", "Description", "Action"});
             // What the page shows of the ledger's table, from a page shown once and settled.
             const auto showPage = [&](FinancialsScreen &page) {
                 page.selectLedger(ledger);
@@ -248,15 +342,18 @@ int main(int argc, char *argv[])
             {
                 FinancialsScreen shown(provider);
                 showPage(shown);
+                const auto &table = *shown.findChild<RecordTableView *>(tableName);
+                const Bench::Plain::Frame clientFrame = Bench::Plain::frameOf(shown, table);
                 settled();
                 Bench::finish();
-                const auto &table = *shown.findChild<RecordTableView *>(tableName);
                 sight = Bench::inSightOf(table);
                 // The plain page shows what the client's does before either is timed.
                 SamePage same(bareRows.model, sight, ledger, totals, kRows);
                 Bench::Plain::showAt(same.window, {1300, 800});
+                const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
                 Bench::finish();
-                ok = Bench::Plain::sameSight(name, table, *same.view) && ok;
+                if (!Bench::Plain::sameSight(name, clientFrame, plainFrame))
+                    return 1;
             }
             Bench::printInSight(name, sight);
             // First page drawn: the page made and shown over ledgers already loaded.

@@ -145,6 +145,133 @@ Bench::Texts plainInvoices(int count, int changed = 0)
     return texts;
 }
 
+// What the plain pages show beside the texts, written from the same figures: the reports'
+// headings, the phone under each name and "Verified" under each approval; the invoices'
+// headings and the phone under each name.
+void dressReports(QStandardItemModel &model)
+{
+    using Bench::Plain::DetailRole;
+    const Qt::Alignment centre = Qt::AlignCenter, left = Qt::AlignLeft | Qt::AlignVCenter;
+    Bench::Plain::setHeadings(model,
+                              {QStringLiteral("#"), QStringLiteral("BOOKING # & DATE"), QStringLiteral("PATIENT DETAILS"),
+                               QStringLiteral("REPORT STATUS"), QStringLiteral("PAYMENT STATUS"), QStringLiteral("APPROVED BY"),
+                               QStringLiteral("ACTIONS")},
+                              {centre, left, left, centre, centre, left, centre});
+    for (int r = 0; r < model.rowCount(); ++r) {
+        model.item(r, 1)->setData(QStringLiteral("---"), DetailRole);
+        model.item(r, 2)->setData(QStringLiteral("98765%1").arg(10000 + r + 1), DetailRole);
+        if (model.item(r, 5)->text() == QLatin1String("Approved"))
+            model.item(r, 5)->setData(QStringLiteral("Verified"), DetailRole);
+    }
+}
+
+void dressInvoices(QStandardItemModel &model)
+{
+    const Qt::Alignment centre = Qt::AlignCenter, left = Qt::AlignLeft | Qt::AlignVCenter;
+    Bench::Plain::setHeadings(model,
+                              {QStringLiteral("#"), QStringLiteral("PATIENT DETAILS"), QStringLiteral("DOCTOR"), QStringLiteral("NET PAYABLE"),
+                               QStringLiteral("PAID AMOUNT"), QStringLiteral("DUE AMOUNT"), QStringLiteral("STATUS"), QStringLiteral("DATE"),
+                               QStringLiteral("ACTIONS")},
+                              {centre, left, left, left, left, left, centre, left, centre});
+    for (int r = 0; r < model.rowCount(); ++r)
+        model.item(r, 1)->setData(QStringLiteral("98765%1").arg(10000 + r + 1), Bench::Plain::DetailRole);
+}
+
+// The reports' cells in plain Qt, as the reports page draws them: the number, the booking
+// in violet and the patient each over a quieter line, the status and the payment as pills,
+// the approval (a pending one quiet and slanted), and the actions' words.
+void drawReports(Bench::Plain::Records &view)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells, Plain::Tone;
+    auto *cells = new Cells(Plain::font(13, QFont::Medium), Plain::slate, &view);
+    const QFont detail = Plain::font(12, QFont::Normal);
+    cells->setColumn(0, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Medium), Plain::slate, index.data().toString(), Qt::AlignCenter);
+    });
+    cells->setColumn(1, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Plain::stacked(p, Plain::inner(cell), index, Plain::font(13, QFont::Bold), Plain::violet, detail, Plain::muted);
+    });
+    cells->setColumn(2, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Plain::stacked(p, Plain::inner(cell), index, Plain::font(13, QFont::Bold), Plain::ink, detail, Plain::muted);
+    });
+    cells->setColumn(3, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QString word = index.data().toString();
+        const Tone tone = word == QLatin1String("Approved") ? Tone::success : word == QLatin1String("In Process") ? Tone::info : Tone::warning;
+        Plain::pill(p, cell, word, Plain::font(10, QFont::ExtraBold), Plain::toneGround(tone), Plain::toneInk(tone));
+    });
+    cells->setColumn(4, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QString word = index.data().toString();
+        const Tone tone = word.startsWith(QLatin1String("Paid")) ? Tone::success : Tone::danger;
+        Plain::pill(p, cell, word, Plain::font(10, QFont::ExtraBold), Plain::toneGround(tone), Plain::toneInk(tone));
+    });
+    cells->setColumn(5, [=](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const bool pending = index.data().toString() == QLatin1String("Pending");
+        QFont title = Plain::font(13, pending ? QFont::Normal : QFont::DemiBold);
+        title.setItalic(pending);
+        Plain::stacked(p, Plain::inner(cell), index, title, pending ? Plain::muted : Plain::ink, detail, Plain::muted);
+    });
+    cells->setStyled(6, Qt::AlignCenter);
+    view.setItemDelegate(cells);
+}
+
+// The invoices' cells in plain Qt, as the invoices page draws them: the number; the
+// patient's initial, the name with an arrow after it and the phone under it; the doctor;
+// the amounts in the colours of what they say; the status as a pill; the date; the actions'
+// words.
+void drawInvoices(Bench::Plain::Records &view)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells, Plain::Tone;
+    auto *cells = new Cells(Plain::font(13, QFont::Normal), Plain::slate, &view);
+    cells->setColumn(0, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Medium), Plain::slate, index.data().toString(), Qt::AlignCenter);
+    });
+    cells->setColumn(1, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QRect r = Plain::inner(cell);
+        const QString name = index.data().toString();
+        const QRect badge(r.left(), r.center().y() - 15, 30, 30);
+        Plain::initial(p, badge, name, Plain::hue::tealSoft, Plain::hue::tealInk, 13);
+        p->setRenderHint(QPainter::Antialiasing);
+        const int x = badge.right() + 9;
+        const QFont nameFont = Plain::font(13, QFont::Bold), phoneFont = Plain::font(12, QFont::Normal);
+        const QFontMetrics nm(nameFont), pm(phoneFont);
+        const QString shown = nm.elidedText(name, Qt::ElideRight, std::max(0, r.right() - x - 18));
+        p->setFont(nameFont);
+        p->setPen(Plain::ink);
+        const int base = r.center().y() - 3;
+        p->drawText(x, base, shown);
+        const int arrow = x + nm.horizontalAdvance(shown) + 4;
+        if (arrow + 12 <= r.right())
+            p->drawPixmap(arrow, base - 11, Plain::icon(QStringLiteral("arrow_forward"), Plain::hue::teal, 12));
+        p->setFont(phoneFont);
+        p->setPen(Plain::muted);
+        p->drawText(x, r.center().y() + pm.ascent() + 1,
+                    pm.elidedText(index.data(Plain::DetailRole).toString(), Qt::ElideRight, std::max(0, r.right() - x)));
+    });
+    cells->setColumn(3, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Bold), Plain::hue::teal, index.data().toString());
+    });
+    cells->setColumn(4, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::DemiBold), Plain::hue::greenInk, index.data().toString());
+    });
+    cells->setColumn(5, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const bool owed = index.data().toString() != QStringLiteral("\u20B90.00");
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::DemiBold), owed ? Plain::hue::red : Plain::hue::greenInk,
+                    index.data().toString());
+    });
+    cells->setColumn(6, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QString word = index.data().toString();
+        const Tone tone = word == QLatin1String("PAID") ? Tone::success : word == QLatin1String("PARTIAL") ? Tone::warning : Tone::danger;
+        Plain::pill(p, cell, word, Plain::font(10, QFont::ExtraBold), Plain::toneGround(tone), Plain::toneInk(tone));
+    });
+    cells->setColumn(7, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(12, QFont::Normal), Plain::muted, index.data().toString());
+    });
+    cells->setStyled(8, Qt::AlignCenter);
+    view.setItemDelegate(cells);
+}
+
 // The step and the page drawn after it, with what it left to do; `whole` draws the whole
 // of `shown` again, otherwise only what the step left to draw is drawn.
 double timed(const std::function<void()> &step, QWidget *shown, bool whole = true)
@@ -171,7 +298,10 @@ struct SamePage {
     QWidget *rows = nullptr;
     Bench::Plain::Pager *pager = nullptr;
 
-    SamePage(const QString &tableName, const Bench::InSight &sight)
+    Bench::InSight sight;
+
+    SamePage(const QString &tableName, const Bench::InSight &inSight, void (*drawCells)(Bench::Plain::Records &))
+        : sight(inSight)
     {
         namespace Plain = Bench::Plain;
         auto *blocks = new QVBoxLayout(&window);
@@ -209,12 +339,12 @@ struct SamePage {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
         page.setSourceModel(&filter);
-        view = new QTableView(rows);
+        auto *records = new Plain::Records(rows, Plain::headingFont(10, QFont::ExtraBold, 0.4));
+        view = records;
         view->setAccessibleName(tableName);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         view->setModel(&page);
-        view->verticalHeader()->setDefaultSectionSize(sight.rowHeight);
-        view->verticalHeader()->setMinimumSectionSize(std::min(sight.rowHeight, view->verticalHeader()->minimumSectionSize()));
-        view->horizontalHeader()->setFixedHeight(sight.headingHeight);
+        drawCells(*records);
         column->addWidget(view, 1);
         pager = new Plain::Pager(rows);
         pager->setRows(0, 1, 50);
@@ -231,6 +361,7 @@ struct SamePage {
     void showRows(QAbstractItemModel &all)
     {
         filter.setSourceModel(&all);
+        Bench::giveRowsAndColumns(*view, sight.rowHeight, sight.headingHeight, sight.columnWidths);
         const int listed = filter.rowCount();
         count->setText(QString::number(listed));
         pager->setRows(listed, 1, 50);
@@ -263,7 +394,8 @@ struct BareTable {
 // table from their texts, read before any timing.
 template <typename Model, typename Rows>
 void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::Texts(int)> plainRows, void (*setUpTable)(RecordTableView *),
-         const QString &chip, int chipColumn, const QString &chipPattern, bool &ok)
+         void (*dress)(QStandardItemModel &), void (*drawPlain)(Bench::Plain::Records &), const QString &chip, int chipColumn,
+         const QString &chipPattern, bool &ok)
 {
     std::printf("%s (%d rows)\n", name, kRows);
 
@@ -286,6 +418,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
     // timing, only to check the bare side's texts).
     ok = Bench::sameTexts(name, textsOf(unchanged), unchangedTexts) && Bench::sameTexts(name, textsOf(changed), changedTexts) && ok;
     Bench::BareRows bareRows(unchangedTexts);
+    dress(bareRows.model);
     // The page as the reports and invoices pages hold their lists, at the size timed.
     const auto setUp = [&](ListPage &page, Model &model) {
         page.setModel(&model, 0);
@@ -303,21 +436,29 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
     // What the page shows of its table (which scrolls itself in the room the page leaves
     // it): the bare table is given that room and those rows. The plain page shows what the
     // client's does before either is timed.
+    bool pictured = true;
     const Bench::InSight inView = [&] {
         ListPage page;
         Model model;
         setUpShown(page, model);
+        const Bench::Plain::Frame clientFrame = Bench::Plain::frameOf(page, *page.table());
         Bench::finish();
         const Bench::InSight sight = Bench::inSightOf(*page.table());
-        SamePage same(QString::fromLatin1(name), sight);
+        SamePage same(QString::fromLatin1(name), sight, drawPlain);
         same.window.resize(page.size());
         same.window.show();
         QCoreApplication::processEvents();
         same.showRows(bareRows.model);
+        QCoreApplication::processEvents();
+        const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
         Bench::finish();
-        ok = Bench::Plain::sameSight(name, *page.table(), *same.view) && ok;
+        pictured = Bench::Plain::sameSight(name, clientFrame, plainFrame);
         return sight;
     }();
+    if (!pictured) {
+        ok = false;
+        return;
+    }
     Bench::printInSight(name, inView);
 
     // First page: the rows handed to a page shown without them yet, and the page drawn.
@@ -336,7 +477,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
             return ms;
         },
         [&] {
-            SamePage same(QString::fromLatin1(name), inView);
+            SamePage same(QString::fromLatin1(name), inView, drawPlain);
             same.window.resize(1300, 900);
             same.window.show();
             QCoreApplication::processEvents();
@@ -355,6 +496,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
                 filter.setSourceModel(&bareRows.model);
                 window.setSourceModel(&filter);
                 view.setModel(&window);
+                Bench::giveRowsAndColumns(view, inView.rowHeight, inView.headingHeight, inView.columnWidths);
             }, &view);
             firstRows.bare.push_back(window.rowCount());
             view.setModel(nullptr);
@@ -475,9 +617,9 @@ int main(int argc, char **argv)
     bool ok = true;
     run<ReportsTableModel, QList<ReportModel>>("Reports", [](int changed) { return reports(kRows, changed); },
                                                [](int changed) { return plainReports(kRows, changed); }, &ReportsTableViews::setUpTable,
-                                               QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("^approved$"), ok);
+                                               &dressReports, &drawReports, QStringLiteral("approved"), ReportsTableModel::Status, QStringLiteral("^approved$"), ok);
     run<InvoicesTableModel, QList<InvoiceModel>>("Invoices", [](int changed) { return invoices(kRows, changed); },
                                                  [](int changed) { return plainInvoices(kRows, changed); }, &InvoicesViews::setUpTable,
-                                                 QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("^paid$"), ok);
+                                                 &dressInvoices, &drawInvoices, QStringLiteral("paid"), InvoicesTableModel::Status, QStringLiteral("^paid$"), ok);
     return ok ? 0 : 1;
 }

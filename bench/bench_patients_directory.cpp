@@ -89,6 +89,42 @@ Bench::Texts bareTexts(const QJsonArray &answer)
     return texts;
 }
 
+// The patients' cells in plain Qt, as the directory draws them: the number, the patient's
+// ID in violet, the name behind its initial, the visits as a pill, the four actions, and
+// the rest in quiet text.
+void drawPatients(Bench::Plain::Records &view)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells, Plain::Tone;
+    auto *cells = new Cells(Plain::font(13, QFont::Normal), Plain::slate, &view);
+    cells->setColumn(0, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Normal), Plain::slate, index.data().toString(), Qt::AlignCenter);
+    });
+    cells->setColumn(1, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::DemiBold), Plain::violet, index.data().toString());
+    });
+    cells->setColumn(2, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QRect r = Plain::inner(cell);
+        const QString name = index.data().toString();
+        const QRect badge(r.left(), r.center().y() - 14, 28, 28);
+        Plain::initial(p, badge, name, Plain::hue::tealSoft, Plain::hue::tealInk, 13);
+        p->setRenderHint(QPainter::Antialiasing);
+        Cells::line(p, QRect(badge.right() + 9, r.top(), std::max(0, r.right() - badge.right() - 9), r.height()), Plain::font(13, QFont::Bold),
+                    Plain::ink, name);
+    });
+    cells->setColumn(5, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Plain::pill(p, cell, index.data().toString(), Plain::font(11, QFont::Bold), Plain::toneGround(Tone::info), Plain::toneInk(Tone::info));
+    });
+    cells->setColumn(7, [](QPainter *p, const QRect &cell, const QModelIndex &) {
+        Plain::actionButtons(p, cell,
+                             {{QStringLiteral("visibility"), Plain::hue::blueInk},
+                              {QStringLiteral("history"), Plain::hue::greenInk},
+                              {QStringLiteral("edit"), Plain::hue::blueInk},
+                              {QStringLiteral("delete"), Plain::hue::red}});
+    });
+    view.setItemDelegate(cells);
+}
+
 // What the page's search looks through: the name, the patient's ID and the phone.
 const QList<int> kSearched{2, 1, 4};
 
@@ -157,9 +193,12 @@ struct SamePage {
         auto *rowsColumn = new QVBoxLayout(rows);
         rowsColumn->setContentsMargins(0, 0, 0, 0);
         rowsColumn->setSpacing(8);
-        view = new QTableView(rows);
+        auto *records = new Plain::Records(rows, Plain::headingFont(10, QFont::ExtraBold, 0.4), Plain::hue::headingStrong);
+        view = records;
+        view->setAccessibleName(QStringLiteral("Patients"));
         view->setModel(&page);
-        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        drawPatients(*records);
+        Plain::standAllRows(*view, sight);
         rowsColumn->addWidget(view);
         rowsColumn->addWidget(Plain::firstPager(listed, rows));
         rowsColumn->addStretch(1);
@@ -203,6 +242,14 @@ int main(int argc, char *argv[])
         }
 
         Bench::BareRows bareRows(texts);
+        {
+            const Qt::Alignment centre = Qt::AlignCenter, left = Qt::AlignLeft | Qt::AlignVCenter;
+            Bench::Plain::setHeadings(bareRows.model,
+                                      {QStringLiteral("#"), QStringLiteral("PATIENT ID"), QStringLiteral("PATIENT NAME"),
+                                       QStringLiteral("AGE / GENDER"), QStringLiteral("PHONE"), QStringLiteral("TOTAL VISITS"),
+                                       QStringLiteral("REGISTERED ON"), QStringLiteral("ACTIONS")},
+                                      {centre, left, left, left, left, centre, left, centre});
+        }
         // The page reloads when shown; those reloads bring the same directory, as a server
         // would, so that every round shows the page as a good load leaves it (a failed one
         // would add its notice to the client's page alone).
@@ -223,14 +270,17 @@ int main(int argc, char *argv[])
             shown.resize(1300, 800);
             shown.show();
             Bench::draw(&shown);
+            const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
+            const Bench::Plain::Frame clientFrame = Bench::Plain::frameOf(shown, table);
             settled();
             Bench::finish();
-            const auto &table = *shown.findChild<RecordTableView *>(QStringLiteral("patientsTable"));
             sight = Bench::inSightOf(table);
             SamePage same(bareRows.model, sight);
             Bench::Plain::showAt(same.window, {1300, 800});
+            const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
             Bench::finish();
-            ok = Bench::Plain::sameSight("patients", table, *same.view) && ok;
+            if (!Bench::Plain::sameSight("patients", clientFrame, plainFrame))
+                return 1;
         }
         Bench::printInSight("the patients table", sight);
         // First page drawn: the page made and shown over patients already loaded.

@@ -10,6 +10,7 @@
 // its ratio to the bare window is printed beside it, without an aim.
 //   bench_startup [runs]
 #include "BenchHarness.h"
+#include "SamePicture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,8 +33,7 @@ const QString sampleServer = QStringLiteral(QUILLON_SAMPLE_SERVER);
 // What the client may cost over the same form in plain Qt started the same way.
 constexpr double startAim = 1.2;
 constexpr double memoryAim = 1.3;
-// How much of the two first frames may differ: a pixel's edge or a shadow's fall-off, no more.
-constexpr double pictureAim = 0.005;
+using Bench::pictureAim;
 
 // The programs' home: a folder of the run's own for settings, data and cache.
 QString &home()
@@ -109,27 +109,6 @@ bool firstFrame(const QString &program, const QString &path)
     return !QImage(path).isNull();
 }
 
-// The share of pixels of two pictures of one size whose colours differ by more than a tenth
-// in some channel; 1 when they are not of one size. Anti-aliased edges and soft shadows
-// drawn a little apart differ by less.
-double differingShare(const QImage &a, const QImage &b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return 1.0;
-    const QImage one = a.convertToFormat(QImage::Format_ARGB32), other = b.convertToFormat(QImage::Format_ARGB32);
-    qint64 differing = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        const auto *p = reinterpret_cast<const QRgb *>(one.constScanLine(y));
-        const auto *q = reinterpret_cast<const QRgb *>(other.constScanLine(y));
-        for (int x = 0; x < one.width(); ++x) {
-            const int most = std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                                       std::abs(qBlue(p[x]) - qBlue(q[x]))});
-            differing += most > 25;
-        }
-    }
-    return double(differing) / (double(one.width()) * one.height());
-}
-
 void ratioLine(const char *what, double client, double bare, double aim)
 {
     const double ratio = bare > 0 && client > 0 ? client / bare : 0.0;
@@ -155,7 +134,7 @@ int main(int argc, char *argv[])
     // each other before anything is timed.
     const QString clientPicture = home() + QStringLiteral("/client.png"), formPicture = home() + QStringLiteral("/form.png");
     const bool framed = firstFrame(client, clientPicture) && firstFrame(sameForm, formPicture);
-    const double differing = framed ? differingShare(QImage(clientPicture), QImage(formPicture)) : 1.0;
+    const double differing = framed ? Bench::differingShare(QImage(clientPicture), QImage(formPicture)) : 1.0;
     std::printf("first frames, client against the same form: %.2f %% of pixels differ (aim <= %.1f %%): %s\n",
                 100 * differing, 100 * pictureAim, differing <= pictureAim ? "same" : "NOT THE SAME");
     if (differing > pictureAim) {

@@ -147,6 +147,51 @@ struct StockTold {
     int low = 0;
 };
 
+// The items' cells in plain Qt, as the stock page draws them: the name in the accent, the
+// category and the stock as pills (the stock red at or under its reorder level, else
+// green), the four actions, the rest in quiet text.
+void drawItems(Bench::Plain::Records &view)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells, Plain::Tone;
+    auto *cells = new Cells(Plain::font(13, QFont::Normal), Plain::slate, &view);
+    cells->setColumn(1, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Bold), Plain::hue::tealInk, index.data().toString());
+    });
+    cells->setColumn(2, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Plain::pill(p, cell, index.data().toString(), Plain::font(11, QFont::Bold), Plain::toneGround(Tone::neutral), Plain::toneInk(Tone::neutral));
+    });
+    cells->setColumn(4, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const Tone tone = index.data(Plain::MarkRole).toBool() ? Tone::danger : Tone::success;
+        Plain::pill(p, cell, index.data().toString(), Plain::font(11, QFont::Bold), Plain::toneGround(tone), Plain::toneInk(tone));
+    });
+    cells->setColumn(6, [](QPainter *p, const QRect &cell, const QModelIndex &) {
+        Plain::actionButtons(p, cell,
+                             {{QStringLiteral("add"), Plain::hue::greenInk},
+                              {QStringLiteral("remove"), Plain::hue::red},
+                              {QStringLiteral("edit"), Plain::hue::blueInk},
+                              {QStringLiteral("delete"), Plain::hue::red}});
+    });
+    view.setItemDelegate(cells);
+}
+
+// The movement log's cells in plain Qt: the type as a pill (in green, out red) and the
+// delete action, the rest in quiet text.
+void drawMovements(Bench::Plain::Records &view)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells, Plain::Tone;
+    auto *cells = new Cells(Plain::font(13, QFont::Normal), Plain::slate, &view);
+    cells->setColumn(3, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const Tone tone = index.data().toString() == QLatin1String("STOCK IN") ? Tone::success : Tone::danger;
+        Plain::pill(p, cell, index.data().toString(), Plain::font(11, QFont::Bold), Plain::toneGround(tone), Plain::toneInk(tone));
+    });
+    cells->setColumn(7, [](QPainter *p, const QRect &cell, const QModelIndex &) {
+        Plain::actionButtons(p, cell, {{QStringLiteral("delete"), Plain::hue::red}});
+    });
+    view.setItemDelegate(cells);
+}
+
 // The page in plain Qt over the stock's rows: the same heading, warning, search, chips,
 // count line, item table and pager, and the movement log's box with its table and pager,
 // as the client's, each table as tall as its 50 rows in the same scrolling column.
@@ -240,18 +285,20 @@ struct SamePage {
         page.setSourceModel(&search);
         // A list's rows: its table as tall as they are over `shown`, and its pager 8 under it.
         const auto rowsWithPager = [](QAbstractItemModel &shown, const Bench::InSight &heights, const QString &said, int total,
-                                      QWidget *parent, QTableView *&table) {
+                                      QWidget *parent, QTableView *&table, Plain::Records *records) {
             auto *rows = new QVBoxLayout();
             rows->setSpacing(8);
-            table = new QTableView(parent);
+            table = records;
             table->setAccessibleName(said);
             table->setModel(&shown);
-            Plain::standAllRows(*table, heights.rowHeight, heights.headingHeight);
+            Plain::standAllRows(*table, heights);
             rows->addWidget(table);
             rows->addWidget(Plain::firstPager(total, parent));
             return rows;
         };
-        listBlocks->addLayout(rowsWithPager(page, sight, QStringLiteral("Stock items"), told.items, list, view));
+        auto *itemTable = new Plain::Records(list, Plain::font(11, QFont::Bold), Plain::hue::headingStrong);
+        drawItems(*itemTable);
+        listBlocks->addLayout(rowsWithPager(page, sight, QStringLiteral("Stock items"), told.items, list, view, itemTable));
         column.blocks->addWidget(list);
 
         auto *logBox = new QFrame(column.column);
@@ -267,7 +314,10 @@ struct SamePage {
                                           QFont::Normal, logBox, "caption"));
         logBlocks->addLayout(logHeading);
         logPage.setSourceModel(&log);
-        logBlocks->addLayout(rowsWithPager(logPage, logSight, QStringLiteral("Stock movements"), told.movements, logBox, logView));
+        auto *logTable = new Plain::Records(logBox, Plain::font(11, QFont::Bold), Plain::hue::mutedGround, Plain::slate);
+        drawMovements(*logTable);
+        logPage.setNumberedColumn(0);
+        logBlocks->addLayout(rowsWithPager(logPage, logSight, QStringLiteral("Stock movements"), told.movements, logBox, logView, logTable));
         column.blocks->addWidget(logBox);
         column.blocks->addStretch(1);
     }
@@ -318,6 +368,26 @@ int main(int argc, char *argv[])
         // What the page's search looks through: the name, the category and the vendor.
         const QList<int> searched{1, 2, 3};
         Bench::BareRows itemRows(itemTexts), movementRows(logTexts);
+        {
+            // The plain page's headings, and which items stand at or under their reorder level.
+            const Qt::Alignment centre = Qt::AlignCenter, left = Qt::AlignLeft | Qt::AlignVCenter;
+            Bench::Plain::setHeadings(itemRows.model,
+                                      {QStringLiteral("#"), QStringLiteral("Item Name"), QStringLiteral("Category"), QStringLiteral("Vendor"),
+                                       QStringLiteral("Current Stock"), QStringLiteral("Reorder Level"), QStringLiteral("Stock Actions")},
+                                      {left, left, centre, left, centre, left, centre});
+            Bench::Plain::setHeadings(movementRows.model,
+                                      {QStringLiteral("#"), QStringLiteral("Date & Time"), QStringLiteral("Stock Item"), QStringLiteral("Type"),
+                                       QStringLiteral("Quantity"), QStringLiteral("Unit Price"), QStringLiteral("Reason / Notes"),
+                                       QStringLiteral("Action")},
+                                      {left, left, left, centre, left, left, left, centre});
+            const QJsonArray items = served.value(QLatin1String("data")).toArray();
+            for (int r = 0; r < items.size(); ++r) {
+                const QJsonObject it = items[r].toObject();
+                itemRows.model.item(r, 4)->setData(it.value(QLatin1String("current_stock")).toInteger()
+                                                       <= it.value(QLatin1String("reorder_level")).toInteger(),
+                                                   Bench::Plain::MarkRole);
+            }
+        }
         const StockTold told{int(itemTexts.size()), int(logTexts.size()), lowItems(served.value(QLatin1String("data")).toArray())};
         // What the page shows of its item table, from a page shown once and settled: the bare
         // table is given that room and those rows, and every round starts from that state. The
@@ -330,6 +400,8 @@ int main(int argc, char *argv[])
             shown.resize(1300, 800);
             shown.show();
             Bench::draw(&shown);
+            const Bench::Plain::Frame clientFrame =
+                Bench::Plain::frameOf(shown, *shown.findChild<RecordTableView *>(QStringLiteral("stockTable")));
             settleLoads(provider);
             Bench::finish();
             pageSize = shown.size();
@@ -338,8 +410,10 @@ int main(int argc, char *argv[])
             movementSight = Bench::inSightOf(*shown.findChild<RecordTableView *>(QStringLiteral("movementTable")));
             SamePage same(itemRows.model, movementRows.model, sight, movementSight, told);
             Bench::Plain::showAt(same.window, pageSize);
+            const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
             Bench::finish();
-            ok = Bench::Plain::sameSight("the stock page", table, *same.view) && ok;
+            if (!Bench::Plain::sameSight("the stock page", clientFrame, plainFrame))
+                return 1;
         }
         Bench::printInSight("the stock table", sight);
 

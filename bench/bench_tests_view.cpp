@@ -140,6 +140,43 @@ struct Baseline {
 
 using Bench::rowsInSight;
 
+// The tests' cells in plain Qt, as the tests view draws them: the tick box, the number, the
+// name in the accent, the test master in blue, the profile in green, the method, and the
+// edit and delete actions.
+void drawTests(Bench::Plain::Records &view)
+{
+    namespace Plain = Bench::Plain;
+    using Plain::Cells;
+    auto *cells = new Cells(Plain::font(13, QFont::Normal), Plain::slate, &view);
+    cells->setTicks(0);
+    cells->setColumn(1, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(13, QFont::Medium), Plain::slate, index.data().toString());
+    });
+    cells->setColumn(2, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        // The name on the row's middle line, by its baseline.
+        const QRect r = Plain::inner(cell);
+        const QFont name = Plain::font(13, QFont::Bold);
+        const QFontMetrics fm(name);
+        p->setFont(name);
+        p->setPen(Plain::hue::tealInk);
+        p->drawText(r.left(), r.top() + (r.height() + fm.ascent() - fm.descent()) / 2,
+                    fm.elidedText(index.data().toString() + QLatin1Char(' '), Qt::ElideRight, r.width()));
+    });
+    cells->setColumn(3, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        const QRect r = Plain::inner(cell);
+        const QFont master = Plain::font(12, QFont::Bold);
+        const int height = QFontMetrics(master).height();
+        Cells::line(p, QRect(r.left(), r.center().y() - height / 2, r.width(), height), master, Plain::hue::blueInk, index.data().toString());
+    });
+    cells->setColumn(4, [](QPainter *p, const QRect &cell, const QModelIndex &index) {
+        Cells::line(p, Plain::inner(cell), Plain::font(12, QFont::DemiBold), Plain::hue::greenInk, index.data().toString());
+    });
+    cells->setColumn(6, [](QPainter *p, const QRect &cell, const QModelIndex &) {
+        Plain::actionButtons(p, cell, {{QStringLiteral("notes"), Plain::hue::greenInk}, {QStringLiteral("delete"), Plain::hue::red}});
+    });
+    view.setItemDelegate(cells);
+}
+
 // The tests view in plain Qt over the same rows, searched and paged as the bare table's: the
 // filter bar (the search, the three drop-downs, Filter and Reset, and the add, download and
 // upload buttons under them), and the list's panel with its count, "Select page" and the
@@ -264,9 +301,12 @@ struct SamePage {
         rowsColumn->setSpacing(8);
         search.setSourceModel(&model);
         page.setSourceModel(&search);
-        view = new QTableView(rows);
+        auto *records = new Plain::Records(rows, Plain::font(11, QFont::Bold), Plain::hue::headingStrong);
+        view = records;
+        view->setAccessibleName(QStringLiteral("Diagnostic tests"));
         view->setModel(&page);
-        Plain::standAllRows(*view, sight.rowHeight, sight.headingHeight);
+        drawTests(*records);
+        Plain::standAllRows(*view, sight);
         rowsColumn->addWidget(view);
         QWidget *pager = Plain::firstPager(tests, rows, pageSize);
         // The page's floating add button stands over the pager's right end.
@@ -443,8 +483,9 @@ int main(int argc, char *argv[])
         view.resize(1300, 800);
         view.show();
         Bench::draw(&view);
-        Bench::finish();
         RecordTableView *table = view.list()->table();
+        const Bench::Plain::Frame clientFrame = Bench::Plain::frameOf(view, *table);
+        Bench::finish();
         const Bench::InSight sight = Bench::inSightOf(*table);
         Bench::printInSight("the tests table", sight);
         const QByteArray allTests = route.bodies.value(TestsRoute::keyOf(kTests, std::nullopt));
@@ -458,11 +499,15 @@ int main(int argc, char *argv[])
         // The plain page shows what the view does before either is timed; its rows are read
         // once, as the view's are held by the page's state before it shows.
         Baseline plainRows(allTests);
+        Bench::Plain::setHeadings(plainRows.model, {QString(), QStringLiteral("#"), QStringLiteral("Test Name"), QStringLiteral("Test Master"),
+                                                    QStringLiteral("Test Profile"), QStringLiteral("Method"), QStringLiteral("Actions")});
         {
             SamePage same(plainRows.model, sight);
             Bench::Plain::showAt(same.window, {1300, 800});
+            const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
             Bench::finish();
-            ok = Bench::Plain::sameSight("first page", *table, *same.view) && ok;
+            if (!Bench::Plain::sameSight("first page", clientFrame, plainFrame))
+                return 1;
         }
 
         // The whole page against the same page in plain Qt and against the bare table alone.

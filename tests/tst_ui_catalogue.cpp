@@ -822,14 +822,18 @@ private Q_SLOTS:
         QCOMPARE(view->list()->model()->ids(), (QList<qint64>{5}));
     }
 
-    // The master filter takes the size a combo box of its items would: the longest
-    // master's line fits, and a narrow window cannot squeeze it below that.
-    void masterFilterFitsTheLongestMaster()
+    // The master filter is sized by a number of characters, not by its masters' names: a
+    // laboratory with a very long name (or hundreds of names) gets the same box, which a
+    // narrow window may squeeze no further than that many characters; the list it opens is
+    // as wide as the longest name, so every master reads whole there.
+    void masterFilterIsSizedByCharactersAndItsListFitsTheLongestMaster()
     {
-        server().onJson("GET", "/api/pathology/departments", 200,
-                        ok(QJsonArray{QJsonObject{{"id", 2}, {"name", "Biochemistry"}, {"profiles_count", 1}},
-                                      QJsonObject{{"id", 3}, {"name", "Clinical Pathology and Immunohaematology"}, {"profiles_count", 12}},
-                                      QJsonObject{{"id", 4}, {"name", "Serology"}, {"profiles_count", 0}}}));
+        const auto masters = [](const char *longName) {
+            return ok(QJsonArray{QJsonObject{{"id", 2}, {"name", "Biochemistry"}, {"profiles_count", 1}},
+                                 QJsonObject{{"id", 3}, {"name", longName}, {"profiles_count", 12}},
+                                 QJsonObject{{"id", 4}, {"name", "Serology"}, {"profiles_count", 0}}});
+        };
+        server().onJson("GET", "/api/pathology/departments", 200, masters("Haematology"));
         CatalogDeskProvider desk;
         QCoro::waitFor(desk.loadAll());
         QWidget window;
@@ -840,16 +844,20 @@ private Q_SLOTS:
         window.show();
         auto *filter = view->findChild<QComboBox *>("profileMasterFilter");
         QVERIFY(filter);
-        QCOMPARE(filter->itemText(2), QStringLiteral("Clinical Pathology and Immunohaematology (12 Profiles)"));
-        // The same items in a plain box at the same place under the style sheet.
-        QComboBox plain(filter->parentWidget());
-        plain.setObjectName(filter->objectName());
-        for (int i = 0; i < filter->count(); ++i)
-            plain.addItem(filter->itemText(i));
-        plain.show();
-        QCOMPARE(filter->sizeHint(), plain.sizeHint());
-        QCOMPARE(filter->minimumSizeHint(), plain.minimumSizeHint());
-        QVERIFY(filter->minimumSizeHint().width() > filter->fontMetrics().horizontalAdvance(filter->itemText(2)));
+        const QSize hint = filter->sizeHint(), least = filter->minimumSizeHint();
+        QVERIFY(least.width() >= filter->minimumContentsLength() * filter->fontMetrics().horizontalAdvance(QLatin1Char('x')));
+
+        server().onJson("GET", "/api/pathology/departments", 200, masters("Clinical Pathology and Immunohaematology of the Blood Bank"));
+        desk.reload(CatalogDeskProvider::Entry::TestMaster);
+        const QString longest = QStringLiteral("Clinical Pathology and Immunohaematology of the Blood Bank (12 Profiles)");
+        QTRY_COMPARE(filter->itemText(2), longest);
+        QCOMPARE(filter->sizeHint(), hint);
+        QCOMPARE(filter->minimumSizeHint(), least);
+
+        filter->showPopup();
+        QTRY_VERIFY(filter->view()->isVisible());
+        QVERIFY(filter->view()->viewport()->width() >= filter->view()->fontMetrics().horizontalAdvance(longest));
+        filter->hidePopup();
     }
 };
 

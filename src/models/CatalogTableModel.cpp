@@ -32,6 +32,15 @@ void CatalogTableModel::setRows(QList<Row> rows)
     KeyedTableModel<CatalogRow>::setRows(std::move(rows));
 }
 
+const QStringList &CatalogTableModel::cellsOf(const Row &row) const
+{
+    if (!m_write || row.values.isEmpty())
+        return row.cells;
+    if (!row.written)
+        row.written = m_write(row);
+    return *row.written;
+}
+
 QList<qint64> CatalogTableModel::ids() const
 {
     QList<qint64> out;
@@ -68,12 +77,14 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
     const Row &row = *at;
     const int own = index.column() - firstOwnColumn;
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
         if (index.column() == numberColumn)
             return QString::number(index.row() + 1);
-        if (own >= 0 && own < row.cells.size())
-            return row.cells[own];
+        const QStringList &cells = cellsOf(row);
+        if (own >= 0 && own < cells.size())
+            return cells[own];
         return {};
+    }
     case Qt::CheckStateRole:
         if (index.column() == tickColumn && m_selection)
             return RecordId::usable(row.id) && m_selection->contains(row.id) ? Qt::Checked : Qt::Unchecked;
@@ -82,8 +93,9 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
         if (index.column() == tickColumn)
             return QStringLiteral("Select %1").arg(row.name);
         if (own >= 0 && own < row.cells.size()) {
+            const QString cell = cellsOf(row).value(own);
             const QString detail = own < row.details.size() ? row.details[own] : QString();
-            return detail.isEmpty() ? row.cells[own] : row.cells[own] + QStringLiteral(", ") + detail;
+            return detail.isEmpty() ? cell : cell + QStringLiteral(", ") + detail;
         }
         return data(index, Qt::DisplayRole);
     case ListRoles::Detail:
@@ -92,7 +104,7 @@ QVariant CatalogTableModel::data(const QModelIndex &index, int role) const
         return {};
     case ListRoles::PillText:
         if (own == 0 && row.chipTone)
-            return row.cells.value(0);
+            return cellsOf(row).value(0);
         return {};
     case ListRoles::PillTone:
         if (own == 0 && row.chipTone)

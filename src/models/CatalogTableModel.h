@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 
@@ -19,8 +20,19 @@ struct CatalogRow {
     QString name;         // how the row is named to a screen reader and in messages
     // The first own cell drawn as a chip in this tone (ListRoles::PillText, PillTone).
     std::optional<Tone> chipTone;
+    // What a long list's rows keep in place of some texts (amounts, counts), for the model's
+    // cell writer to write them from when the row is first shown (setCellWriter): a list of
+    // thousands then writes the texts of the rows in sight, not of all of them.
+    QVariantList values;
+    // The cells the writer wrote from `values`, kept once written.
+    mutable std::optional<QStringList> written;
 
-    bool operator==(const CatalogRow &) const = default;
+    // Rows are the same by what they hold, whether written yet or not.
+    bool operator==(const CatalogRow &other) const
+    {
+        return id == other.id && cells == other.cells && details == other.details && name == other.name && chipTone == other.chipTone
+               && values == other.values;
+    }
 };
 
 class CatalogTableModel : public KeyedTableModel<CatalogRow> {
@@ -38,6 +50,12 @@ public:
     QString keyOf(const Row &row) const override { return RecordId::rowKey(row.id, row.name); }
 
     void setSelection(CatalogSelection *selection, std::function<void()> ticked);
+    // Writes all the own cells of a row that holds values (CatalogRow::values), from them
+    // and its cells; a row without values shows its cells as they are.
+    using CellWriter = std::function<QStringList(const CatalogRow &row)>;
+    void setCellWriter(CellWriter write) { m_write = std::move(write); }
+    // The own cells of a row as shown: written when first asked for.
+    const QStringList &cellsOf(const Row &row) const;
     // A reload keeps each staying row in place (KeyedTableModel); a search that lists
     // another set of rows starts afresh, as a long list takes hundreds of scattered row
     // insertions and removals more slowly than one reset.
@@ -63,4 +81,5 @@ private:
     QStringList m_headers;
     CatalogSelection *m_selection = nullptr;
     std::function<void()> m_ticked;
+    CellWriter m_write;
 };

@@ -105,21 +105,58 @@ std::pair<QSize, QSize> failedFaceRoom(const StateView *view, bool compact)
     return room;
 }
 
+// The loading face's widgets: the spinner, centred.
+struct LoadingFace {
+    QWidget *face;
+    BusySpinner *spinner;
+};
+
+LoadingFace makeLoadingFace(QWidget *parent)
+{
+    LoadingFace made;
+    made.face = new QWidget(parent);
+    made.face->setObjectName(QStringLiteral("stateLoading"));
+    made.face->setAccessibleName(StateView::tr("Loading"));
+    QVBoxLayout *loading = centredColumn(made.face);
+    made.spinner = new BusySpinner(32, 3, AppTheme::primary, made.face);
+    loading->addWidget(made.spinner, 0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    return made;
+}
+
+void shapeLoadingFace(const LoadingFace &made, bool compact)
+{
+    shapeFace(made.face, compact);
+    made.spinner->setDiameter(compact ? 20 : 32);
+}
+
+// The room the loading face of `view` takes, as failedFaceRoom: worked out once for each
+// size and font from a face made aside, until the view makes its own.
+std::pair<QSize, QSize> loadingFaceRoom(const StateView *view, bool compact)
+{
+    static QHash<QString, std::pair<QSize, QSize>> kept;
+    const QString key = QString::number(compact) + view->font().key();
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return *found;
+    const LoadingFace aside = makeLoadingFace(nullptr);
+    aside.face->setFont(view->font());
+    shapeLoadingFace(aside, compact);
+    aside.face->ensurePolished();
+    const std::pair<QSize, QSize> room{aside.face->sizeHint(), aside.face->minimumSizeHint()};
+    delete aside.face;
+    kept.insert(key, room);
+    return room;
+}
+
 } // namespace
 
 StateView::StateView(QWidget *content, QWidget *parent)
-    : QStackedWidget(parent), m_contentSlot(new QWidget(this)), m_loadingFace(new QWidget(this)),
-      m_spinner(new BusySpinner(32, 3, AppTheme::primary, m_loadingFace)), m_emptyFace(new QWidget(this)),
+    : QStackedWidget(parent), m_contentSlot(new QWidget(this)), m_emptyFace(new QWidget(this)),
       m_emptyText(messageLabel(QStringLiteral("stateEmptyText"), AppTheme::TextRole::caption, m_emptyFace)),
       m_emptyIcon(new QLabel(m_emptyFace)), m_retryWords(tr("Retry"))
 {
     setObjectName(QStringLiteral("stateView"));
-
-    m_loadingFace->setObjectName(QStringLiteral("stateLoading"));
-    m_loadingFace->setAccessibleName(tr("Loading"));
-    QVBoxLayout *loading = centredColumn(m_loadingFace);
-    loading->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    loading->addStretch(1);
 
     m_emptyFace->setObjectName(QStringLiteral("stateEmpty"));
     QVBoxLayout *empty = centredColumn(m_emptyFace);
@@ -136,11 +173,32 @@ StateView::StateView(QWidget *content, QWidget *parent)
     slot->setSpacing(10);
     m_keptFailureText = [](const QString &error) { return tr("Could not refresh the list: %1").arg(error); };
 
-    addWidget(m_loadingFace);
     addWidget(m_emptyFace);
     addWidget(m_contentSlot);
     setContent(content);
-    setState(LoadStatus::idle, false, std::nullopt);
+    // Nothing is known yet: the spinner's face, made when the view shows still without a
+    // state (most views are given their value before they show, and never show it).
+    m_face = faceFor(LoadStatus::idle, false, false);
+    m_faceOwed = true;
+}
+
+QWidget *StateView::ensureLoadingFace()
+{
+    if (m_loadingFace)
+        return m_loadingFace;
+    const LoadingFace made = makeLoadingFace(this);
+    m_loadingFace = made.face;
+    m_spinner = made.spinner;
+    insertWidget(0, m_loadingFace);
+    shapeLoadingFace(made, m_compact);
+    return m_loadingFace;
+}
+
+void StateView::showEvent(QShowEvent *event)
+{
+    if (m_faceOwed)
+        showFace(m_face);
+    QStackedWidget::showEvent(event);
 }
 
 QWidget *StateView::ensureFailedFace()
@@ -168,21 +226,25 @@ QWidget *StateView::ensureFailedFace()
 
 QSize StateView::sizeHint() const
 {
-    const QSize hint = QStackedWidget::sizeHint();
+    QSize hint = QStackedWidget::sizeHint();
+    if (!m_loadingFace)
+        hint = hint.expandedTo(loadingFaceRoom(this, m_compact).first);
     return m_failedFace ? hint : hint.expandedTo(failedFaceRoom(this, m_compact).first);
 }
 
 QSize StateView::minimumSizeHint() const
 {
-    const QSize hint = QStackedWidget::minimumSizeHint();
+    QSize hint = QStackedWidget::minimumSizeHint();
+    if (!m_loadingFace)
+        hint = hint.expandedTo(loadingFaceRoom(this, m_compact).second);
     return m_failedFace ? hint : hint.expandedTo(failedFaceRoom(this, m_compact).second);
 }
 
 void StateView::applyCompact()
 {
-    for (QWidget *face : {m_loadingFace, m_emptyFace})
-        shapeFace(face, m_compact);
-    m_spinner->setDiameter(m_compact ? 20 : 32);
+    shapeFace(m_emptyFace, m_compact);
+    if (m_loadingFace)
+        shapeLoadingFace({m_loadingFace, m_spinner}, m_compact);
     m_emptyIcon->setPixmap(Icons::pixmap(QStringLiteral("inbox"), AppTheme::hint, m_compact ? 24 : 40, devicePixelRatioF()));
     AppStyle::setTextRole(m_emptyText, AppTheme::TextRole::caption, m_compact ? 13 : 14, QFont::Medium);
     if (m_failedFace)
@@ -234,6 +296,7 @@ QString StateView::emptyText() const { return m_emptyText->text(); }
 
 void StateView::setLoadingText(const QString &text)
 {
+    ensureLoadingFace();
     if (!m_loadingText) {
         m_loadingText = messageLabel(QStringLiteral("stateLoadingText"), AppTheme::TextRole::paragraph, m_loadingFace);
         // Under the spinner, above the closing stretch.
@@ -363,9 +426,10 @@ void StateView::setState(LoadStatus status, bool hasValue, const std::optional<Q
 void StateView::showFace(Face face)
 {
     m_face = face;
+    m_faceOwed = false;
     switch (face) {
     case Face::loading:
-        setCurrentWidget(m_loadingFace);
+        setCurrentWidget(ensureLoadingFace());
         break;
     case Face::empty:
         setCurrentWidget(m_emptyFace);

@@ -65,7 +65,8 @@ public:
     Face face() const { return m_face; }
     QString errorText() const;
 
-    // As tall and wide as its largest face: the failed face too before it is made.
+    // As tall and wide as its largest face: the loading and failed faces too before they
+    // are made.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -101,8 +102,14 @@ Q_SIGNALS:
     // The failed face's "Retry" button.
     void retry();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showFace(Face face);
+    // The loading face is made the first time it is shown (a view given its state before
+    // it shows never shows it), as the failed face is.
+    QWidget *ensureLoadingFace();
     LoadFailureBar *ensureFailureBar();
     // The failed face is made the first time it is shown: most views never show it, and
     // each of its widgets would be styled and laid out with the page. Until then the view
@@ -123,8 +130,8 @@ private:
     std::optional<QString> m_error;
     bool m_valueEmpty = false;
     std::optional<bool> m_listedEmpty;
-    QWidget *m_loadingFace;
-    BusySpinner *m_spinner;
+    QWidget *m_loadingFace = nullptr;
+    BusySpinner *m_spinner = nullptr;
     QLabel *m_loadingText = nullptr;
     QWidget *m_emptyFace;
     QLabel *m_emptyText;
@@ -139,4 +146,6 @@ private:
     QString m_retryWords;
     bool m_compact = false;
     Face m_face = Face::loading;
+    // No state was given yet: the face is shown when the view first shows.
+    bool m_faceOwed = false;
 };

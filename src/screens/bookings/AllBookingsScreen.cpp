@@ -124,7 +124,8 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
             m_actions->trigger(m_actions->indexOf(BookingCard::payment), index);
     });
 
-    m_list->cardsScroll()->setObjectName(QStringLiteral("bookingCardsScroll"));
+    // The cards and their scroll area are made when the cards first show.
+    m_list->setCardsScrollName(QStringLiteral("bookingCardsScroll"));
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
             return new BookingCard(*m_actions, parent);
@@ -132,9 +133,11 @@ AllBookingsScreen::AllBookingsScreen(BookingsListProvider &bookings, QWidget *pa
         [this](QWidget *card, const QModelIndex &row) {
             if (const BookingModel *booking = bookingAt(row))
                 static_cast<BookingCard *>(card)->setBooking(*booking, row);
+        },
+        [](CardListView *cards) {
+            cards->setObjectName(QStringLiteral("bookingCards"));
+            cards->setColumnRule(&BookingCard::columnsFor);
         });
-    m_list->cards()->setObjectName(QStringLiteral("bookingCards"));
-    m_list->cards()->setColumnRule(&BookingCard::columnsFor);
 
     connect(&m_bookings, &BookingsListProvider::changed, this, &AllBookingsScreen::refresh);
     refresh();

@@ -161,9 +161,10 @@ CatalogueListFrame::CatalogueListFrame(Setup setup, QWidget *parent) : QWidget(p
     connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { refreshActions(); });
     connect(m_list->pages(), &QAbstractItemModel::modelReset, this, [this] { refreshActions(); });
 
+    // The cards' view is made when the cards first show.
     m_list->setCards([this](QWidget *p) { return makeCard(p); },
-                     [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); });
-    cards()->setObjectName(m_setup.objectName + QStringLiteral("Cards"));
+                     [this](QWidget *card, const QModelIndex &row) { fillCard(card, row); },
+                     [name = m_setup.objectName + QStringLiteral("Cards")](CardListView *cards) { cards->setObjectName(name); });
 
     m_model->setSelection(m_setup.selectable ? &m_selection : nullptr, {});
     setTableMode(true);
@@ -361,13 +362,14 @@ void CatalogueListFrame::fillCard(QWidget *card, const QModelIndex &index)
         tick->setAccessibleName(QStringLiteral("Select %1").arg(row.name));
     }
     card->findChild<QLabel *>(QStringLiteral("cardNumber"))->setText(QStringLiteral("#%1").arg(m_list->pages()->positionOf(index.row()) + 1));
-    card->findChild<QLabel *>(QStringLiteral("cardTitle"))->setText(row.cells.value(0));
+    const QStringList &cells = m_model->cellsOf(row);
+    card->findChild<QLabel *>(QStringLiteral("cardTitle"))->setText(cells.value(0));
     auto *detail = card->findChild<QLabel *>(QStringLiteral("cardDetail"));
     detail->setText(row.details.value(0));
     detail->setVisible(!row.details.value(0).isEmpty());
     QStringList lines;
-    for (qsizetype i = 1; i < row.cells.size() && i < m_setup.headers.size(); ++i) {
-        QString line = m_setup.headers[i] + QStringLiteral(": ") + row.cells[i];
+    for (qsizetype i = 1; i < cells.size() && i < m_setup.headers.size(); ++i) {
+        QString line = m_setup.headers[i] + QStringLiteral(": ") + cells[i];
         if (!row.details.value(i).isEmpty())
             line += QStringLiteral(" (") + row.details[i] + QLatin1Char(')');
         lines << line;

@@ -18,49 +18,32 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStyleOptionComboBox>
+#include <QScrollBar>
 #include <QVBoxLayout>
-#include <QtMath>
 
 namespace {
 const QString kNoOffer = QStringLiteral("\u2013 No Offer \u2013");
 
-// The test-master filter lists every master, hundreds in a large laboratory. A combo box
-// sized to its contents measures the text of every item for its size hint, again for its
-// minimum, and the hint once more when first shown, though the items are the same each
-// time. This one keeps each hint as the combo box would (taken when first asked for after
-// a change of style, the hint again after a change of font and on the first show), and
-// takes the widest item's width from one measurement per set of items and font.
+// The test-master filter lists every master, hundreds in a large laboratory. Sized to its
+// contents, a combo box measures the text of every item for its size hint (and again for
+// its minimum) as the page shows: this one is sized by a number of characters, the row
+// giving it its share by its stretch. A longer name is cut short in the box; its list, when
+// opened, is as wide as the longest name.
 class MasterFilterBox : public QComboBox {
 public:
     explicit MasterFilterBox(QWidget *parent) : QComboBox(parent)
     {
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(24);
         QAbstractItemModel *items = model();
         const auto changed = [this] { m_widest = -1; };
         connect(items, &QAbstractItemModel::rowsInserted, this, changed);
         connect(items, &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(items, &QAbstractItemModel::rowsMoved, this, changed);
         connect(items, &QAbstractItemModel::dataChanged, this, changed);
-        connect(items, &QAbstractItemModel::layoutChanged, this, changed);
         connect(items, &QAbstractItemModel::modelReset, this, changed);
     }
 
-    QSize sizeHint() const override { return hint(m_hint); }
-    QSize minimumSizeHint() const override { return hint(m_minimum); }
-
 protected:
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::StyleChange) {
-            m_hint = m_minimum = QSize();
-            m_widest = -1;
-        } else if (event->type() == QEvent::FontChange) {
-            m_hint = QSize();
-            m_widest = -1;
-        }
-        QComboBox::changeEvent(event);
-    }
-
     // The popup is made when it first opens, not with the page. Its items are lines of one
     // font: its list takes the first one's height for all rather than measuring each.
     void showPopup() override
@@ -70,44 +53,21 @@ protected:
             if (auto *popup = qobject_cast<QListView *>(view()))
                 popup->setUniformItemSizes(true);
         }
+        if (m_widest < 0) {
+            const QFontMetrics metrics(view()->font());
+            m_widest = 0;
+            for (int i = 0, n = count(); i < n; ++i)
+                m_widest = std::max(m_widest, metrics.horizontalAdvance(itemText(i)));
+        }
+        // The list's frame and padding, an item's margins and the scroll bar beside the text.
+        view()->window()->setMinimumWidth(m_widest + 2 * view()->frameWidth() + view()->verticalScrollBar()->sizeHint().width() + 40);
         QComboBox::showPopup();
     }
 
-    void showEvent(QShowEvent *event) override
-    {
-        if (!m_shown) {
-            m_shown = true;
-            m_hint = QSize();
-            updateGeometry();
-        }
-        QComboBox::showEvent(event);
-    }
-
 private:
-    // The items hold text only.
-    QSize hint(QSize &kept) const
-    {
-        if (kept.isValid())
-            return kept;
-        const QFontMetrics &metrics = fontMetrics();
-        if (m_widest < 0) {
-            m_widest = 0;
-            for (int i = 0, n = count(); i < n; ++i)
-                m_widest = std::max(m_widest, metrics.boundingRect(itemText(i)).width());
-        }
-        QSize contents(count() ? m_widest : 7 * metrics.horizontalAdvance(QLatin1Char('x')),
-                       std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        kept = style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
-        return kept;
-    }
-
-    mutable QSize m_hint;
-    mutable QSize m_minimum;
-    mutable int m_widest = -1;
-    bool m_shown = false;
     bool m_popupMade = false;
+    // The widest item's text, measured when the list first opens after the items changed.
+    int m_widest = -1;
 };
 } // namespace
 
@@ -168,6 +128,17 @@ ProfilesView::ProfilesView(CatalogDeskProvider &desk, QWidget *parent) : QWidget
     m_reset = m_list->addSearchButton(QStringLiteral("Reset"), QStringLiteral("resetProfileFilters"), QStringLiteral("outline"));
     m_add = m_list->addSearchButton(QStringLiteral("Add Profile"), QStringLiteral("addProfile"), QStringLiteral("primary"));
 
+    // A profile's counts and prices are written when its row is first shown: of thousands
+    // of profiles a page shows a few.
+    m_list->model()->setCellWriter([](const CatalogTableModel::Row &row) {
+        QStringList cells = row.cells;
+        cells[1] = CountText::of(row.values.value(0).toLongLong(), QStringLiteral("Test"), QStringLiteral("Tests"));
+        cells[3] = CatalogRules::priceText(row.values.value(1).value<Money>());
+        const QVariant offer = row.values.value(2);
+        cells[4] = offer.isValid() ? offer.value<Money>().text(Money::Grouping::none) : kNoOffer;
+        return cells;
+    });
+
     connect(m_search, &QLineEdit::textChanged, this, &ProfilesView::refresh);
     connect(m_master, &QComboBox::activated, this, &ProfilesView::refresh);
     connect(m_add, &QPushButton::clicked, this, &ProfilesView::openAdd);
@@ -216,12 +187,13 @@ void ProfilesView::refresh()
     for (const TestPackageModel &p : m_desk.profiles().value()) {
         if (!CatalogRules::profileListed(p, search, filter, masters))
             continue;
-        const bool offer = p.hasOffer();
         CatalogTableModel::Row row;
         row.id = p.id;
         row.name = p.name;
-        row.cells = {GivenText::orDashes(p.name), CountText::of(p.tests.size(), QStringLiteral("Test"), QStringLiteral("Tests")), p.departmentName.value_or(general),
-                     CatalogRules::priceText(p.originalPrice()), offer ? p.offerPrice.text(Money::Grouping::none) : kNoOffer};
+        // The tests' count and the prices are written from `values` when shown.
+        row.cells = {GivenText::orDashes(p.name), QString(), p.departmentName.value_or(general), QString(), QString()};
+        row.values = {qint64(p.tests.size()), QVariant::fromValue(p.originalPrice()),
+                      p.hasOffer() ? QVariant::fromValue(p.offerPrice) : QVariant()};
         row.details = {p.description.value_or(QString())};
         rows.append(std::move(row));
     }

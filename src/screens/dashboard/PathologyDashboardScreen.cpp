@@ -469,10 +469,11 @@ QWidget *PathologyDashboardScreen::buildRecent()
                                    track},
                                   this);
     m_recent->setRowActions(m_rowActions, -1, RowActions::Click::acts);
-    m_recent->cardsScroll()->setObjectName(QStringLiteral("recentBookingsCardsScroll"));
+    // The cards and their scroll area are made when the cards first show.
+    m_recent->setCardsScrollName(QStringLiteral("recentBookingsCardsScroll"));
     m_recent->setCards([this](QWidget *parent) -> QWidget * { return new RecentBookingCard(*m_rowActions, parent); },
-                       [](QWidget *card, const QModelIndex &row) { static_cast<RecentBookingCard *>(card)->setRow(row); });
-    m_recent->cards()->setObjectName(QStringLiteral("recentBookingsCards"));
+                       [](QWidget *card, const QModelIndex &row) { static_cast<RecentBookingCard *>(card)->setRow(row); },
+                       [](CardListView *cards) { cards->setObjectName(QStringLiteral("recentBookingsCards")); });
     // The dashboard's own F5 reloads the whole page; two shortcuts for the same key in the
     // same place would leave the key doing nothing.
     for (QShortcut *key : m_recent->findChildren<QShortcut *>())

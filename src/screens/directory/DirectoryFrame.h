@@ -50,14 +50,17 @@ template <typename Card, typename Model, typename Record>
 void setCards(ListPage *list, RowActions &actions, const Model *model, void (Card::*show)(const Record &, const QModelIndex &),
               const QString &prefix, int spacing)
 {
-    list->cardsScroll()->setObjectName(prefix + QStringLiteral("CardsScroll"));
+    // Both are made when the cards first show.
+    list->setCardsScrollName(prefix + QStringLiteral("CardsScroll"));
     list->setCards([&actions](QWidget *parent) -> QWidget * { return new Card(actions, parent); },
                    [list, model, show](QWidget *card, const QModelIndex &row) {
                        if (const Record *record = recordAt(list, model, row))
                            (static_cast<Card *>(card)->*show)(*record, row);
+                   },
+                   [name = prefix + QStringLiteral("Cards"), spacing](CardListView *cards) {
+                       cards->setObjectName(name);
+                       cards->setSpacing(spacing);
                    });
-    list->cards()->setObjectName(prefix + QStringLiteral("Cards"));
-    list->cards()->setSpacing(spacing);
 }
 
 } // namespace DirectoryFrame

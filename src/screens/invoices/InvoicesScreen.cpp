@@ -136,7 +136,8 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
             m_actions->trigger(0, index);
     });
 
-    m_list->cardsScroll()->setObjectName(QStringLiteral("invoiceCardsScroll"));
+    // The cards and their scroll area are made when the cards first show.
+    m_list->setCardsScrollName(QStringLiteral("invoiceCardsScroll"));
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
             return new InvoiceCard(*m_actions, [this](const QModelIndex &row) {
@@ -147,10 +148,12 @@ InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &set
         [this](QWidget *card, const QModelIndex &row) {
             if (const InvoiceModel *invoice = invoiceAt(row))
                 static_cast<InvoiceCard *>(card)->setInvoice(*invoice, row);
+        },
+        [](CardListView *cards) {
+            cards->setObjectName(QStringLiteral("invoiceCards"));
+            cards->setSpacing(12);
+            cards->setColumnRule(&InvoicesScreen::cardColumns);
         });
-    m_list->cards()->setObjectName(QStringLiteral("invoiceCards"));
-    m_list->cards()->setSpacing(12);
-    m_list->cards()->setColumnRule(&InvoicesScreen::cardColumns);
 
     connect(&m_invoices, &InvoicesProvider::changed, this, &InvoicesScreen::refresh);
     refresh();

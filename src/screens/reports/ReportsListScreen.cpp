@@ -186,7 +186,8 @@ ReportsListScreen::ReportsListScreen(ReportProvider &reports, QWidget *parent)
     ReportsTableViews::setUpTable(m_list->table());
     m_list->setRowActions(m_actions, ReportsTableModel::Actions, RowActions::Click::selects);
 
-    m_list->cardsScroll()->setObjectName(QStringLiteral("reportCardsScroll"));
+    // The cards and their scroll area are made when the cards first show.
+    m_list->setCardsScrollName(QStringLiteral("reportCardsScroll"));
     m_list->setCards(
         [this](QWidget *parent) -> QWidget * {
             return new ReportCard(*m_actions, [this](const ReportModel &report, const QList<TestModel> &tests, const QString &title) {
@@ -196,9 +197,11 @@ ReportsListScreen::ReportsListScreen(ReportProvider &reports, QWidget *parent)
         [this](QWidget *card, const QModelIndex &row) {
             if (const ReportModel *report = reportAt(row))
                 static_cast<ReportCard *>(card)->setReport(*report, row);
+        },
+        [](CardListView *cards) {
+            cards->setObjectName(QStringLiteral("reportCards"));
+            cards->setColumnRule(&ReportsListScreen::cardColumns);
         });
-    m_list->cards()->setObjectName(QStringLiteral("reportCards"));
-    m_list->cards()->setColumnRule(&ReportsListScreen::cardColumns);
 
     connect(&m_reports, &ReportProvider::changed, this, &ReportsListScreen::refresh);
     refresh();

@@ -155,9 +155,12 @@ StaffManagementScreen::StaffManagementScreen(StaffProvider &staff, QWidget *pare
                                   {StaffTableModel::Email, StaffTableModel::Phone, StaffTableModel::Permissions, StaffTableModel::Status},
                                   m_actions, parent);
         },
-        [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); });
-    m_list->cards()->setObjectName(QStringLiteral("staffCards"));
-    m_list->cards()->setSpacing(10);
+        [](QWidget *card, const QModelIndex &row) { static_cast<ColumnCard *>(card)->setRow(row); },
+        // Made when the cards first show.
+        [](CardListView *cards) {
+            cards->setObjectName(QStringLiteral("staffCards"));
+            cards->setSpacing(10);
+        });
     m_list->setViewFollowsWindow(tableMinWindowWidth);
 
     connect(&m_staff, &StaffProvider::changed, this, &StaffManagementScreen::refresh);
