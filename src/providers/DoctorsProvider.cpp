@@ -326,7 +326,3 @@ QStringList DoctorsProvider::availableSpecializations() const
     return result;
 }
 
-QJsonObject DoctorsProvider::payoutBody(const QString &paymentMode, const Money &amount)
-{
-    return ApiService::payoutBody(paymentMode, amount);
-}

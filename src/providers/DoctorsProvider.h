@@ -5,7 +5,6 @@
 #include "providers/Loadable.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -68,9 +67,6 @@ public:
     // with the Idempotency-Key given (a payout sent again goes with its first try's), else
     // a new one.
     QCoro::Task<WriteOutcome> payCommission(RecordId id, QString paymentMode, Money amount, QString key = QString());
-    // What a payout sends (the amount only when it is known): its form's payment guard
-    // remembers the body it sends.
-    static QJsonObject payoutBody(const QString &paymentMode, const Money &amount);
 
     // A doctor row the client made that the server has not confirmed yet.
     static bool isProvisional(const DoctorModel &doctor) { return doctor.id && *doctor.id < 0; }

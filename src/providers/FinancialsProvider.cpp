@@ -57,11 +57,12 @@ QCoro::Task<WriteOutcome> FinancialsProvider::addEntry(Ledger ledger, Unconfirme
     co_return outcome;
 }
 
-Money FinancialsProvider::entryFigure(Ledger ledger, const QJsonObject &body, const QDate &day) const
+Money FinancialsProvider::entryFigure(Ledger ledger, const FinanceEntryDraft &entry, const QDate &day) const
 {
     if (!hasLoaded() || skippedRows() > 0)
         return Money();
-    return UnconfirmedPayments::ledgerFigure(routeOf(ledger), body, day, m_state.value());
+    return UnconfirmedPayments::ledgerFigure(routeOf(ledger), entry.category.trimmed(), entry.description.trimmed(), day,
+                                             m_state.value());
 }
 
 UnconfirmedPayments::Route FinancialsProvider::routeOf(Ledger ledger)

@@ -37,7 +37,7 @@ public:
     int skippedRows() const { return m_state.value().skippedRows; }
     // The figure an entry in doubt is settled by (UnconfirmedPayments::ledgerFigure), as the
     // ledgers last loaded show it; not known before a whole load.
-    Money entryFigure(Ledger ledger, const QJsonObject &body, const QDate &day) const;
+    Money entryFigure(Ledger ledger, const FinanceEntryDraft &entry, const QDate &day) const;
 
     // Loads both ledgers and the totals; never fails to its caller.
     QCoro::Task<void> fetchFinancials();

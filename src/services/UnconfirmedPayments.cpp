@@ -511,12 +511,11 @@ void addSameEntry(Money &sum, const Entry &entry, const QString &category, const
 
 } // namespace
 
-Money UnconfirmedPayments::ledgerFigure(Route route, const QJsonObject &body, const QDate &day, const FinancialsModel &ledgers)
+Money UnconfirmedPayments::ledgerFigure(Route route, const QString &category, const QString &description, const QDate &day,
+                                        const FinancialsModel &ledgers)
 {
     if (!isLedgerRoute(route) || !day.isValid())
         return Money();
-    const QString category = ledgerField(body, "category");
-    const QString description = ledgerField(body, "description");
     Money sum = Money::ofPaise(0);
     if (route == Route::income) {
         for (const IncomeModel &entry : ledgers.incomes)
@@ -538,7 +537,10 @@ bool UnconfirmedPayments::observeLedgers(const FinancialsModel &ledgers)
     for (const Route route : {Route::income, Route::expense})
         for (const Payment &p : namedPayments(s, Subject::ofLedger(route)))
             if (p.route == route
-                && paymentFigureRose(p.seen.paid, ledgerFigure(route, p.body, p.sentAt.date(), ledgers), p.amount))
+                && paymentFigureRose(p.seen.paid,
+                                  ledgerFigure(route, ledgerField(p.body, "category"), ledgerField(p.body, "description"),
+                                               p.sentAt.date(), ledgers),
+                                  p.amount))
                 moved.insert(p.key);
     return forgetPayments(s, moved);
 }

@@ -132,11 +132,12 @@ public:
     // The figures a load gave, as the server gave them (paidGiven, dueGiven).
     static Figures figuresOf(const InvoiceModel &invoice);
     static Figures figuresOf(const BookingModel &booking);
-    // A ledger's figure for an entry of `route` with `body` sent on `day`: the sum of that
-    // ledger's entries with the same category, description and day (entries by hand only:
-    // a test payment is the server's own); not known when an entry of that meaning has an
-    // amount that cannot be read.
-    static Money ledgerFigure(Route route, const QJsonObject &body, const QDate &day, const FinancialsModel &ledgers);
+    // A ledger's figure for an entry of `route` with `category` and `description` sent on
+    // `day`: the sum of that ledger's entries with the same category, description and day
+    // (entries by hand only: a test payment is the server's own); not known when an entry
+    // of that meaning has an amount that cannot be read.
+    static Money ledgerFigure(Route route, const QString &category, const QString &description, const QDate &day,
+                              const FinancialsModel &ledgers);
     // A load of both ledgers: an entry in doubt whose figure rose by at least its amount
     // since it was sent is held by the server and forgotten. Answers whether any was.
     static bool observeLedgers(const FinancialsModel &ledgers);

@@ -1,5 +1,7 @@
 #include "screens/doctors/DoctorPayoutSheet.h"
 
+#include "models/PayoutDraft.h"
+
 #include "config/AppTheme.h"
 #include "models/DoctorRules.h"
 #include "models/GivenText.h"
@@ -152,7 +154,7 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     const Money amount = check.amount;
     const QString method = m_method->currentData().toString();
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id), subject(), DoctorsProvider::payoutBody(method, amount), amount, method,
+        UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id), subject(), PayoutDraft{method, amount}.toBody(), amount, method,
         QString(), {m_doctor.paidCommission, m_doctor.unpaidCommission});
     QPointer<DoctorPayoutSheet> self(this);
     auto clearing = m_guard->clear(payment);

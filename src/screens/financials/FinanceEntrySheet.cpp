@@ -160,10 +160,9 @@ QCoro::Task<void> FinanceEntrySheet::saveTask()
         const UnconfirmedPayments::Route route = FinancialsProvider::routeOf(m_ledger);
         // Settled later by this ledger's own entries of the same meaning, never by a total
         // that test payments move too.
-        const QJsonObject body = entry.toBody();
-        const Money seen = m_financials.entryFigure(m_ledger, body, Clock::instance().now().date());
+        const Money seen = m_financials.entryFigure(m_ledger, entry, Clock::instance().now().date());
         const UnconfirmedPayments::Payment payment =
-            UnconfirmedPayments::prepare(route, std::nullopt, m_guard->subject(), body, entry.amount(), entry.category.trimmed(),
+            UnconfirmedPayments::prepare(route, std::nullopt, m_guard->subject(), entry.toBody(), entry.amount(), entry.category.trimmed(),
                                          entry.description.trimmed(), {seen, Money()});
         auto clearing = m_guard->clear(payment);
         if (!co_await std::move(clearing) || !self)

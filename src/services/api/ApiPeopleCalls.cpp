@@ -1,9 +1,9 @@
 #include "services/api/ApiPeopleCalls.h"
 
-#include "models/RecordId.h"
-
 #include "models/FieldRead.h"
 #include "models/ListTextRead.h"
+#include "models/PayoutDraft.h"
+#include "models/RecordId.h"
 #include "services/api/ApiCatalogCalls.h"
 #include "services/api/ApiPaymentCalls.h"
 
@@ -157,10 +157,7 @@ QCoro::Task<std::optional<DoctorModel>> ApiPeopleCalls::updateDoctor(RecordId id
 
 QJsonObject ApiPeopleCalls::payoutBody(const QString &paymentMode, const Money &amount)
 {
-    QJsonObject body{{QStringLiteral("payment_mode"), paymentMode}, {QStringLiteral("remarks"), kPayoutRemarks}};
-    if (amount.known())
-        body.insert(QStringLiteral("amount"), amount.json());
-    return body;
+    return PayoutDraft{paymentMode, amount}.toBody();
 }
 
 QCoro::Task<ApiPeopleCalls::DoctorWrite> ApiPeopleCalls::saveDoctor(std::optional<RecordId> id, DoctorDraft draft)

@@ -54,11 +54,8 @@ public:
                                   const QString &phone, const std::optional<QString> &email,
                                   const std::optional<QString> &image, const QString &commissionType,
                                   const std::optional<double> &commissionRate, const Money &commissionAmount);
-    // What a payout sends.
-    // The amount only when it is known.
+    // What a payout sends (PayoutDraft).
     static QJsonObject payoutBody(const QString &paymentMode, const Money &amount);
-    static inline const QString kPayoutRemarks =
-        QStringLiteral("Commission payout settled through the Quillon mobile app.");
 
     // The referring doctors page's writes, each answering what became of it. A doctor
     // saved answers the server's record beside a done outcome when it sent one. A picked

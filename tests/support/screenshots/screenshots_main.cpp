@@ -63,6 +63,7 @@
 #include "providers/BookingProvider.h"
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
+#include "models/PayoutDraft.h"
 #include "services/UnconfirmedPayments.h"
 #include "screens/tracking/SampleTrackingScreen.h"
 #include "screens/dashboard/PathologyDashboardScreen.h"
@@ -1099,7 +1100,7 @@ std::map<QString, Renderer> registry()
             if (!d.id)
                 continue;
             const UnconfirmedPayments::Payment sent = UnconfirmedPayments::prepare(
-                UnconfirmedPayments::Route::payout, RecordId::of(d.id), {}, ApiService::payoutBody(QStringLiteral("upi"), Money::ofPaise(50000)), Money::ofPaise(50000),
+                UnconfirmedPayments::Route::payout, RecordId::of(d.id), {}, PayoutDraft{QStringLiteral("upi"), Money::ofPaise(50000)}.toBody(), Money::ofPaise(50000),
                 QStringLiteral("upi"), QString(), {d.paidCommission, d.unpaidCommission});
             UnconfirmedPayments::settle(sent, WriteOutcome::unknownOutcome());
         }
