@@ -30,6 +30,8 @@
 #define CALLGRIND_DUMP_STATS_AT(what)
 #endif
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -65,6 +67,14 @@ double timed(Work &&work)
     if (RUNNING_ON_VALGRIND && !warmingUp())
         CALLGRIND_DUMP_STATS_AT("timed");
     return ms;
+}
+
+// The memory pages the process has taken in so far (its minor page faults).
+inline long freshPages()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // The time in ns the process's threads other than this one have run so far, as the kernel
@@ -159,10 +169,20 @@ inline double medianTime(int rounds, const std::function<void()> &work)
 inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::function<double()>> &sides)
 {
     rounds = roundsOr(rounds);
+    // BENCH_SHOW_ROUNDS prints each round: its time and the fresh memory pages it took in.
+    const bool shown = qEnvironmentVariableIsSet("BENCH_SHOW_ROUNDS");
+    const auto round = [&](std::size_t s, int r) {
+        const long faults = freshPages();
+        const double ms = sides[s]();
+        if (shown)
+            std::printf("    side %zu, round %d%s: %.2f ms, %ld fresh pages\n", s + 1, r, r == 0 ? " (untimed)" : "", ms,
+                        freshPages() - faults);
+        return ms;
+    };
     quiet();
     warmingUp() = true;
-    for (const auto &side : sides) {
-        side();
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+        round(s, 0);
         quiet();
     }
     warmingUp() = false;
@@ -172,7 +192,7 @@ inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::func
     for (int r = 0; r < rounds; ++r)
         for (std::size_t s = 0; s < sides.size(); ++s) {
             quiet();
-            times[s].push_back(sides[s]());
+            times[s].push_back(round(s, r + 1));
         }
     std::vector<double> medians;
     medians.reserve(sides.size());
