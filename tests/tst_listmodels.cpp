@@ -455,8 +455,8 @@ private Q_SLOTS:
         QCOMPARE(keyOf(selection.selectedRows().first()), expected);
     }
 
-    // Records that cannot be told apart are taken afresh, and so are records none of which
-    // was shown; a list that empties or fills loses or gains its rows as one range.
+    // Records that cannot be told apart are taken afresh; a list that empties or fills
+    // loses or gains its rows as one range.
     void resetsWithoutDistinctKeys_data()
     {
         QTest::addColumn<QString>("before");
@@ -466,8 +466,6 @@ private Q_SLOTS:
         QTest::newRow("emptied") << "a b" << "" << 0;
         QTest::newRow("first rows") << "" << "a b" << 0;
         QTest::newRow("the same rows") << "a b" << "a b" << 0;
-        // Nothing stays: one reset, never an empty list between the two.
-        QTest::newRow("every record another") << "a b c" << "x y" << 1;
     }
     void resetsWithoutDistinctKeys()
     {

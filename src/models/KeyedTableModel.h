@@ -348,14 +348,6 @@ void KeyedTableModel<Record>::setRows(QList<Record> rows)
         }
         return;
     }
-    // None of the records shown stays, so no place is there to keep: the new rows take the
-    // old ones' place in one reset. Removed first, the list would stand empty in between,
-    // and its page show "nothing here" for that moment and draw the rows again after it.
-    if (std::none_of(keys.cbegin(), keys.cend(), [&incomingRow](const QString &key) { return incomingRow.contains(key); })) {
-        reset(std::move(rows));
-        keepKeys();
-        return;
-    }
 
     if (m_oneLayoutOverRuns > 0) {
         QHash<QString, int> rowOfKey;
