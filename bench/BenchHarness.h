@@ -387,7 +387,8 @@ struct StepRows {
 };
 
 // Runs the event loop until `busy` says a load the client started has ended (and for at
-// least `atLeastMs`), so that its answer lands outside every timing; at most `limitMs`.
+// least `atLeastMs`), and the threads that served it are idle, so that its answer lands
+// outside every timing; at most `limitMs`.
 template <typename Busy>
 void settle(Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
 {
@@ -396,6 +397,9 @@ void settle(Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     while ((busy() || t.elapsed() < atLeastMs) && t.elapsed() < limitMs);
+    // The page has its answer; the fake server may still be writing the rest of it on its
+    // own thread, beside the round that comes next.
+    quiet();
 }
 
 // As settle, for a load whose answer the fake server holds until its gate `held` (a

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardItemModel>
+#include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +78,8 @@ QByteArray invoicesAnswer(int count)
 // Shows the table and draws it as the screen would.
 void paint(QTableView &view)
 {
+    // No row-number column: the client's tables have none.
+    view.verticalHeader()->hide();
     view.resize(1300, 800);
     view.show();
     Bench::draw(&view);

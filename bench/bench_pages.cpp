@@ -71,6 +71,8 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         auto *view = new QTableView(this);
+        // No row-number column: the client's tables have none.
+        view->verticalHeader()->hide();
         layout->addWidget(view);
         auto *model = new QStandardItemModel(0, 8, this);
         for (int r = 0; r < 50; ++r) {

@@ -31,6 +31,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QStandardItemModel>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,6 +126,8 @@ struct Baseline {
 
     Baseline()
     {
+        // No row-number column, as the page's results have none.
+        view.verticalHeader()->hide();
         view.setModel(&model);
         view.resize(1000, 900);
         view.show();

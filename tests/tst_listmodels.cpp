@@ -483,6 +483,64 @@ private Q_SLOTS:
             QCOMPARE(changes.count(), 0);
     }
 
+    // A catalogue search that lists another set of rows takes them in one reset, never
+    // passing through an empty list (which a view would show as "nothing found" between
+    // the two); a few rows coming or going keep the others in place. The rows' late cells
+    // are written by the model's writer from their values when first read.
+    void catalogueRowsChangeInOneStep_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("resets");
+        QTest::newRow("another set") << 40 << QList<int>{101, 102, 103} << 1;
+        QTest::newRow("a row added") << 3 << QList<int>{1, 2, 3, 4} << 0;
+        QTest::newRow("a row gone") << 3 << QList<int>{1, 3} << 0;
+    }
+    void catalogueRowsChangeInOneStep()
+    {
+        QFETCH(int, before);
+        QFETCH(QList<int>, after);
+        QFETCH(int, resets);
+        const auto rowsOf = [](const QList<int> &ids) {
+            QList<CatalogRow> list;
+            for (const int id : ids) {
+                CatalogRow row;
+                row.id = id;
+                row.name = QStringLiteral("Profile %1").arg(id);
+                row.cells = {row.name, QString()};
+                row.values = {id * 10};
+                list << row;
+            }
+            return list;
+        };
+        QList<int> first;
+        for (int i = 1; i <= before; ++i)
+            first << i;
+        CatalogTableModel model({QStringLiteral("Name"), QStringLiteral("Price")});
+        int written = 0;
+        model.setCellWriter([&written](const CatalogRow &row) {
+            ++written;
+            return QStringList{row.cells.value(0), QStringLiteral("\u20B9%1").arg(row.values.value(0).toInt())};
+        });
+        model.setRows(rowsOf(first));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QList<int> countsSeen;
+        const auto seen = [&] { countsSeen << model.rowCount(); };
+        connect(&model, &QAbstractItemModel::modelReset, &model, seen);
+        connect(&model, &QAbstractItemModel::rowsRemoved, &model, seen);
+        connect(&model, &QAbstractItemModel::rowsInserted, &model, seen);
+        model.setRows(rowsOf(after));
+        QCOMPARE(reset.count(), resets);
+        QVERIFY2(!countsSeen.contains(0), "the list passed through no rows");
+        QCOMPARE(model.ids(), QList<qint64>(after.cbegin(), after.cend()));
+        QCOMPARE(written, 0);
+        const int last = int(after.size()) - 1;
+        QCOMPARE(model.index(last, CatalogTableModel::firstOwnColumn + 1).data().toString(),
+                 QStringLiteral("\u20B9%1").arg(after.last() * 10));
+        QCOMPARE(model.index(last, CatalogTableModel::firstOwnColumn).data().toString(), QStringLiteral("Profile %1").arg(after.last()));
+        QCOMPARE(written, 1);
+    }
+
     void filter_data()
     {
         QTest::addColumn<QString>("search");

@@ -765,6 +765,55 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("rows end at %1, the pager starts at %2").arg(lastRow()).arg(pager())));
     }
 
+    // Rows that come or go in a page that scrolls as a whole are drawn in place: the first
+    // frame after them already has the page laid out for their height, the pager right
+    // under the last row. (The layouts above the table took the new height one turn of the
+    // event loop at a time, the first frame drawn with the pager where the old rows ended.)
+    void rowsThatChangeHeightAreDrawnInPlace_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("fewer") << 30 << 4;
+        QTest::newRow("more") << 4 << 30;
+    }
+    void rowsThatChangeHeightAreDrawnInPlace()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        PageFixture f;
+        f.page.setGrowsWithRows(true);
+        f.load(before);
+        QScrollArea outer;
+        outer.setWidgetResizable(true);
+        outer.resize(900, 1400);
+        outer.setWidget(&f.page);
+        const auto release = qScopeGuard([&outer] { outer.takeWidget(); });
+        outer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outer));
+        RecordTableView *table = f.page.table();
+        const auto lastRow = [&] { return table->mapTo(&f.page, QPoint(0, table->height())).y(); };
+        const auto pager = [&] { return f.page.pager()->mapTo(&f.page, QPoint(0, 0)).y(); };
+        QTRY_VERIFY(f.page.pager()->isVisible());
+        QTRY_VERIFY(pager() >= lastRow() && pager() - lastRow() <= 16);
+        QTest::qWait(50);
+
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                count += event->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        table->viewport()->installEventFilter(&paints);
+        f.model.setRows(samples(after, QStringLiteral("t")));
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 1);
+        QVERIFY2(pager() >= lastRow() && pager() - lastRow() <= 16,
+                 qPrintable(QStringLiteral("rows end at %1, the pager starts at %2").arg(lastRow()).arg(pager())));
+        table->viewport()->removeEventFilter(&paints);
+    }
+
     // A page's own words under the spinner, and its hint and buttons under the empty
     // message, each shown only on its face.
     void stateViewLoadingTextAndEmptyExtra()

@@ -6,15 +6,15 @@
 namespace CatalogRules {
 
 namespace {
-bool holds(const QString &text, const QString &needle) { return text.toLower().contains(needle); }
+// Case aside, without writing a lowered copy of each text (a keystroke reads thousands).
+bool holds(const QString &text, const QString &needle) { return text.contains(needle, Qt::CaseInsensitive); }
 } // namespace
 
 bool profileListed(const TestPackageModel &profile, const QString &search, std::optional<qint64> masterFilter,
                    const QList<DepartmentModel> &masters)
 {
     if (!search.isEmpty()) {
-        const QString needle = search.toLower();
-        if (!holds(profile.name, needle) && !(profile.description && holds(*profile.description, needle)))
+        if (!holds(profile.name, search) && !(profile.description && holds(*profile.description, search)))
             return false;
     }
     if (!masterFilter)
@@ -33,17 +33,15 @@ bool masterListed(const DepartmentModel &master, const QString &search)
 {
     if (search.isEmpty())
         return true;
-    const QString needle = search.toLower();
-    return holds(master.name, needle) || (master.description && holds(*master.description, needle));
+    return holds(master.name, search) || (master.description && holds(*master.description, search));
 }
 
 bool sampleTypeListed(const SampleTypeModel &type, const QString &search)
 {
     if (search.isEmpty())
         return true;
-    const QString needle = search.toLower();
-    return holds(type.name, needle) || (type.container && holds(*type.container, needle))
-           || (type.notes && holds(*type.notes, needle));
+    return holds(type.name, search) || (type.container && holds(*type.container, search))
+           || (type.notes && holds(*type.notes, search));
 }
 
 QString masterDescription(const DepartmentModel &master)

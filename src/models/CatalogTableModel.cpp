@@ -26,9 +26,13 @@ void CatalogTableModel::setRows(QList<Row> rows)
         staying += now.contains(r.id);
     const qsizetype moving = (now.size() - staying) + (rows.size() - staying);
     // A few rows coming or going (an added or deleted record) keep the others' places.
-    if (moving > 8)
-        // Emptied, then filled: each a single reset.
-        KeyedTableModel<CatalogRow>::setRows({});
+    // Otherwise the new rows take the old ones' place in a single reset: emptied first, the
+    // list would say for a moment that nothing is listed, its views showing and hiding their
+    // empty face and drawing the rows once more after it.
+    if (moving > 8) {
+        replaceRows(std::move(rows));
+        return;
+    }
     KeyedTableModel<CatalogRow>::setRows(std::move(rows));
 }
 

@@ -5,6 +5,7 @@
 #include "models/ListPageProxy.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
+#include "widgets/LayoutSettle.h"
 #include "widgets/StateView.h"
 #include "widgets/TabStops.h"
 #include "widgets/TablePaginationBar.h"
@@ -944,6 +945,9 @@ void ListPage::refreshPage(bool unseenToo)
             m_cardsScroll->verticalScrollBar()->setValue(0);
         m_table->scrollToTop();
     }
+    // The count, the pager and the face may have changed their sizes: the page around them
+    // is laid out for them before the next frame, not a level per turn of the event loop.
+    settleLayoutsAbove(m_pager);
 }
 
 void ListPage::setViewFollowsWindow(int minWindowWidth)

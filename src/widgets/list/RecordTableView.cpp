@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
+#include "widgets/LayoutSettle.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -240,7 +241,17 @@ void RecordTableView::fit()
         m_height = wanted;
         setFixedHeight(wanted);
         updateGeometry();
+        settlePage();
     }
+}
+
+void RecordTableView::settlePage()
+{
+    // The page around a table that stands as tall as its rows takes their new height before
+    // the next frame, which then draws them once, in place. Not from within a resize: a
+    // layout above is placing the table.
+    if (!m_resizing)
+        ::settleLayoutsAbove(this);
 }
 
 QList<qreal> RecordTableView::headingsKeptWhole(QList<qreal> widths) const
@@ -334,7 +345,9 @@ QSize RecordTableView::minimumSizeHint() const { return QSize(100, m_fitsRows ? 
 void RecordTableView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    const bool resizing = std::exchange(m_resizing, true);
     fit();
+    m_resizing = resizing;
     // The rounded frame clips the header and rows it holds.
     setMask(recordTableMask(size()));
 }

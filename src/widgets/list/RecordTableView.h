@@ -62,6 +62,7 @@ private:
     void scheduleFit();
     QList<qreal> headingsKeptWhole(QList<qreal> widths) const;
     void fit();
+    void settlePage();
     // Sets the heights of rows first..last from their cells; a table of fixed rows has
     // nothing to measure. A hidden table measures nothing: its columns are not yet those
     // it will show, so all its rows are measured once it shows (m_rowsUnmeasured).
@@ -82,4 +83,6 @@ private:
     int m_fittedColumns = -1;
     bool m_widthsChanged = true;
     bool m_rowsUnmeasured = false;
+    // Within resizeEvent: a layout above is placing the table.
+    bool m_resizing = false;
 };
