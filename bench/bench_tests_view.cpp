@@ -19,6 +19,7 @@
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "screens/testmanagement/TestsView.h"
 #include "services/ApiService.h"
+#include "services/api/ApiRequest.h"
 #include "widgets/AppStyle.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
@@ -553,7 +554,7 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         qint64 arrivedNs = -1;
-        QObject::connect(&ApiService::network(), &QNetworkAccessManager::finished, &app, [&](QNetworkReply *reply) {
+        QObject::connect(&ApiRequest::network(), &QNetworkAccessManager::finished, &app, [&](QNetworkReply *reply) {
             if (reply->url().path().endsWith(QLatin1String("/pathology/tests")))
                 arrivedNs = clock.nsecsElapsed();
         });

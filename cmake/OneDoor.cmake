@@ -2,14 +2,20 @@
 # its private parts, and only they (and ApiService.h, which opens them) name each other.
 # quillon_calls_past_the_door(<out> <root> <file>...): the lines of the files that name a
 # call class ("ApiCatalogCalls::", "ApiRequest::"), each as "  <path>: <line>\n", paths
-# shown from <root>.
+# shown from <root>. With QUILLON_TRANSPORT_OPEN set, the transport (ApiRequest) may be
+# named: tests and benchmarks test it or send a plain request beside the client's; the
+# calls stay behind ApiService there too.
 function(quillon_calls_past_the_door out root)
   set(found "")
+  set(named "(Api[A-Za-z]+Calls|ApiRequest)::")
+  if(QUILLON_TRANSPORT_OPEN)
+    set(named "Api[A-Za-z]+Calls::")
+  endif()
   foreach(file IN LISTS ARGN)
     if(file MATCHES "/src/services/api/" OR file MATCHES "/src/services/ApiService\\.h$")
       continue()
     endif()
-    file(STRINGS "${file}" lines REGEX "(Api[A-Za-z]+Calls|ApiRequest)::")
+    file(STRINGS "${file}" lines REGEX "${named}")
     foreach(line IN LISTS lines)
       file(RELATIVE_PATH shown "${root}" "${file}")
       string(STRIP "${line}" line)

@@ -3,6 +3,7 @@
 #include "models/FinanceEntryDraft.h"
 #include "models/LabSettingsDraft.h"
 #include "services/ApiService.h"
+#include "services/api/ApiRequest.h"
 #include "services/StorageService.h"
 #include "models/WriteOutcome.h"
 
@@ -23,6 +24,15 @@ using Shape = std::function<ApiResult(const HttpReply &)>;
 Q_DECLARE_METATYPE(Shape)
 
 Q_DECLARE_METATYPE(WriteOutcome::Kind)
+
+// Only the calls send: the façade the rest of the client reaches must not open the raw
+// transport, or a page could again write a request of its own around the providers.
+template <typename Door> concept OpensRawTransport =
+    requires { &Door::send; } || requires { &Door::sendStandard; } || requires { &Door::sendKeyed; }
+    || requires { &Door::_getHeaders; } || requires { &Door::network; };
+static_assert(OpensRawTransport<ApiRequest>, "the check must see the transport where it is");
+static_assert(!OpensRawTransport<ApiService>, "ApiService opens the raw transport");
+
 namespace {
 
 // This program run as `tst_apirequest --end-with-request-in-flight quit|destroyed`: a
@@ -36,7 +46,7 @@ struct SaysWhenItEnds {
 QCoro::Task<void> awaitHeldRequest(QUrl url)
 {
     SaysWhenItEnds end;
-    const HttpReply reply = co_await ApiService::send("GET", url, {}, {}, 60'000);
+    const HttpReply reply = co_await ApiRequest::send("GET", url, {}, {}, 60'000);
     std::printf("answered %d: %s\n", int(reply.answered), qPrintable(reply.errorText));
 }
 
@@ -52,7 +62,7 @@ int endWithRequestInFlight(int argc, char *argv[])
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         QCoreApplication::exec();
         // Nothing is sent once the application has quit.
-        const HttpReply late = QCoro::waitFor(ApiService::send("GET", QUrl(server.apiBase() + "/held"), {}));
+        const HttpReply late = QCoro::waitFor(ApiRequest::send("GET", QUrl(server.apiBase() + "/held"), {}));
         std::printf("after quit %d: %s\n", int(late.answered), qPrintable(late.errorText));
     }
     std::fflush(stdout);
@@ -90,7 +100,7 @@ class TestApiRequest : public LabCase {
 
     HttpReply get(const QString &path)
     {
-        return QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl(path)));
+        return QCoro::waitFor(ApiRequest::sendStandard("GET", ApiService::apiUrl(path)));
     }
 
 private Q_SLOTS:
@@ -138,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(request.header("X-Pathology-ID"), labHeader);
 
         // The order is the client's own, as built for each request.
-        const HeaderList built = QCoro::waitFor(ApiService::_getHeaders());
+        const HeaderList built = QCoro::waitFor(ApiRequest::_getHeaders());
         QStringList names;
         for (const auto &h : built)
             names << QString::fromLatin1(h.first);
@@ -155,14 +165,14 @@ private Q_SLOTS:
     void queryEncoding()
     {
         server().onJson("GET", "/api/pathology/reports", 200, QJsonObject{});
-        QCoro::waitFor(ApiService::sendStandard(
+        QCoro::waitFor(ApiRequest::sendStandard(
             "GET", ApiService::apiUrl("/pathology/reports", {{"search", "Ravi & Co/1+1 é"}, {"status", ""}})));
         const RecordedRequest request = server().requests().constLast();
         QCOMPARE(request.query, QStringLiteral("search=Ravi+%26+Co%2F1%2B1+%C3%A9"));
         QCOMPARE(request.queryItems().queryItemValue("search", QUrl::FullyDecoded).replace('+', ' '),
                  QStringLiteral("Ravi & Co/1 1 é"));
 
-        QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/reports", {{"status", QString()}})));
+        QCoro::waitFor(ApiRequest::sendStandard("GET", ApiService::apiUrl("/pathology/reports", {{"status", QString()}})));
         QCOMPARE(server().requests().constLast().target, QStringLiteral("/api/pathology/reports"));
         QCOMPARE(ApiService::encodeUriComponent("new patient"), QStringLiteral("new%20patient"));
         QCOMPARE(ApiService::encodeUriComponent("../staff/3"), QStringLiteral("..%2Fstaff%2F3"));
@@ -173,7 +183,7 @@ private Q_SLOTS:
         server().onJson("GET", "/api/slow", 200, QJsonObject{{"success", true}}, 1500);
         QElapsedTimer elapsed;
         elapsed.start();
-        const HttpReply reply = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/slow"), std::nullopt, 200));
+        const HttpReply reply = QCoro::waitFor(ApiRequest::sendStandard("GET", ApiService::apiUrl("/slow"), std::nullopt, 200));
         QVERIFY(elapsed.elapsed() < 1400);
         QVERIFY(!reply.answered);
         QVERIFY(reply.timedOut);

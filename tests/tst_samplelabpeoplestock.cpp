@@ -10,6 +10,7 @@
 #include "models/StaffDirectory.h"
 #include "models/StockSnapshot.h"
 #include "services/ApiService.h"
+#include "services/api/ApiRequest.h"
 
 #include "AwaitAnswer.h"
 #include "SignedInCase.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         server().clearRequests();
         QVERIFY(QCoro::waitFor(ApiService::payDoctorCommission(*RecordId::of(1), "upi", Money::ofRupees(5000.0))).refused());
         QCOMPARE(server().requestCount(), 1);
-        const HttpReply list = QCoro::waitFor(ApiService::sendStandard("GET", ApiService::apiUrl("/pathology/doctors")));
+        const HttpReply list = QCoro::waitFor(ApiRequest::sendStandard("GET", ApiService::apiUrl("/pathology/doctors")));
         const auto first = DoctorModel::fromJson(QJsonDocument::fromJson(list.body).object().value("data").toArray().first().toObject());
         QVERIFY(first);
         QCOMPARE(first->unpaidCommission.rupeesIfKnown(), std::optional<double>(1000.0));

@@ -14,8 +14,9 @@
 #include "services/api/ApiStockCalls.h"
 
 // The client's one door to the laboratory server: one static asynchronous operation per
-// server call, and the request plumbing (addresses, headers, time limits, reading answers
-// and outcomes) that they share. Each area keeps its calls in a class of its own under
+// server call, and what their callers share of the plumbing (addresses, time limits,
+// reading answers and outcomes). The raw transport (sending, headers, the network manager)
+// is not opened here: only the calls send, and the transport's own tests reach ApiRequest. Each area keeps its calls in a class of its own under
 // services/api/; those classes are this one's private parts, and only the calls themselves
 // name each other. Everything else (providers, screens, widgets, services, tests, bench)
 // writes ApiService::login, ApiService::loadTestsList and so on. A call added to an area is
@@ -40,12 +41,11 @@ public:
     // Addresses, sending, and reading answers and outcomes.
     using ApiRequest::LimitUntil; using ApiRequest::apiUrl; using ApiRequest::rootUrl;
     using ApiRequest::encodeUriComponent;
-    using ApiRequest::_getHeaders; using ApiRequest::safeJsonDecode; using ApiRequest::formatErrorMessage;
-    using ApiRequest::send; using ApiRequest::sendStandard;
+    using ApiRequest::safeJsonDecode; using ApiRequest::formatErrorMessage;
     using ApiRequest::jsonBody; using ApiRequest::decodeObject; using ApiRequest::bodyResult;
     using ApiRequest::messageResult; using ApiRequest::passThroughResult; using ApiRequest::wrappedResult;
     using ApiRequest::networkErrorFor; using ApiRequest::writeOutcome; using ApiRequest::loadFailureText;
-    using ApiRequest::unreadableAnswerText; using ApiRequest::network; using ApiRequest::readAnswer;
+    using ApiRequest::unreadableAnswerText; using ApiRequest::readAnswer;
     // Sign-in, profile, password, settings, bookings.
     using ApiSessionCalls::login; using ApiSessionCalls::signIn; using ApiSessionCalls::sendPasswordResetOtp;
     using ApiSessionCalls::resetPasswordWithOtp;
@@ -54,6 +54,7 @@ public:
     using ApiSessionCalls::paymentStatusFor; using ApiSessionCalls::fetchSettings;
     using ApiSessionCalls::loadSettings;
     using ApiSessionCalls::saveLabSettings; using ApiSessionCalls::fetchPublicBranding;
+    using ApiSessionCalls::serverAnswers;
     // The test catalogue.
     using ApiCatalogCalls::getTests;
     using ApiCatalogCalls::fetchTests; using ApiCatalogCalls::TestsFetch;

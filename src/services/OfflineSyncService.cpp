@@ -361,9 +361,7 @@ QCoro::Task<bool> OfflineSyncService::checkInternet()
         if (outcome && *outcome >= 0)
             co_return *outcome == 1;
     }
-    const HttpReply reply = co_await ApiService::send("GET", ApiService::apiUrl(QStringLiteral("/public/stats")), {},
-                                                      {}, ApiLimits::probeMs);
-    co_return reply.answered && reply.status == 200;
+    co_return co_await ApiService::serverAnswers();
 }
 
 QCoro::Task<void> OfflineSyncService::processBackgroundSync()

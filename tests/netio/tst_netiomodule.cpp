@@ -1,4 +1,5 @@
 #include "services/ApiService.h"
+#include "services/api/ApiRequest.h"
 #include "services/ImageLoader.h"
 #include "services/InstanceLock.h"
 #include "services/NetworkIo.h"
@@ -31,7 +32,7 @@ private Q_SLOTS:
 
     void requestGoesOutOnlyThroughTheModule()
     {
-        const HttpReply reply = QCoro::waitFor(ApiService::send("GET", nowhere, {}, {}, 5000));
+        const HttpReply reply = QCoro::waitFor(ApiRequest::send("GET", nowhere, {}, {}, 5000));
         QVERIFY(!reply.answered);
         QVERIFY(!reply.timedOut);
         QCOMPARE(reply.errorText.contains(QLatin1String("network module could not be loaded")), !beside);

@@ -3,6 +3,7 @@
 #include "providers/StateRegistry.h"
 #include "services/OfflineSyncService.h"
 #include "services/ApiService.h"
+#include "services/api/ApiRequest.h"
 
 #include <QNetworkAccessManager>
 
@@ -33,7 +34,7 @@ LabFixture::~LabFixture()
     m_env.reset();
     // A connection the client opened and left idle holds one of the server's threads until
     // its keep-alive wait ends, five seconds on: closed here, the server stops at once.
-    ApiService::network().clearConnectionCache();
+    ApiRequest::network().clearConnectionCache();
     m_server.reset();
     OfflineSyncService::setProbeHostNameForTesting(m_probeHost);
     OfflineSyncService::startDelayMs = m_syncStartDelayMs;

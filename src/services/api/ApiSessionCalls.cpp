@@ -509,6 +509,13 @@ QCoro::Task<ApiAnswer<LabSettingsModel>> ApiSessionCalls::loadSettings()
     co_return ApiAnswer<LabSettingsModel>::failure(message.isEmpty() ? QStringLiteral("Failed to load lab settings") : message);
 }
 
+QCoro::Task<bool> ApiSessionCalls::serverAnswers()
+{
+    const HttpReply reply = co_await ApiRequest::send("GET", ApiRequest::apiUrl(QStringLiteral("/public/stats")), {}, {},
+                                                      ApiLimits::probeMs);
+    co_return reply.answered && reply.status == 200;
+}
+
 QCoro::Task<PlatformBrandingModel> ApiSessionCalls::fetchPublicBranding()
 {
     const HttpReply branding = co_await ApiRequest::send("GET", ApiRequest::apiUrl(QStringLiteral("/public/branding")),

@@ -97,6 +97,9 @@ public:
     // words, or not known.
     static QCoro::Task<WriteOutcome> saveLabSettings(LabSettingsDraft draft);
     static QCoro::Task<PlatformBrandingModel> fetchPublicBranding();
+    // Whether the server answers at all: GET /public/stats, without credentials, answered
+    // 200 within the probe's time.
+    static QCoro::Task<bool> serverAnswers();
 
 private:
     static QCoro::Task<ApiResult> getProfile();
