@@ -412,28 +412,36 @@ private Q_SLOTS:
             return std::any_of(lists.cbegin(), lists.cend(), [](CardListView *c) { return c->isVisible() && c->cards().size() > 3; });
         };
         QTRY_VERIFY(cardsShown());
-        QTest::qWait(50);
         const QWidget *add = screen->findChild<QWidget *>("fab_add_test_mgmt");
         QVERIFY(add && add->isVisible());
-        const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+        // The first button the add button covers, scrolled to the top or the end; asked until
+        // the page's layout has settled (a loaded machine lays it out late), so that only an
+        // overlap that stays fails.
         int seen = 0;
-        for (QScrollArea *scroll : screen->findChildren<QScrollArea *>()) {
-            if (!scroll->isVisible() || !scroll->widget() || scroll->widget()->findChildren<CardListView *>().isEmpty())
-                continue;
-            QScrollBar *bar = scroll->verticalScrollBar();
-            bar->setValue(atEnd ? bar->maximum() : 0);
-            QCoreApplication::processEvents();
-            const QRect shown(scroll->viewport()->mapTo(screen.get(), QPoint(0, 0)), scroll->viewport()->size());
-            for (QPushButton *b : scroll->widget()->findChildren<QPushButton *>()) {
-                if (!b->isVisible())
+        const auto firstCovered = [&]() -> QString {
+            seen = 0;
+            const QRect addArea(add->mapTo(screen.get(), QPoint(0, 0)), add->size());
+            for (QScrollArea *scroll : screen->findChildren<QScrollArea *>()) {
+                if (!scroll->isVisible() || !scroll->widget() || scroll->widget()->findChildren<CardListView *>().isEmpty())
                     continue;
-                const QRect area = QRect(b->mapTo(screen.get(), QPoint(0, 0)), b->size()) & shown;
-                if (area.isEmpty())
-                    continue;
-                ++seen;
-                QVERIFY2(!area.intersects(addArea), qPrintable(QStringLiteral("%1 at %2,%3").arg(b->text()).arg(area.x()).arg(area.y())));
+                QScrollBar *bar = scroll->verticalScrollBar();
+                bar->setValue(atEnd ? bar->maximum() : 0);
+                QCoreApplication::processEvents();
+                const QRect shown(scroll->viewport()->mapTo(screen.get(), QPoint(0, 0)), scroll->viewport()->size());
+                for (QPushButton *b : scroll->widget()->findChildren<QPushButton *>()) {
+                    if (!b->isVisible())
+                        continue;
+                    const QRect area = QRect(b->mapTo(screen.get(), QPoint(0, 0)), b->size()) & shown;
+                    if (area.isEmpty())
+                        continue;
+                    ++seen;
+                    if (area.intersects(addArea))
+                        return QStringLiteral("%1 at %2,%3").arg(b->text()).arg(area.x()).arg(area.y());
+                }
             }
-        }
+            return QString();
+        };
+        QTRY_COMPARE(firstCovered(), QString());
         QVERIFY(seen > 0);
     }
 
