@@ -194,6 +194,25 @@ struct PageFixture {
     }
 };
 
+// A page inside a page that scrolls as a whole (its rows stand as tall as they are), shown;
+// the page is handed back before the fixture that owns it goes.
+struct ScrollingHost {
+    QScrollArea outer;
+    explicit ScrollingHost(ListPage &page, QSize size)
+    {
+        outer.setWidgetResizable(true);
+        outer.resize(size);
+        outer.setWidget(&page);
+        outer.show();
+    }
+    ~ScrollingHost() { outer.takeWidget(); }
+    // How far under the bottom of `rows` the pager starts, in the page.
+    static int pagerGap(ListPage &page, QWidget *rows)
+    {
+        return page.pager()->mapTo(&page, QPoint(0, 0)).y() - rows->mapTo(&page, QPoint(0, rows->height())).y();
+    }
+};
+
 } // namespace
 
 // The list page scaffold: row actions the same in card, menu and table; the states; the
@@ -711,12 +730,8 @@ private Q_SLOTS:
         f.model.setRows(samples(12));
         f.page.setState(LoadStatus::loaded, true, std::nullopt);
         f.page.setViewMode(view);
-        QScrollArea outer;
-        outer.setWidgetResizable(true);
-        outer.resize(900, 600);
-        outer.setWidget(&f.page);
-        const auto release = qScopeGuard([&outer] { outer.takeWidget(); });
-        outer.show();
+        ScrollingHost host(f.page, QSize(900, 600));
+        QScrollArea &outer = host.outer;
         QVERIFY(QTest::qWaitForWindowExposed(&outer));
         QAbstractScrollArea *rows = view == ViewMode::Cards ? static_cast<QAbstractScrollArea *>(f.page.cardsScroll())
                                                                    : f.page.table();
@@ -749,20 +764,13 @@ private Q_SLOTS:
         f.page.setGrowsWithRows(true);
         f.load(3);
         f.page.setViewMode(view);
-        QScrollArea outer;
-        outer.setWidgetResizable(true);
-        outer.resize(900, 1400);
-        outer.setWidget(&f.page);
-        const auto release = qScopeGuard([&outer] { outer.takeWidget(); });
-        outer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&outer));
+        ScrollingHost host(f.page, QSize(900, 1400));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.outer));
         QWidget *rows = view == ViewMode::Cards ? static_cast<QWidget *>(f.page.cardsScroll()) : f.page.table();
         QTRY_COMPARE(f.cards().size(), view == ViewMode::Cards ? 3 : 0);
         QTRY_VERIFY(f.page.pager()->isVisible());
-        const auto lastRow = [&] { return rows->mapTo(&f.page, QPoint(0, rows->height())).y(); };
-        const auto pager = [&] { return f.page.pager()->mapTo(&f.page, QPoint(0, 0)).y(); };
-        QTRY_VERIFY2(pager() >= lastRow() && pager() - lastRow() <= 16,
-                     qPrintable(QStringLiteral("rows end at %1, the pager starts at %2").arg(lastRow()).arg(pager())));
+        QTRY_VERIFY2(ScrollingHost::pagerGap(f.page, rows) >= 0 && ScrollingHost::pagerGap(f.page, rows) <= 16,
+                     qPrintable(QStringLiteral("the pager starts %1 px under the rows").arg(ScrollingHost::pagerGap(f.page, rows))));
     }
 
     // Rows that come or go in a page that scrolls as a whole are drawn in place: the first
@@ -783,18 +791,12 @@ private Q_SLOTS:
         PageFixture f;
         f.page.setGrowsWithRows(true);
         f.load(before);
-        QScrollArea outer;
-        outer.setWidgetResizable(true);
-        outer.resize(900, 1400);
-        outer.setWidget(&f.page);
-        const auto release = qScopeGuard([&outer] { outer.takeWidget(); });
-        outer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&outer));
+        ScrollingHost host(f.page, QSize(900, 1400));
+        QVERIFY(QTest::qWaitForWindowExposed(&host.outer));
         RecordTableView *table = f.page.table();
-        const auto lastRow = [&] { return table->mapTo(&f.page, QPoint(0, table->height())).y(); };
-        const auto pager = [&] { return f.page.pager()->mapTo(&f.page, QPoint(0, 0)).y(); };
+        const auto gap = [&] { return ScrollingHost::pagerGap(f.page, table); };
         QTRY_VERIFY(f.page.pager()->isVisible());
-        QTRY_VERIFY(pager() >= lastRow() && pager() - lastRow() <= 16);
+        QTRY_VERIFY(gap() >= 0 && gap() <= 16);
         QTest::qWait(50);
 
         struct Paints : QObject {
@@ -809,8 +811,7 @@ private Q_SLOTS:
         f.model.setRows(samples(after, QStringLiteral("t")));
         QCoreApplication::processEvents();
         QCOMPARE(paints.count, 1);
-        QVERIFY2(pager() >= lastRow() && pager() - lastRow() <= 16,
-                 qPrintable(QStringLiteral("rows end at %1, the pager starts at %2").arg(lastRow()).arg(pager())));
+        QVERIFY2(gap() >= 0 && gap() <= 16, qPrintable(QStringLiteral("the pager starts %1 px under the rows").arg(gap())));
         table->viewport()->removeEventFilter(&paints);
     }
 
