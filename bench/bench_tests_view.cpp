@@ -12,6 +12,7 @@
 // export of the same tests and the import of that text, against writing and reading the same
 // CSV with a plain QTextStream loop. Each figure is the median of several rounds, the sides
 // taken in turn.
+#include "app/PageTable.h"
 #include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
@@ -467,6 +468,8 @@ int main(int argc, char *argv[])
                                  "/api/pathology/departments"})
             lab.server().onJson("GET", path, 200, QJsonObject{{"success", true}, {"data", QJsonArray()}});
 
+        // The screen's header names its view by the page table.
+        PageTable::install(mainFramePages());
         TestManagementScreen screen(new TestManagementState(), 2);
         screen.resize(1300, 800);
         screen.show();

@@ -1,3 +1,4 @@
+#include "app/PageTable.h"
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "models/TestPickModel.h"
@@ -242,7 +243,12 @@ class TestUiBookingWizard : public SignedInCase {
     QList<RecordedRequest> bookingsSent() const { return server().requests("POST", "/api/pathology/bookings"); }
 
 private Q_SLOTS:
-    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    // The main frame a case opens lists and makes the app's pages.
+    void initTestCase()
+    {
+        AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        PageTable::install(mainFramePages());
+    }
 
 
     void patientStepChecksNameThenPhone_data()

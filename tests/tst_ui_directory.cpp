@@ -1,3 +1,4 @@
+#include "app/PageTable.h"
 #include "frame/NavigationShell.h"
 #include "frame/PageHost.h"
 #include "models/DoctorRules.h"
@@ -110,7 +111,12 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+    // The main frame a case opens lists and makes the app's pages.
+    void initTestCase()
+    {
+        AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        PageTable::install(mainFramePages());
+    }
 
     // At a desk's 1366x768 window (the page 1096x678 beside the drawer) and larger, the
     // header band, the totals, the search and the tabs leave at least eight rows in view.

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -972,6 +973,49 @@ private Q_SLOTS:
         registerPages();
         for (const PageRow &row : PageTable::rows())
             QVERIFY2(PageHost::hasFactory(row.page), qPrintable(row.title.toString()));
+    }
+
+    // Each row is a page of its own: of two rows under one number, both entries would open
+    // the first row's page and the second's would never be made.
+    void everyRowHasANumberOfItsOwn()
+    {
+        registerPages();
+        QSet<int> numbers;
+        for (const PageRow &row : PageTable::rows()) {
+            QVERIFY2(!numbers.contains(int(row.page)), qPrintable(row.title.toString()));
+            numbers.insert(int(row.page));
+        }
+    }
+
+    // A page's own factory (a test's page) makes it in place of its row's; emptied, it
+    // leaves the page to the stand-in; the table installed again (each start of the app)
+    // makes each page by its row once more.
+    void ownFactoryStandsInForTheRows()
+    {
+        registerPages();
+        QPointer<QLabel> own;
+        PageHost::setPageFactory(Page::stock, [&own](QWidget *parent) -> QWidget * {
+            own = new QLabel(QStringLiteral("own"), parent);
+            return own;
+        });
+        {
+            PageHost host;
+            host.showPage(Page::stock, -1);
+            QVERIFY(own);
+            QCOMPARE(host.currentWidget(), own.data());
+        }
+        PageHost::setPageFactory(Page::stock, PageHost::PageFactory());
+        QVERIFY(!PageHost::hasFactory(Page::stock));
+        {
+            PageHost host;
+            host.showPage(Page::stock, -1);
+            QVERIFY(host.currentWidget()->findChild<QLabel *>("standInText"));
+        }
+        registerPages();
+        QVERIFY(PageHost::hasFactory(Page::stock));
+        PageHost host;
+        host.showPage(Page::stock, -1);
+        QVERIFY(!host.currentWidget()->findChild<QLabel *>("standInText"));
     }
 
     // The portal is offered under its page title, after every page the lists offered

@@ -1,3 +1,4 @@
+#include "app/PageTable.h"
 #include "models/ListPageProxy.h"
 #include "models/TestCatalogCsv.h"
 #include "models/TestsTableModel.h"
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        // The views' titles are the page table's.
+        PageTable::install(mainFramePages());
         for (int subTab : {0, 1, 3, 4})
             TestManagementScreen::setTabFactory(subTab, [subTab](TestManagementScreen &screen, QWidget *parent) {
                 const CatalogueViews::Made made = CatalogueViews::make(subTab, screen.state(), parent);

@@ -1,41 +1,27 @@
 #include "app/Pages.h"
 
-#include "frame/NavigationShell.h"
+#include "app/PageTable.h"
 #include "frame/PageHost.h"
 #include "frame/Router.h"
 #include "frame/SessionSwitch.h"
 #include "models/ReportListRules.h"
-#include "providers/AnalyticsProvider.h"
 #include "providers/AuthProvider.h"
-#include "providers/ProfileState.h"
 #include "providers/ReportDetailProvider.h"
 #include "providers/ReportProvider.h"
 #include "providers/StateRegistry.h"
-#include "providers/TestManagementState.h"
-#include "screens/analytics/AnalyticsScreen.h"
 #include "screens/auth/LoginScreen.h"
 #include "screens/booking/BookingSuccessScreen.h"
-#include "screens/booking/BookingWizardScreen.h"
-#include "screens/bookings/AllBookingsScreen.h"
 #include "screens/catalogue/CatalogueViews.h"
 #include "screens/checkout/PaymentMethodScreen.h"
 #include "screens/checkout/TestDetailScreen.h"
 #include "screens/checkout/TestsGridScreen.h"
-#include "screens/dashboard/PathologyDashboardScreen.h"
 #include "screens/doctors/DoctorsScreen.h"
-#include "screens/financials/FinancialsScreen.h"
 #include "screens/home/HomeScreen.h"
-#include "screens/inventory/InventoryScreen.h"
-#include "screens/invoices/InvoicesScreen.h"
-#include "screens/messaging/WhatsAppConnectScreen.h"
 #include "screens/notifications/NotificationsScreen.h"
-#include "screens/patients/PatientsDirectoryScreen.h"
 #include "screens/profile/ProfileScreen.h"
 #include "screens/reports/ReportDetailScreen.h"
 #include "screens/reports/ReportPaymentEditorSheet.h"
 #include "screens/reports/ReportsListScreen.h"
-#include "screens/settings/LabSettingsScreen.h"
-#include "screens/staff/StaffManagementScreen.h"
 #include "screens/testmanagement/TestManagementScreen.h"
 #include "screens/testmanagement/TestsView.h"
 #include "screens/tracking/SampleTrackingScreen.h"
@@ -49,64 +35,9 @@ void registerPages()
         QObject::connect(login, &LoginScreen::sessionStarted, login, std::move(sessionStarted));
         return login;
     });
-    // The page table's factory column (frame/PageTable.cpp holds the rest of each row), in
-    // its order. Each page gets the state objects it reads from here, so that a screen never
-    // looks them up itself. A page is made straight into the place that shows it (`parent`):
-    // one built loose and moved in afterwards is styled twice.
-    const std::pair<Page, PageHost::PageFactory> pageFactories[] = {
-        {Page::dashboard, [](QWidget *parent) {
-            StateRegistry &registry = StateRegistry::instance();
-            return new PathologyDashboardScreen(registry.dashboard(), registry.auth(), parent);
-        }},
-        {Page::bookingWizard, [](QWidget *parent) {
-            StateRegistry &registry = StateRegistry::instance();
-            return new BookingWizardScreen({registry.catalogue(), registry.doctors(), registry.patients(), registry.booking(), registry.dashboard()},
-                                           false, parent);
-        }},
-        {Page::patients, [](QWidget *parent) {
-            return new PatientsDirectoryScreen(StateRegistry::instance().patients(), parent);
-        }},
-        {Page::bookings, [](QWidget *parent) {
-            return new AllBookingsScreen(StateRegistry::instance().bookingsList(), parent);
-        }},
-        {Page::reports, [](QWidget *parent) {
-            return new ReportsListScreen(StateRegistry::instance().reports(), parent);
-        }},
-        {Page::invoices, [](QWidget *parent) {
-            StateRegistry &registry = StateRegistry::instance();
-            return new InvoicesScreen(registry.invoices(), registry.settings(), parent);
-        }},
-        {Page::doctors, [](QWidget *parent) { return new DoctorsScreen(StateRegistry::instance().doctors(), parent); }},
-        {Page::stock, [](QWidget *parent) { return new InventoryScreen(StateRegistry::instance().inventory(), parent); }},
-        {Page::financials, [](QWidget *parent) {
-            return new FinancialsScreen(StateRegistry::instance().financials(), parent);
-        }},
-        {Page::analytics, [](QWidget *parent) { return new AnalyticsScreen(StateRegistry::instance().analytics(), parent); }},
-        {Page::staff, [](QWidget *parent) {
-            return new StaffManagementScreen(StateRegistry::instance().staff(), parent);
-        }},
-        {Page::whatsAppPairing, [](QWidget *parent) {
-            return new WhatsAppConnectScreen(StateRegistry::instance().whatsAppSession(), parent);
-        }},
-        {Page::labSettings, [](QWidget *parent) {
-            StateRegistry &registry = StateRegistry::instance();
-            return new LabSettingsScreen(registry.settings(), registry.whatsAppSession(), parent);
-        }},
-        {Page::profile, [](QWidget *parent) {
-            AuthProvider &auth = StateRegistry::instance().auth();
-            return new ProfileScreen(auth, new ProfileState(auth), parent);
-        }},
-        {Page::homePortal, [](QWidget *parent) {
-            StateRegistry &registry = StateRegistry::instance();
-            return new HomeScreen(registry.auth(), registry.catalogue(), registry.doctors(), parent);
-        }},
-    };
-    for (const auto &[page, make] : pageFactories)
-        PageHost::setPageFactory(page, make);
-    // The test management page's: one page per sub-tab, each holding its own state.
-    PageHost::setTestManagementFactory([](int subTab, QWidget *parent) -> QWidget * {
-        return new TestManagementScreen(new TestManagementState(&StateRegistry::instance().catalogue()), subTab, parent);
-    });
+    // The frame's pages, each made by its row's factory.
+    PageTable::install(mainFramePages());
+    PageHost::useRowFactories();
     Router::setReportDetailFactory([](const ReportModel &report, QWidget *parent) -> QWidget * {
         return new ReportDetailScreen(new ReportDetailProvider(report, StateRegistry::instance().settings()), parent);
     });

@@ -1,5 +1,5 @@
 #pragma once
 
-// Puts each area's screen in its place in the main frame; pages whose area has not landed
-// keep the frame's plain stand-in.
+// Installs the main frame's pages (app/PageTable.cpp) and puts in their places the screens
+// that open over the frame or inside a page.
 void registerPages();

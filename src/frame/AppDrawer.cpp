@@ -240,7 +240,7 @@ QWidget *AppDrawer::buildTestManagementDrawerSubMenu(const PageRow &row)
     auto *subs = new QVBoxLayout(m_subMenu);
     subs->setContentsMargins(0, 2, 0, 4);
     subs->setSpacing(2);
-    const std::span<const TestViewRow> views = PageTable::testViews();
+    const std::span<const TestViewRow> views = row.views;
     for (int subTab = 0; subTab < int(views.size()); ++subTab)
         subs->addWidget(buildDrawerSubItem(views[subTab].icon.toString(), subTab, views[subTab].label.toString()));
     column->addWidget(m_subMenu);

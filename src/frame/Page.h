@@ -1,7 +1,10 @@
 #pragma once
 
-// The pages of the main frame. The numbers are the pages' indexes as the sidebar and the
-// drawer name them in their entries' object names; 10 names no page.
+// A page of the main frame, by its number: the sidebar and the drawer carry it in their
+// entries' object names (sidebarEntry_8), so a number once given stays. The pages are the rows
+// of app/PageTable.cpp; the names here are those the router, the screens and the tests open
+// or check by name. A page nothing names needs none: its row gives its number alone
+// (Page{17}), one above every number in use. 10 names no page.
 enum class Page {
     dashboard = 0,
     bookingWizard = 1,

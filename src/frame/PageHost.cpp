@@ -9,16 +9,11 @@
 
 namespace {
 
-QHash<Page, PageHost::PageFactory> &pageFactories()
+// The pages' own factories, in place of their rows'; an empty one makes the stand-in.
+QHash<Page, PageHost::PageFactory> &ownPageFactories()
 {
     static QHash<Page, PageHost::PageFactory> factories;
     return factories;
-}
-
-PageHost::TestManagementFactory &testManagementFactory()
-{
-    static PageHost::TestManagementFactory make;
-    return make;
 }
 
 QWidget *pageHostStandIn(const QString &area, const QString &objectName, QWidget *parent)
@@ -40,12 +35,10 @@ QWidget *pageHostStandIn(const QString &area, const QString &objectName, QWidget
 
 void PageHost::setPageFactory(Page page, PageFactory make)
 {
-    if (!PageTable::row(page))
+    const PageRow *row = PageTable::row(page);
+    if (!row || !row->views.empty())
         return;
-    if (make)
-        pageFactories().insert(page, std::move(make));
-    else
-        pageFactories().remove(page);
+    ownPageFactories().insert(page, std::move(make));
 }
 
 void PageHost::setPageFactory(Page page, LoosePageFactory make)
@@ -57,22 +50,18 @@ void PageHost::setPageFactory(Page page, LoosePageFactory make)
     setPageFactory(page, PageFactory([make = std::move(make)](QWidget *) { return make(); }));
 }
 
-void PageHost::setTestManagementFactory(TestManagementFactory make) { testManagementFactory() = std::move(make); }
-
-void PageHost::setTestManagementFactory(LooseTestManagementFactory make)
-{
-    if (!make) {
-        testManagementFactory() = {};
-        return;
-    }
-    testManagementFactory() = [make = std::move(make)](int subTab, QWidget *) { return make(subTab); };
-}
+void PageHost::useRowFactories() { ownPageFactories().clear(); }
 
 bool PageHost::hasFactory(Page page)
 {
-    if (page == Page::testManagement)
-        return bool(testManagementFactory());
-    return bool(pageFactories().value(page));
+    const PageRow *row = PageTable::row(page);
+    if (!row)
+        return false;
+    if (!row->views.empty())
+        return row->makeView != nullptr;
+    if (const auto own = ownPageFactories().constFind(page); own != ownPageFactories().constEnd())
+        return bool(*own);
+    return row->make != nullptr;
 }
 
 Page PageHost::normalized(Page page) { return PageTable::row(page) ? page : Page::dashboard; }
@@ -82,7 +71,8 @@ QString PageHost::testSubTabTitle(int subTab)
     const std::span<const TestViewRow> views = PageTable::testViews();
     if (subTab >= 0 && subTab < int(views.size()))
         return views[subTab].title.toString();
-    return PageTable::row(Page::testManagement)->title.toString();
+    const PageRow *row = PageTable::row(Page::testManagement);
+    return row ? row->title.toString() : QString();
 }
 
 QString PageHost::pageTitle(Page page, int subTab)
@@ -90,7 +80,8 @@ QString PageHost::pageTitle(Page page, int subTab)
     const Page shown = normalized(page);
     if (shown == Page::testManagement)
         return testSubTabTitle(subTab);
-    return PageTable::row(shown)->title.toString();
+    const PageRow *row = PageTable::row(shown);
+    return row ? row->title.toString() : QString();
 }
 
 PageHost::PageHost(QWidget *parent)
@@ -101,20 +92,22 @@ PageHost::PageHost(QWidget *parent)
 
 QWidget *PageHost::buildPage(Page page, int subTab)
 {
+    const PageRow *row = PageTable::row(page);
     if (page == Page::testManagement) {
         const QString key = testManagementKey(subTab);
-        QWidget *w = testManagementFactory() ? testManagementFactory()(subTab, this) : nullptr;
+        QWidget *w = row && row->makeView ? row->makeView(subTab, this) : nullptr;
         if (!w)
             w = pageHostStandIn(QStringLiteral("Test management (") + testSubTabTitle(subTab) + QLatin1Char(')'), key, this);
         w->setProperty("pageKey", key);
         return w;
     }
-    const PageFactory make = pageFactories().value(page);
-    QWidget *w = make ? make(this) : nullptr;
-    if (!w) {
-        const PageRow *row = PageTable::row(page);
+    QWidget *w = nullptr;
+    if (const auto own = ownPageFactories().constFind(page); own != ownPageFactories().constEnd())
+        w = *own ? (*own)(this) : nullptr;
+    else if (row && row->make)
+        w = row->make(this);
+    if (!w)
         w = pageHostStandIn(row ? row->areaName.toString() : QString(), QStringLiteral("page_%1").arg(int(page)), this);
-    }
     return w;
 }
 

@@ -8,26 +8,26 @@
 #include <QStackedWidget>
 #include <functional>
 
-// The frame's page area, making the pages of the page table (frame/PageTable.h). Each page
-// is built on its first visit and kept alive while hidden; the test management keeps one page
-// per sub-tab. An area that lands gives its page a factory; a page without one is a stand-in
-// that says the area is not available.
+// The frame's page area, making the pages of the page table (frame/PageTable.h), each by its
+// row's factory. Each page is built on its first visit and kept alive while hidden; the test
+// management keeps one page per sub-tab. A page whose row has no factory is a stand-in that
+// says the area is not available.
 class PageHost : public QStackedWidget {
     Q_OBJECT
 public:
-    // What makes a page. The page is made as a child of `parent` (the page area), so that
-    // it is built in place under the style sheet rather than loose and then polished again
-    // when moved in. A factory that takes no parent still works, at the cost of that
-    // second polish.
+    // A page's own factory in place of its row's (a test's page). The page is made as a
+    // child of `parent` (the page area), so that it is built in place under the style sheet
+    // rather than loose and then polished again when moved in. A factory that takes no
+    // parent still works, at the cost of that second polish.
     using PageFactory = std::function<QWidget *(QWidget *parent)>;
     using LoosePageFactory = std::function<QWidget *()>;
-    using TestManagementFactory = std::function<QWidget *(int subTab, QWidget *parent)>;
-    using LooseTestManagementFactory = std::function<QWidget *(int subTab)>;
-    // A page with no row in the table takes no factory.
+    // An empty factory leaves the page to the stand-in. A page with no row in the table, or
+    // one listed as the menu of its views, takes none.
     static void setPageFactory(Page page, PageFactory make);
     static void setPageFactory(Page page, LoosePageFactory make);
-    static void setTestManagementFactory(TestManagementFactory make);
-    static void setTestManagementFactory(LooseTestManagementFactory make);
+    // Drops the pages' own factories: each page is made by its row's again. Each start of
+    // the app does so, as a test's page belongs to the frame it was set for.
+    static void useRowFactories();
     // Whether the page is made by a factory rather than the stand-in.
     static bool hasFactory(Page page);
 

@@ -141,7 +141,7 @@ void ShellSidebar::addTestMenu(const PageRow &row)
     auto *subColumn = new QVBoxLayout(m_subMenu);
     subColumn->setContentsMargins(0, 2, 0, 4);
     subColumn->setSpacing(2);
-    const std::span<const TestViewRow> views = PageTable::testViews();
+    const std::span<const TestViewRow> views = row.views;
     for (int subTab = 0; subTab < int(views.size()); ++subTab) {
         QPushButton *button = makeEntry(views[subTab].label.toString(), views[subTab].icon.toString(), Page::testManagement,
                                         subTab, true, QStringLiteral("testSubEntry_%1").arg(subTab));
