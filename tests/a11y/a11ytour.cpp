@@ -8,6 +8,7 @@
 #include "frame/NavigationShell.h"
 #include "frame/NavigationStack.h"
 #include "frame/Page.h"
+#include "frame/PageTable.h"
 #include "frame/Router.h"
 #include "screens/invoices/RecordPaymentSheet.h"
 #include "screens/reports/ReportDetailScreen.h"
@@ -163,11 +164,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<Page>("page");
         QTest::addColumn<int>("subTab");
-        for (const Page page : {Page::dashboard, Page::bookingWizard, Page::patients, Page::bookings, Page::reports, Page::invoices,
-                                Page::doctors, Page::stock, Page::financials, Page::staff, Page::profile, Page::homePortal,
-                                Page::analytics, Page::labSettings})
-            QTest::newRow(qPrintable(QStringLiteral("page %1").arg(int(page)))) << page << -1;
-        for (int subTab = 0; subTab < 5; ++subTab)
+        // Every row of the page table the app installed, so that a page added there is toured.
+        for (const PageRow &row : PageTable::rows()) {
+            if (row.page != Page::testManagement)
+                QTest::newRow(qPrintable(QStringLiteral("page %1").arg(int(row.page)))) << row.page << -1;
+        }
+        for (int subTab = 0; subTab < int(PageTable::testViews().size()); ++subTab)
             QTest::newRow(qPrintable(QStringLiteral("test management %1").arg(subTab))) << Page::testManagement << subTab;
     }
     void everyPageOpens()
