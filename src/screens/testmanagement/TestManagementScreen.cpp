@@ -2,6 +2,7 @@
 
 #include "config/AppTheme.h"
 #include "frame/PageHost.h"
+#include "frame/PageTable.h"
 #include "models/GivenText.h"
 #include "models/MasterPullSummary.h"
 #include "providers/TestManagementState.h"
@@ -54,14 +55,12 @@ QString TestManagementScreen::tabTitle(int subTab) { return PageHost::testSubTab
 
 QString TestManagementScreen::tabIcon(int subTab)
 {
-    switch (subTab) {
-    case 0: return QStringLiteral("account_tree");
-    case 1: return QStringLiteral("bookmarks");
-    case 2: return QStringLiteral("science");
-    case 3: return QStringLiteral("colorize");
-    case 4: return QStringLiteral("calculate");
-    default: return QStringLiteral("biotech");
-    }
+    // The view's icon in the sidebar's menu, so that the heading's badge matches the entry.
+    const std::span<const TestViewRow> views = PageTable::testViews();
+    if (subTab >= 0 && subTab < int(views.size()))
+        return views[subTab].icon.toString();
+    const PageRow *row = PageTable::row(Page::testManagement);
+    return row ? row->sidebarIcon.toString() : QString();
 }
 
 QString TestManagementScreen::tabSubtitle() const
