@@ -7,7 +7,8 @@
 // the stored copies cleared) and signed in again into a fresh frame, so every page is
 // visited for the first time again and can show no rows kept from a round before ahead of
 // its own answer. The test management views are kept once made and load their lists again
-// on a revisit. Medians of the rounds.
+// on a revisit. Medians of the rounds after an untimed first one; a ratio is the median of
+// the rounds' own ratios, each page against the bare page of its round.
 //   bench_pages [rounds] [page name, to visit that page alone beside the bare page]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
@@ -262,7 +263,14 @@ int main(int argc, char *argv[])
         std::vector<Destination> order{bare};
         order.insert(order.end(), pages.begin(), pages.end());
         std::map<int, std::vector<double>> first, again;
-        for (int round = 0; round < rounds; ++round) {
+        // Round 0 is not counted: it takes in what every later round reuses (the heap's memory,
+        // glyphs, icons, style rules), which would otherwise fall on whichever page it visits
+        // first.
+        for (int round = 0; round <= rounds; ++round) {
+            const auto keep = [round](std::vector<double> &times, double ms) {
+                if (round > 0)
+                    times.push_back(ms);
+            };
             // Every round from the same state: signed out, which empties every state object and
             // the stored copies, and signed in again into a fresh frame, where every page is
             // built again on its first visit and its list has only its own answer to show.
@@ -273,37 +281,45 @@ int main(int argc, char *argv[])
             }
             std::rotate(order.begin(), order.begin() + 1, order.end());
             for (const Destination &to : order) {
-                first[to.key()].push_back(clickToPainted(root, to));
+                keep(first[to.key()], clickToPainted(root, to));
                 settle(300);
             }
             // Revisits, each from the dashboard (the dashboard's own from the first page).
             for (const Destination &to : order) {
                 clickToPainted(root, dashboard);
                 settle(150);
-                again[to.key()].push_back(clickToPainted(root, to));
+                keep(again[to.key()], clickToPainted(root, to));
                 settle(150);
             }
             clickToPainted(root, order.front());
             settle(150);
-            again[dashboard.key()].push_back(clickToPainted(root, dashboard));
+            keep(again[dashboard.key()], clickToPainted(root, dashboard));
             settle(150);
         }
 
         const double bareFirstMs = Bench::median(first[bare.key()]);
         const double bareAgainMs = Bench::median(again[bare.key()]);
-        std::printf("sidebar click -> first rows painted, 1400x900, medians of %d rounds\n", rounds);
+        std::printf("sidebar click -> first rows painted, 1400x900, medians of %d rounds after an untimed one;\n"
+                    "each ratio is the median of the rounds' own ratios (a page against the bare page of the same round)\n",
+                    rounds);
         std::printf("  bare page (50-row QTableView): first visit %7.2f ms, revisit %7.2f ms\n", bareFirstMs, bareAgainMs);
-        const auto line = [&](const char *name, const char *what, double ms, double bareMs, double aim) {
-            const double ratio = ms / bareMs;
-            std::printf("  %-16s %-12s %7.2f ms | ratio %5.2f, aim <= %.1f: %s\n", name, what, ms, ratio, aim,
+        // Taken round by round, a ratio keeps its meaning when the machine's speed drifts
+        // between rounds: both sides of it ran moments apart.
+        const auto line = [&](const char *name, const char *what, const std::vector<double> &times,
+                              const std::vector<double> &bareTimes, double aim) {
+            std::vector<double> ratios;
+            for (size_t i = 0; i < times.size() && i < bareTimes.size(); ++i)
+                ratios.push_back(times[i] / bareTimes[i]);
+            const double ratio = Bench::median(ratios);
+            std::printf("  %-16s %-12s %7.2f ms | ratio %5.2f, aim <= %.1f: %s\n", name, what, Bench::median(times), ratio, aim,
                         ratio <= aim ? "met" : "MISSED");
             ok = ok && ratio <= aim;
         };
         for (const Destination &to : pages)
-            line(to.name, "first visit", Bench::median(first[to.key()]), bareFirstMs, kFirstVisitAim);
-        line(dashboard.name, "revisit", Bench::median(again[dashboard.key()]), bareAgainMs, kRevisitAim);
+            line(to.name, "first visit", first[to.key()], first[bare.key()], kFirstVisitAim);
+        line(dashboard.name, "revisit", again[dashboard.key()], again[bare.key()], kRevisitAim);
         for (const Destination &to : pages)
-            line(to.name, "revisit", Bench::median(again[to.key()]), bareAgainMs, kRevisitAim);
+            line(to.name, "revisit", again[to.key()], again[bare.key()], kRevisitAim);
     }
     return ok ? 0 : 1;
 }
