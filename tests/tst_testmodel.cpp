@@ -19,6 +19,21 @@ std::optional<QString> optText(const QJsonValue &v)
 
 class TestTestModel : public QObject {
     Q_OBJECT
+
+    // The range a row's test (`test`, its JSON) resolves for the row's gender and age (none
+    // where the row gives none) against the row's `expected`.
+    static void rangeOfTheRow()
+    {
+        QFETCH(QByteArray, test);
+        QFETCH(QJsonValue, gender);
+        QFETCH(QJsonValue, age);
+        QFETCH(QString, expected);
+        const auto model = TestModel::fromJson(QJsonDocument::fromJson(test).object());
+        QVERIFY(model);
+        const std::optional<qint64> years = age.isDouble() ? std::optional<qint64>(age.toInteger()) : std::nullopt;
+        QCOMPARE(model->resolveNormalRange(optText(gender), years), expected);
+    }
+
 private Q_SLOTS:
     // Reference range for a patient.
     void resolveNormalRange_data()
@@ -98,17 +113,7 @@ private Q_SLOTS:
         QTest::newRow("no rules: the plain range") << QByteArray(R"({"normal_range":"70 - 110"})") << QJsonValue("Male")
                                                    << QJsonValue(40) << "70 - 110";
     }
-    void resolveNormalRange()
-    {
-        QFETCH(QByteArray, test);
-        QFETCH(QJsonValue, gender);
-        QFETCH(QJsonValue, age);
-        QFETCH(QString, expected);
-        const auto model = TestModel::fromJson(QJsonDocument::fromJson(test).object());
-        QVERIFY(model);
-        const std::optional<qint64> years = age.isDouble() ? std::optional<qint64>(age.toInteger()) : std::nullopt;
-        QCOMPARE(model->resolveNormalRange(optText(gender), years), expected);
-    }
+    void resolveNormalRange() { rangeOfTheRow(); }
 
     // A range is chosen only by the age and gender that were given. When what is missing
     // leaves more than one range possible, each is named by its band and none is taken for
@@ -191,17 +196,7 @@ private Q_SLOTS:
             << "depends on age (not given): Both 0–28 d: neonate; Both 28 d–12 mo: infant; Both 0.5–100 y: p";
         QTest::newRow("infants, 5 years") << infants << QJsonValue() << QJsonValue(5) << "p";
     }
-    void rangeChosenOnlyByWhatWasGiven()
-    {
-        QFETCH(QByteArray, test);
-        QFETCH(QJsonValue, gender);
-        QFETCH(QJsonValue, age);
-        QFETCH(QString, expected);
-        const auto model = TestModel::fromJson(QJsonDocument::fromJson(test).object());
-        QVERIFY(model);
-        const std::optional<qint64> years = age.isDouble() ? std::optional<qint64>(age.toInteger()) : std::nullopt;
-        QCOMPARE(model->resolveNormalRange(optText(gender), years), expected);
-    }
+    void rangeChosenOnlyByWhatWasGiven() { rangeOfTheRow(); }
 
     void resolveWithoutPlainRange()
     {

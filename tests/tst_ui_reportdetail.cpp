@@ -152,6 +152,13 @@ class TestUiReportDetail : public SignedInCase {
         return l ? l->text() : QStringLiteral("<none>");
     }
 
+    // The editor's payment details answered with `details`, and its save taken.
+    void serveEditor(const QByteArray &details)
+    {
+        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
+        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+    }
+
     ReportPaymentEditorSheet *openEditor(ReportDetailScreen *screen)
     {
         child<CustomButton>(screen, "billingEditButton")->click();
@@ -1095,8 +1102,7 @@ private Q_SLOTS:
         const QByteArray details = R"({"success": true, "data": {"packages": [{"id": 202, "name": "Lipid Profile", )" + profile
             + R"(, "tests_count": )" + count + R"(}], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 150}], "discount": )" + discount
             + R"(, "tax": 0, "paid_amount": )" + paid + R"(, "payments": [{"amount": -5, "payment_mode": "Cash"}]}})";
-        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
-        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+        serveEditor(details);
         auto screen = openPage();
         QVERIFY(screen);
         ReportPaymentEditorSheet *sheet = openEditor(screen.get());
@@ -1170,8 +1176,7 @@ private Q_SLOTS:
         QFETCH(QString, due);
         QFETCH(QString, pricesKey);
         QFETCH(QJsonObject, prices);
-        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
-        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+        serveEditor(details);
         auto screen = openPage();
         QVERIFY(screen);
         ReportPaymentEditorSheet *sheet = openEditor(screen.get());
@@ -1227,8 +1232,7 @@ private Q_SLOTS:
         QFETCH(QString, subtotal);
         QFETCH(QByteArray, body);
         const QByteArray details = R"({"success": true, "data": {)" + lists + R"(, "discount": 0, "tax": 0, "paid_amount": 0}})";
-        server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, details, "application/json"));
-        server().onJson("POST", "/api/pathology/reports/7/payment", 200, QJsonObject{{"success", true}});
+        serveEditor(details);
         auto screen = openPage();
         QVERIFY(screen);
         ReportPaymentEditorSheet *sheet = openEditor(screen.get());

@@ -130,6 +130,33 @@ class TestUiShell : public LabCase {
         return shell;
     }
 
+    // The page entries' list of a place ("sidebar", "frameDrawer": the narrow frame's drawer,
+    // "appDrawer": a screen's own drawer, handed back in `drawer`), in a window sized for it
+    // and opened; none when it is missing.
+    static QWidget *openEntryList(QuillonApp &root, NavigationShell *shell, const QString &where,
+                                  ModalOverlay **drawer = nullptr)
+    {
+        root.setMinimumSize(0, 0);
+        root.resize(where == "frameDrawer" ? 600 : 1366, 768);
+        bool narrowAsAsked = false;
+        [&] {
+            QTRY_COMPARE(shell->isNarrow(), where == "frameDrawer");
+            narrowAsAsked = true;
+        }();
+        if (!narrowAsAsked)
+            return nullptr;
+        if (where == "sidebar")
+            return shell->findChild<QWidget *>("sidebar");
+        if (where == "frameDrawer") {
+            shell->openDrawer();
+            return root.findChild<QWidget *>("drawerSidebar");
+        }
+        ModalOverlay *opened = AppDrawer::open(shell, Page::bookingWizard);
+        if (drawer)
+            *drawer = opened;
+        return opened->content();
+    }
+
 private Q_SLOTS:
     // The switch makes the sign-in screen through the factory the pages register.
     void initTestCase() { registerPages(); }
@@ -898,18 +925,7 @@ private Q_SLOTS:
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
         QVERIFY(shell);
-        root->setMinimumSize(0, 0);
-        root->resize(where == "frameDrawer" ? 600 : 1366, 768);
-        QTRY_COMPARE(shell->isNarrow(), where == "frameDrawer");
-        QWidget *list = nullptr;
-        if (where == "sidebar") {
-            list = shell->findChild<QWidget *>("sidebar");
-        } else if (where == "frameDrawer") {
-            shell->openDrawer();
-            list = root->findChild<QWidget *>("drawerSidebar");
-        } else {
-            list = AppDrawer::open(shell, Page::bookingWizard)->content();
-        }
+        QWidget *list = openEntryList(*root, shell, where);
         QVERIFY(list);
         QTRY_VERIFY(list->isVisible());
         const bool sidebar = where != "appDrawer";
@@ -1037,20 +1053,8 @@ private Q_SLOTS:
         std::unique_ptr<QuillonApp> root;
         NavigationShell *shell = startSignedIn(root);
         QVERIFY(shell);
-        root->setMinimumSize(0, 0);
-        root->resize(where == "frameDrawer" ? 600 : 1366, 768);
-        QTRY_COMPARE(shell->isNarrow(), where == "frameDrawer");
-        QWidget *list = nullptr;
         ModalOverlay *appDrawer = nullptr;
-        if (where == "sidebar") {
-            list = shell->findChild<QWidget *>("sidebar");
-        } else if (where == "frameDrawer") {
-            shell->openDrawer();
-            list = root->findChild<QWidget *>("drawerSidebar");
-        } else {
-            appDrawer = AppDrawer::open(shell, Page::bookingWizard);
-            list = appDrawer->content();
-        }
+        QWidget *list = openEntryList(*root, shell, where, &appDrawer);
         QVERIFY(list);
         QTRY_VERIFY(list->isVisible());
 

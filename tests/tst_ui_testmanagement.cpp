@@ -109,6 +109,29 @@ class TestUiTestManagement : public SignedInCase {
         return screen;
     }
 
+    // Each list of the page (its view and its table) at every desk size.
+    static void listsAtDeskSizes()
+    {
+        QTest::addColumn<int>("subTab");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[tab, name, table] : {std::tuple{2, "tests", "testsTable"}, std::tuple{0, "masters", "mastersListTable"},
+                                               std::tuple{1, "profiles", "profilesListTable"},
+                                               std::tuple{3, "sample types", "sampleTypesListTable"}})
+            for (const auto &[sizeName, size] : deskPageSizes())
+                QTest::addRow("%s, %s", name, sizeName) << tab << QString::fromLatin1(table) << size;
+    }
+
+    // `count` entries ("Entry 1", ids from 101) in the masters, profiles and sample types lists.
+    void serveEntries(int count)
+    {
+        QJsonArray named;
+        for (int i = 1; i <= count; ++i)
+            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
+        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
+            server().onJson("GET", path, 200, listBody(named));
+    }
+
     QStringList deletedPaths() const
     {
         QStringList paths;
@@ -209,25 +232,14 @@ private Q_SLOTS:
     // filters leave at least eight rows in view, in every list of the page.
     void eightRowsInView_data()
     {
-        QTest::addColumn<int>("subTab");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QSize>("size");
-        for (const auto &[tab, name, table] : {std::tuple{2, "tests", "testsTable"}, std::tuple{0, "masters", "mastersListTable"},
-                                               std::tuple{1, "profiles", "profilesListTable"},
-                                               std::tuple{3, "sample types", "sampleTypesListTable"}})
-            for (const auto &[sizeName, size] : deskPageSizes())
-                QTest::addRow("%s, %s", name, sizeName) << tab << QString::fromLatin1(table) << size;
+        listsAtDeskSizes();
     }
     void eightRowsInView()
     {
         QFETCH(int, subTab);
         QFETCH(QString, table);
         QFETCH(QSize, size);
-        QJsonArray named;
-        for (int i = 1; i <= 20; ++i)
-            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
-        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
-            server().onJson("GET", path, 200, listBody(named));
+        serveEntries(20);
         auto screen = showScreen(subTab);
         screen->resize(size);
         verifyEightRowsInView(screen->findChild<RecordTableView *>(table));
@@ -267,27 +279,17 @@ private Q_SLOTS:
     // clear of the button.
     void rowsFillTheHeadersWidth_data()
     {
-        QTest::addColumn<int>("subTab");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QSize>("size");
-        for (const auto &[tab, name, table] : {std::tuple{2, "tests", "testsTable"}, std::tuple{0, "masters", "mastersListTable"},
-                                               std::tuple{1, "profiles", "profilesListTable"},
-                                               std::tuple{3, "sample types", "sampleTypesListTable"}})
-            for (const auto &[sizeName, size] : deskPageSizes())
-                QTest::addRow("%s, %s", name, sizeName) << tab << QString::fromLatin1(table) << size;
+        listsAtDeskSizes();
     }
     void rowsFillTheHeadersWidth()
     {
         QFETCH(int, subTab);
         QFETCH(QString, table);
         QFETCH(QSize, size);
-        QJsonArray named, tests;
-        for (int i = 1; i <= 20; ++i) {
-            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
+        serveEntries(20);
+        QJsonArray tests;
+        for (int i = 1; i <= 20; ++i)
             tests.append(QJsonObject{{"id", 200 + i}, {"name", QStringLiteral("Test %1").arg(i)}});
-        }
-        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
-            server().onJson("GET", path, 200, listBody(named));
         server().onJson("GET", testsPath, 200, listBody(tests));
         auto screen = showScreen(subTab);
         screen->resize(size);
@@ -394,14 +396,12 @@ private Q_SLOTS:
         QFETCH(int, subTab);
         QFETCH(QSize, size);
         QFETCH(bool, atEnd);
-        QJsonArray named, tests, formulas;
+        serveEntries(14);
+        QJsonArray tests, formulas;
         for (int i = 1; i <= 14; ++i) {
-            named.append(QJsonObject{{"id", 100 + i}, {"name", QStringLiteral("Entry %1").arg(i)}});
             tests.append(QJsonObject{{"id", 200 + i}, {"name", QStringLiteral("Test %1").arg(i)}, {"price", 100}});
             formulas.append(QJsonObject{{"id", 300 + i}, {"name", QStringLiteral("Formula %1").arg(i)}, {"formula_expression", "1+1"}});
         }
-        for (const char *path : {"/api/pathology/departments", "/api/pathology/test-packages", "/api/pathology/sample-types"})
-            server().onJson("GET", path, 200, listBody(named));
         server().onJson("GET", "/api/pathology/calculations", 200, listBody(formulas));
         server().onJson("GET", testsPath, 200, listBody(tests));
         auto screen = showScreen(subTab);

@@ -1,5 +1,7 @@
 #include "providers/FinancialsProvider.h"
 
+#include "providers/ReloadAfterWrite.h"
+
 #include "providers/FinancialsReload.h"
 
 #include <QLoggingCategory>
@@ -41,20 +43,12 @@ void FinancialsProvider::requestReload()
 
 QCoro::Task<WriteOutcome> FinancialsProvider::saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft)
 {
-    QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::saveEntry(ledger, id, std::move(draft));
-    if (self && !outcome.refused())
-        co_await self->fetchFinancials();
-    co_return outcome;
+    co_return co_await reloadAfterWrite(this, &FinancialsProvider::fetchFinancials, ApiService::saveEntry(ledger, id, std::move(draft)));
 }
 
 QCoro::Task<WriteOutcome> FinancialsProvider::addEntry(Ledger ledger, UnconfirmedPayments::Payment entry)
 {
-    QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::addEntry(ledger, entry.body, entry.key);
-    if (self && !outcome.refused())
-        co_await self->fetchFinancials();
-    co_return outcome;
+    co_return co_await reloadAfterWrite(this, &FinancialsProvider::fetchFinancials, ApiService::addEntry(ledger, entry.body, entry.key));
 }
 
 Money FinancialsProvider::entryFigure(Ledger ledger, const FinanceEntryDraft &entry, const QDate &day) const
@@ -72,11 +66,7 @@ UnconfirmedPayments::Route FinancialsProvider::routeOf(Ledger ledger)
 
 QCoro::Task<WriteOutcome> FinancialsProvider::deleteEntry(Ledger ledger, RecordId id)
 {
-    QPointer<FinancialsProvider> self(this);
-    const WriteOutcome outcome = co_await ApiService::deleteEntry(ledger, id);
-    if (self && !outcome.refused())
-        co_await self->fetchFinancials();
-    co_return outcome;
+    co_return co_await reloadAfterWrite(this, &FinancialsProvider::fetchFinancials, ApiService::deleteEntry(ledger, id));
 }
 
 void FinancialsProvider::installAsReload()

@@ -1,5 +1,7 @@
 #include "providers/InventoryProvider.h"
 
+#include "providers/ReloadAfterWrite.h"
+
 #include "models/StockRules.h"
 #include "services/ApiService.h"
 
@@ -29,31 +31,13 @@ QCoro::Task<void> InventoryProvider::fetchStock()
     Q_EMIT changed();
 }
 
-QCoro::Task<WriteOutcome> InventoryProvider::settleWrite(QCoro::Task<WriteOutcome> write)
-{
-    // The provider may be gone when the answer comes (a sign-out ends its session's
-    // objects): only the outcome is handed on then.
-    QPointer<InventoryProvider> self(this);
-    const WriteOutcome outcome = co_await std::move(write);
-    if (self && !outcome.refused())
-        co_await self->fetchStock();
-    co_return outcome;
-}
-
-QCoro::Task<WriteOutcome> InventoryProvider::settle(WriteOutcome outcome)
-{
-    if (!outcome.refused())
-        co_await fetchStock();
-    co_return outcome;
-}
-
 QCoro::Task<WriteOutcome> InventoryProvider::createItem(StockItemDraft draft)
 {
     draft.mode = StockItemDraft::Mode::add;
     if (const QString problem = draft.problem(); !problem.isEmpty())
         co_return WriteOutcome::refusedWith(problem);
     auto writing = ApiService::addItem(draft.toBody());
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &InventoryProvider::fetchStock, std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
@@ -64,13 +48,13 @@ QCoro::Task<WriteOutcome> InventoryProvider::updateItem(StockItemDraft draft)
     if (!draft.itemId)
         co_return RecordId::refused();
     auto writing = ApiService::changeItem(*draft.itemId, draft.toBody());
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &InventoryProvider::fetchStock, std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteItem(RecordId id)
 {
     auto writing = ApiService::removeItem(id);
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &InventoryProvider::fetchStock, std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft draft)
@@ -81,13 +65,13 @@ QCoro::Task<WriteOutcome> InventoryProvider::recordMovement(StockMovementDraft d
     if (!draft.itemId)
         co_return RecordId::refused();
     auto writing = ApiService::addMovement(*draft.itemId, stockIn, draft.toBody());
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &InventoryProvider::fetchStock, std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> InventoryProvider::deleteMovement(RecordId id)
 {
     auto writing = ApiService::removeMovement(id);
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &InventoryProvider::fetchStock, std::move(writing));
 }
 
 void InventoryProvider::reset()

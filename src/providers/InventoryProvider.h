@@ -43,10 +43,5 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // The write's outcome, with a reload when it may have changed something; the provider
-    // is watched across the write's await.
-    QCoro::Task<WriteOutcome> settleWrite(QCoro::Task<WriteOutcome> write);
-    QCoro::Task<WriteOutcome> settle(WriteOutcome outcome);
-
     Loadable<StockSnapshot> m_stock;
 };

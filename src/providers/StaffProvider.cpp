@@ -1,5 +1,7 @@
 #include "providers/StaffProvider.h"
 
+#include "providers/ReloadAfterWrite.h"
+
 #include "models/RecordId.h"
 #include "models/StaffRules.h"
 #include "services/ApiService.h"
@@ -56,46 +58,24 @@ QCoro::Task<void> StaffProvider::fetchStaff()
     Q_EMIT changed();
 }
 
-QCoro::Task<WriteOutcome> StaffProvider::settleWrite(QCoro::Task<WriteOutcome> write)
-{
-    // The provider may be gone when the answer comes (a sign-out ends its session's
-    // objects): only the outcome is handed on then.
-    QPointer<StaffProvider> self(this);
-    const WriteOutcome outcome = co_await std::move(write);
-    if (self && !outcome.refused())
-        co_await self->fetchStaff();
-    co_return outcome;
-}
-
-QCoro::Task<WriteOutcome> StaffProvider::settle(WriteOutcome outcome)
-{
-    if (!outcome.refused()) {
-        QPointer<StaffProvider> self(this);
-        co_await fetchStaff();
-        if (!self)
-            co_return outcome;
-    }
-    co_return outcome;
-}
-
 QCoro::Task<WriteOutcome> StaffProvider::createStaff(StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::add;
     auto writing = ApiService::addStaff(draft.toBody());
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &StaffProvider::fetchStaff, std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::updateStaff(RecordId id, StaffDraft draft)
 {
     draft.mode = StaffDraft::Mode::edit;
     auto writing = ApiService::changeStaff(id, draft.toBody());
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &StaffProvider::fetchStaff, std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::deleteStaff(RecordId id)
 {
     auto writing = ApiService::removeStaff(id);
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &StaffProvider::fetchStaff, std::move(writing));
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(RecordId id)
@@ -114,7 +94,9 @@ QCoro::Task<WriteOutcome> StaffProvider::toggleStatus(RecordId id)
             }
         }
     }
-    co_return co_await settle(std::move(outcome));
+    if (!outcome.refused())
+        co_await fetchStaff();
+    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> StaffProvider::resetPassword(RecordId id, QString password)
@@ -126,7 +108,7 @@ QCoro::Task<WriteOutcome> StaffProvider::resetPassword(RecordId id, QString pass
 QCoro::Task<WriteOutcome> StaffProvider::updatePermissions(RecordId id, QList<RecordId> permissionIds)
 {
     auto writing = ApiService::setStaffPermissions(id, std::move(permissionIds));
-    co_return co_await settleWrite(std::move(writing));
+    co_return co_await reloadAfterWrite(this, &StaffProvider::fetchStaff, std::move(writing));
 }
 
 void StaffProvider::reset()

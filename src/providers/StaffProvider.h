@@ -49,12 +49,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // Reloads after a write that was done or may have been.
-    // The write's outcome, with a reload when it may have changed something; the provider
-    // is watched across the write's await.
-    QCoro::Task<WriteOutcome> settleWrite(QCoro::Task<WriteOutcome> write);
-    QCoro::Task<WriteOutcome> settle(WriteOutcome outcome);
-
     Loadable<StaffDirectory> m_directory;
     QString m_search;
     QString m_statusFilter = QStringLiteral("all");

@@ -84,25 +84,36 @@ void shapeFailedFace(const FailedFace &made, bool compact, qreal dpr)
     made.retry->setButtonHeight(compact ? 34 : 44);
 }
 
-// The room (size hint, least size) the failed face of `view` takes while it says nothing, as
-// it does until it shows: worked out from a face made aside, in the view's font, once for
-// each size and font.
-std::pair<QSize, QSize> failedFaceRoom(const StateView *view, bool compact)
+// The room (size hint, least size) a face of `view` takes while it says nothing, as it does
+// until it shows: worked out from a face made aside (`makeShaped`, in the view's font, then
+// shaped), once for each size and font in `kept`.
+template <typename MakeShaped>
+std::pair<QSize, QSize> faceRoom(QHash<QString, std::pair<QSize, QSize>> &kept, const StateView *view, bool compact,
+                                 MakeShaped makeShaped)
 {
-    static QHash<QString, std::pair<QSize, QSize>> kept;
     const QString key = QString::number(compact) + view->font().key();
     const auto found = kept.constFind(key);
     if (found != kept.cend())
         return *found;
-    const FailedFace aside = makeFailedFace(nullptr, StateView::tr("Retry"));
-    aside.face->setFont(view->font());
-    shapeFailedFace(aside, compact, view->devicePixelRatioF());
+    QWidget *aside = makeShaped();
     // Styled as the view's own face would be.
-    aside.face->ensurePolished();
-    const std::pair<QSize, QSize> room{aside.face->sizeHint(), aside.face->minimumSizeHint()};
-    delete aside.face;
+    aside->ensurePolished();
+    const std::pair<QSize, QSize> room{aside->sizeHint(), aside->minimumSizeHint()};
+    delete aside;
     kept.insert(key, room);
     return room;
+}
+
+// The room the failed face of `view` takes, by faceRoom.
+std::pair<QSize, QSize> failedFaceRoom(const StateView *view, bool compact)
+{
+    static QHash<QString, std::pair<QSize, QSize>> kept;
+    return faceRoom(kept, view, compact, [view, compact] {
+        const FailedFace aside = makeFailedFace(nullptr, StateView::tr("Retry"));
+        aside.face->setFont(view->font());
+        shapeFailedFace(aside, compact, view->devicePixelRatioF());
+        return aside.face;
+    });
 }
 
 // The loading face's widgets: the spinner, centred.
@@ -130,23 +141,16 @@ void shapeLoadingFace(const LoadingFace &made, bool compact)
     made.spinner->setDiameter(compact ? 20 : 32);
 }
 
-// The room the loading face of `view` takes, as failedFaceRoom: worked out once for each
-// size and font from a face made aside, until the view makes its own.
+// The room the loading face of `view` takes, by faceRoom, until the view makes its own.
 std::pair<QSize, QSize> loadingFaceRoom(const StateView *view, bool compact)
 {
     static QHash<QString, std::pair<QSize, QSize>> kept;
-    const QString key = QString::number(compact) + view->font().key();
-    const auto found = kept.constFind(key);
-    if (found != kept.cend())
-        return *found;
-    const LoadingFace aside = makeLoadingFace(nullptr);
-    aside.face->setFont(view->font());
-    shapeLoadingFace(aside, compact);
-    aside.face->ensurePolished();
-    const std::pair<QSize, QSize> room{aside.face->sizeHint(), aside.face->minimumSizeHint()};
-    delete aside.face;
-    kept.insert(key, room);
-    return room;
+    return faceRoom(kept, view, compact, [view, compact] {
+        const LoadingFace aside = makeLoadingFace(nullptr);
+        aside.face->setFont(view->font());
+        shapeLoadingFace(aside, compact);
+        return aside.face;
+    });
 }
 
 } // namespace
