@@ -2,6 +2,7 @@
 #include "models/ListFilterProxy.h"
 #include "models/ListPageProxy.h"
 #include "models/ListRoles.h"
+#include "models/PaidTotal.h"
 #include "providers/BookingsListProvider.h"
 #include "providers/StateRegistry.h"
 #include "services/UnconfirmedPayments.h"
@@ -390,79 +391,62 @@ private Q_SLOTS:
         QCOMPARE(BookingsListProvider::paymentProblem(change, b).has_value(), refused);
     }
 
-    void paymentsClearedByUnpaid_data()
+    // The total a change saves, against what the booking records: a total below it removes
+    // payments, and the payment step asks first, naming what goes.
+    void aLowerTotalNamesWhatItRemoves_data()
     {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QJsonValue>("recorded");
         QTest::addColumn<QString>("chosen");
-        QTest::addColumn<QString>("current");
-        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("asks");
-        QTest::addColumn<double>("named");   // NaN: the amount is not known
-        QTest::newRow("unpaid over ₹300 paid") << "unpaid" << "partial" << 300.0 << true << 300.0;
-        QTest::newRow("unpaid over a paid booking with no amount read") << "unpaid" << "paid" << 0.0 << true << qQNaN();
-        QTest::newRow("unpaid over nothing paid") << "unpaid" << "unpaid" << 0.0 << false << 0.0;
-        QTest::newRow("partial keeps what was paid") << "partial" << "partial" << 300.0 << false << 0.0;
+        QTest::addColumn<double>("removed");   // NaN: the amount is not known
+        const double notKnown = qQNaN();
+        QTest::newRow("partial 200 over ₹600 recorded") << "partial" << QJsonValue(600) << "partial" << "200" << true << 400.0;
+        QTest::newRow("paid over ₹1,200 recorded") << "paid" << QJsonValue(1200) << "paid" << "" << true << 200.0;
+        QTest::newRow("unpaid over ₹300 recorded") << "partial" << QJsonValue(300) << "unpaid" << "" << true << 300.0;
+        QTest::newRow("unpaid over a paid booking with no amount read") << "paid" << QJsonValue() << "unpaid" << "" << true << notKnown;
+        QTest::newRow("unpaid over a paid booking recording 0") << "paid" << QJsonValue(0) << "unpaid" << "" << true << notKnown;
+        QTest::newRow("unpaid over nothing paid") << "unpaid" << QJsonValue(0) << "unpaid" << "" << false << 0.0;
+        QTest::newRow("partial raising what was paid") << "partial" << QJsonValue(300) << "partial" << "400" << false << 0.0;
+        QTest::newRow("partial of the same total") << "partial" << QJsonValue(300) << "partial" << "300" << false << 0.0;
+        QTest::newRow("partial over a paid amount not read") << "paid" << QJsonValue() << "partial" << "400" << false << 0.0;
+        QTest::newRow("paid over less recorded") << "partial" << QJsonValue(300) << "paid" << "" << false << 0.0;
     }
-    void paymentsClearedByUnpaid()
+    void aLowerTotalNamesWhatItRemoves()
     {
+        QFETCH(QString, marked);
+        QFETCH(QJsonValue, recorded);
         QFETCH(QString, chosen);
-        QFETCH(QString, current);
-        QFETCH(double, paid);
+        QFETCH(QString, typed);
         QFETCH(bool, asks);
-        QFETCH(double, named);
-        QJsonObject json = booking(5, current);
-        json["paid_amount"] = paid;
-        const auto cleared = BookingsListProvider::paymentsCleared({PaymentStatusText::read(chosen), "cash", "100"}, *BookingModel::fromJson(json));
-        QCOMPARE(cleared.has_value(), asks);
-        if (asks && qIsNaN(named))
-            QVERIFY(!cleared->known());
-        else if (asks)
-            QCOMPARE(cleared->rupeesIfKnown(), std::optional<double>(named));
-    }
-
-    // Every outcome is announced, the list loads again after it, and only an answer that
-    // says so is a failure: a payment with no clear answer may have been recorded.
-    void paymentOutcomes_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("text");
-        const QString unknown = UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, Money::ofRupees(120.56));
-        QTest::newRow("done") << 200 << QByteArray(R"({"success": true})") << int(WriteOutcome::Kind::Done)
-                              << "Payment status updated successfully!";
-        QTest::newRow("refused with the server's words") << 422 << QByteArray(R"({"success": false, "message": "Booking is closed"})")
-                                                         << int(WriteOutcome::Kind::Refused) << "Failed to update payment: Booking is closed";
-        QTest::newRow("2xx saying it failed, no words") << 200 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Refused)
-                                                        << "Failed to update payment";
-        QTest::newRow("4xx, no words") << 409 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Refused)
-                                       << "Failed to update payment (HTTP 409)";
-        QTest::newRow("server error") << 500 << QByteArray(R"({"success": false})") << int(WriteOutcome::Kind::Unknown) << unknown;
-        QTest::newRow("unreadable 2xx") << 200 << QByteArray("<html>gateway</html>") << int(WriteOutcome::Kind::Unknown) << unknown;
-    }
-    void paymentOutcomes()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(int, kind);
-        QFETCH(QString, text);
-        server().onJson("GET", "/api/pathology/bookings", 200, QJsonObject{{"success", true}, {"data", QJsonArray{booking(41, "unpaid")}}});
-        server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, body, "application/json"));
-        QCoro::waitFor(provider().fetchBookings());
-        server().clearRequests();
-        const BookingModel shown = provider().rows().first();
-        const BookingsListProvider::PaymentChange change{PaymentStatus::partial, "upi", " 120.555 "};
-        const Money amount = BookingsListProvider::amountToSend(change, shown);
-        QCOMPARE(amount.rupeesIfKnown(), std::optional<double>(120.56));
-
-        const WriteOutcome outcome = QCoro::waitFor(provider().updatePayment(shown, change));
-        QCOMPARE(int(outcome.kind), kind);
-        QCOMPARE(outcome.said(BookingsListProvider::paymentWords(shown.bookingNo, amount)), text);
-        const auto posts = server().requests("POST", "/api/pathology/bookings/41/payment");
-        QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts.first().json(), (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.56}, {"amount", 120.56}, {"payment_mode", "upi"}}));
-        QVERIFY(server().waitForRequests(2));
-        QCOMPARE(server().requests().last().method, QStringLiteral("GET"));
-        QCOMPARE(server().requests().last().path, QStringLiteral("/api/pathology/bookings"));
+        QFETCH(double, removed);
+        QJsonObject json = booking(5, marked);
+        json.remove("due_amount");
+        if (recorded.isNull())
+            json.remove("paid_amount");
+        else
+            json["paid_amount"] = recorded;
+        const BookingModel shown = *BookingModel::fromJson(json);
+        const BookingsListProvider::PaymentChange change{PaymentStatusText::read(chosen), "cash", typed};
+        QVERIFY(!BookingsListProvider::paymentProblem(change, shown));
+        const Money total = BookingsListProvider::amountToSend(change, shown);
+        const PaidTotal::Recorded before{shown.paidAmount, shown.paymentStatus};
+        const std::optional<Money> goes = PaidTotal::removed(total, before);
+        QCOMPARE(goes.has_value(), asks);
+        const auto question = PaidTotal::question(total, before, shown.bookingNo);
+        QCOMPARE(question.has_value(), asks);
+        if (!asks)
+            return;
+        if (qIsNaN(removed)) {
+            QVERIFY(!goes->known());
+            QVERIFY(question->text.contains(QStringLiteral("could not be read")));
+        } else {
+            QCOMPARE(goes->rupeesIfKnown(), std::optional<double>(removed));
+            const QString named = QStringLiteral("from %1 to %2 and removes %3").arg(shown.paidAmount.text(), total.text(), goes->text());
+            QVERIFY2(question->text.contains(named), qPrintable(question->text));
+            QCOMPARE(question->confirm, QStringLiteral("Remove ") + goes->text());
+        }
     }
 
     // A payment of booking 41 (₹300 of ₹520 paid) sent on its invoice whose answer came too

@@ -480,16 +480,16 @@ private Q_SLOTS:
         status->setCurrentIndex(status->findData("partial"));
         auto *amount = inOverlay<QLineEdit>(screen.get(), "paymentAmount");
         QVERIFY(amount->isVisibleTo(status->window()));
-        amount->setText(QStringLiteral(" 120.555 "));
+        amount->setText(QStringLiteral(" 320.555 "));
         auto *mode = inOverlay<QComboBox>(screen.get(), "paymentMode");
         mode->setCurrentIndex(mode->findText("UPI / QR Scan"));
         inOverlay<QPushButton>(screen.get(), "dialogPrimary")->click();
 
-        // Sent rounded to paise, and shown as sent.
-        QCOMPARE(amount->text(), QStringLiteral("120.56"));
+        // Above the ₹250 recorded: sent at once, rounded to paise, and shown as sent.
+        QCOMPARE(amount->text(), QStringLiteral("320.56"));
         QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/41/payment").size(), 1);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings/41/payment").first().json(),
-                 (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 120.56}, {"amount", 120.56}, {"payment_mode", "upi"}}));
+                 (QJsonObject{{"payment_status", "partial"}, {"paid_amount", 320.56}, {"amount", 320.56}, {"payment_mode", "upi"}}));
         QTRY_COMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
         QVERIFY(sawMessage(screen.get(), QStringLiteral("Payment status updated successfully!")));
         QTRY_VERIFY(!inOverlay<QComboBox>(screen.get(), "paymentStatus"));
@@ -519,38 +519,43 @@ private Q_SLOTS:
     }
 
     // The outcome goes to the list's message bar, also when the dialog was closed while
-    // the request ran; the list loads again after it.
+    // the request ran; the list loads again after it whatever the answer. Only an answer
+    // that says so is a failure: a payment with no clear answer may have been recorded.
     void paymentOutcomeReachesTheList_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("closeFirst");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("kind");
-        // The one wording of a payment not confirmed, naming the money it moves (₹250 of
-        // ₹1000 was paid).
-        // Not known: the words the dialog opened again names the payment in.
+        // Not known: the words the dialog opened again names the payment in, naming the
+        // money it moves (₹250 of ₹1000 was paid).
         const QString unknown;
         const int plain = int(MessageBar::Kind::plain);
         const int failure = int(MessageBar::Kind::failure);
         const int success = int(MessageBar::Kind::success);
-        QTest::newRow("server error: not known, not failed") << 500 << QJsonObject{{"success", false}} << false << unknown << plain;
-        QTest::newRow("server error after the dialog was closed") << 500 << QJsonObject{{"success", false}} << true << unknown << plain;
+        const QByteArray failed = R"({"success": false})";
+        QTest::newRow("done") << 200 << QByteArray(R"({"success": true})") << false << "Payment status updated successfully!" << success;
+        QTest::newRow("server error: not known, not failed") << 500 << failed << false << unknown << plain;
+        QTest::newRow("unreadable 2xx: not known") << 200 << QByteArray("<html>gateway</html>") << false << unknown << plain;
+        QTest::newRow("2xx saying it failed, no words") << 200 << failed << false << "Failed to update payment" << failure;
+        QTest::newRow("4xx, no words") << 409 << failed << false << "Failed to update payment (HTTP 409)" << failure;
+        QTest::newRow("server error after the dialog was closed") << 500 << failed << true << unknown << plain;
         QTest::newRow("refused after the dialog was closed")
-            << 422 << QJsonObject{{"success", false}, {"message", "Booking is locked"}} << true
+            << 422 << QByteArray(R"({"success": false, "message": "Booking is locked"})") << true
             << "Failed to update payment: Booking is locked" << failure;
-        QTest::newRow("done after the dialog was closed") << 200 << QJsonObject{{"success", true}} << true
+        QTest::newRow("done after the dialog was closed") << 200 << QByteArray(R"({"success": true})") << true
                                                           << "Payment status updated successfully!" << success;
     }
     void paymentOutcomeReachesTheList()
     {
         QFETCH(int, status);
-        QFETCH(QJsonObject, answer);
+        QFETCH(QByteArray, answer);
         QFETCH(bool, closeFirst);
         QFETCH(QString, shown);
         QFETCH(int, kind);
         show({booking(43)});
-        server().onJson("POST", "/api/pathology/bookings/{id}/payment", status, answer, closeFirst ? 400 : 0);
+        server().on("POST", "/api/pathology/bookings/{id}/payment", FakeResponse::raw(status, answer, "application/json", closeFirst ? 400 : 0));
         server().clearRequests();
         QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QPushButton>(screen.get(), "dialogPrimary"));
@@ -570,47 +575,90 @@ private Q_SLOTS:
         }
         QVERIFY(sawMessage(screen.get(), shown));
         QCOMPARE(int(MessageBar::forWindow(screen.get())->currentKind()), kind);
-        QCOMPARE(server().requests("POST", "/api/pathology/bookings/43/payment").first().json().value("paid_amount").toDouble(), 1000.0);
+        const auto posts = server().requests("POST", "/api/pathology/bookings/43/payment");
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject body = posts.first().json();
+        QCOMPARE(body.keys(), (QStringList{"amount", "paid_amount", "payment_mode", "payment_status"}));
+        QCOMPARE(body.value("payment_status").toString(), QStringLiteral("paid"));
+        QCOMPARE(body.value("paid_amount").toDouble(), 1000.0);
+        QCOMPARE(body.value("amount").toDouble(), 1000.0);
+        QCOMPARE(body.value("payment_mode").toString(), QStringLiteral("cash"));
         QTRY_COMPARE(server().requests("GET", "/api/pathology/bookings").size(), 1);
         QTRY_VERIFY(!inOverlay<QComboBox>(screen.get(), "paymentStatus"));
     }
 
-    // "Unpaid" stores a total paid of 0: it asks first, naming what it clears.
-    void unpaidAsksBeforeClearingPayments()
+    // The dialog sets the total paid: a total below the one recorded removes payments, so
+    // it names what goes and sends only on a yes; a total at or above it goes at once.
+    void aLowerTotalAsksFirst_data()
     {
-        QJsonObject b = booking(44, "partial");
-        b["paid_amount"] = 300;
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<double>("recorded");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("sent");
+        QTest::addColumn<QString>("question");   // empty: sent at once
+        QTest::newRow("partial typed below the payments recorded")
+            << "partial" << 600.0 << "partial" << "200" << 200.0
+            << "Saving sets the amount paid for BK-44 from ₹600.00 to ₹200.00 and removes ₹400.00 of the payments recorded. Remove it?";
+        QTest::newRow("paid over more than the net recorded")
+            << "paid" << 1200.0 << "paid" << "" << 1000.0
+            << "Saving sets the amount paid for BK-44 from ₹1,200.00 to ₹1,000.00 and removes ₹200.00 of the payments recorded. Remove it?";
+        QTest::newRow("unpaid over payments recorded")
+            << "partial" << 300.0 << "unpaid" << "" << 0.0
+            << "Saving sets the amount paid for BK-44 from ₹300.00 to ₹0.00 and removes ₹300.00 of the payments recorded. Remove it?";
+        QTest::newRow("unpaid over a booking marked paid with nothing recorded")
+            << "paid" << 0.0 << "unpaid" << "" << 0.0
+            << "Saving sets the amount paid for BK-44 to ₹0.00 and removes the payments recorded, whose amount could not be read. Remove them?";
+        QTest::newRow("partial raising the total") << "partial" << 300.0 << "partial" << "400" << 400.0 << "";
+        QTest::newRow("the same total again") << "partial" << 300.0 << "partial" << "300" << 300.0 << "";
+        QTest::newRow("unpaid over nothing") << "unpaid" << 0.0 << "unpaid" << "" << 0.0 << "";
+    }
+    void aLowerTotalAsksFirst()
+    {
+        QFETCH(QString, marked);
+        QFETCH(double, recorded);
+        QFETCH(QString, chosen);
+        QFETCH(QString, typed);
+        QFETCH(double, sent);
+        QFETCH(QString, question);
+        QJsonObject b = booking(44, marked);
+        b["paid_amount"] = recorded;
+        b["due_amount"] = 1000 - recorded;
         show({b});
         server().onJson("POST", "/api/pathology/bookings/{id}/payment", 200, QJsonObject{{"success", true}});
+        const QString path = QStringLiteral("/api/pathology/bookings/44/payment");
         QVERIFY(act("payment"));
         QTRY_VERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
         auto *choice = inOverlay<QComboBox>(screen.get(), "paymentStatus");
-        QCOMPARE(choice->currentData().toString(), QStringLiteral("partial"));
-        choice->setCurrentIndex(choice->findData("unpaid"));
+        choice->setCurrentIndex(choice->findData(chosen));
+        if (!typed.isEmpty())
+            inOverlay<QLineEdit>(screen.get(), "paymentAmount")->setText(typed);
         QPushButton *save = inOverlay<QPushButton>(screen.get(), "dialogPrimary");
-        const QString question = QStringLiteral("Saving \"Unpaid / Pending\" sets the amount paid to ₹0.00 and clears the ₹300.00 "
-                                                "recorded as paid for BK-44. Clear it?");
         const auto asked = [&] {
             auto *message = ModalOverlay::openOver(screen.get()).last()->findChild<QLabel *>("dialogMessage");
-            return message && message->accessibleName() == question;
+            return message ? message->accessibleName() : QString();
         };
 
-        // Declined: nothing is sent and the dialog stays.
+        if (!question.isEmpty()) {
+            // Declined: nothing is sent and the dialog stays.
+            save->click();
+            QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
+            QCOMPARE(asked(), question);
+            ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogSecondary")->click();
+            QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 1);
+            QTest::qWait(50);
+            QCOMPARE(server().requests("POST", path).size(), 0);
+            QVERIFY(inOverlay<QComboBox>(screen.get(), "paymentStatus"));
+        }
+        // Confirmed, or nothing to ask: sent as chosen.
         save->click();
-        QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
-        QVERIFY(asked());
-        ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogSecondary")->click();
-        QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 1);
-        QTest::qWait(50);
-        QCOMPARE(server().requests("POST", "/api/pathology/bookings/44/payment").size(), 0);
-
-        // Confirmed: sent as chosen.
-        save->click();
-        QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
-        QVERIFY(asked());
-        ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogPrimary")->click();
-        QTRY_COMPARE(server().requests("POST", "/api/pathology/bookings/44/payment").size(), 1);
-        QCOMPARE(server().requests("POST", "/api/pathology/bookings/44/payment").first().json().value("paid_amount").toDouble(), 0.0);
+        if (!question.isEmpty()) {
+            QTRY_COMPARE(ModalOverlay::openOver(screen.get()).size(), 2);
+            QCOMPARE(asked(), question);
+            ModalOverlay::openOver(screen.get()).last()->findChild<QAbstractButton *>("dialogPrimary")->click();
+        }
+        QTRY_COMPARE(server().requests("POST", path).size(), 1);
+        QCOMPARE(server().requests("POST", path).first().json().value("paid_amount").toDouble(), sent);
         QVERIFY(sawMessage(screen.get(), QStringLiteral("Payment status updated successfully!")));
     }
 

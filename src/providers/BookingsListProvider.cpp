@@ -62,29 +62,6 @@ std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange 
     return std::nullopt;
 }
 
-std::optional<Money> BookingsListProvider::paymentsCleared(const PaymentChange &change, const BookingModel &booking)
-{
-    if (change.status != PaymentStatus::unpaid)
-        return std::nullopt;
-    if (booking.paidAmount.isPositive())
-        return booking.paidAmount;
-    // Marked paid or part paid, or paid an amount that cannot be read: payments may be
-    // recorded all the same.
-    const PaymentStatus status = booking.paymentStatus;
-    if (!booking.paidAmount.known() || status == PaymentStatus::paid || status == PaymentStatus::partial)
-        return Money::notKnown();
-    return std::nullopt;
-}
-
-OutcomeWords BookingsListProvider::paymentWords(const QString &bookingNo, const Money &moved)
-{
-    // No clear answer: the server may have stored it. Saying it failed would invite a
-    // second payment; the payment forms name it from then on, in the payment guard's words.
-    Q_UNUSED(bookingNo);
-    return {QStringLiteral("Payment status updated successfully!"), QStringLiteral("Failed to update payment"),
-            UnconfirmedPayments::unknownOutcomeText(UnconfirmedPayments::Route::booking, moved)};
-}
-
 UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel &booking, const PaymentChange &change)
 {
     const Money total = amountToSend(change, booking);
@@ -99,21 +76,6 @@ UnconfirmedPayments::Payment BookingsListProvider::paymentOf(const BookingModel 
     }
     return UnconfirmedPayments::prepare(UnconfirmedPayments::Route::booking, RecordId::of(booking.id), UnconfirmedPayments::Subject::ofBooking(booking),
                                         draft.toBody(), moves, change.mode, QString(), UnconfirmedPayments::figuresOf(booking));
-}
-
-QCoro::Task<WriteOutcome> BookingsListProvider::updatePayment(BookingModel booking, PaymentChange change)
-{
-    // A change that names no amount anyone knows goes nowhere: the draft would send
-    // a status with no amount.
-    if (const auto problem = paymentProblem(change, booking))
-        co_return WriteOutcome::refusedWith(*problem);
-    const UnconfirmedPayments::Payment payment = paymentOf(booking, change);
-    if (!UnconfirmedPayments::beginSending(payment))
-        co_return WriteOutcome::refusedWith(kPaymentUnderWay);
-    auto sending = sendPayment(payment);
-    const WriteOutcome outcome = co_await std::move(sending);
-    UnconfirmedPayments::settle(payment, outcome);
-    co_return outcome;
 }
 
 QCoro::Task<WriteOutcome> BookingsListProvider::sendPayment(UnconfirmedPayments::Payment payment)

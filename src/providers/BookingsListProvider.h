@@ -41,31 +41,15 @@ public:
     // and below the net amount (the whole amount is "paid", nothing is "unpaid"); "paid"
     // needs a readable net amount.
     static std::optional<QString> paymentProblem(const PaymentChange &change, const BookingModel &booking);
-    // What choosing "unpaid" would wipe: the booking's recorded payments. The amount when
-    // it is known; not known when the booking says it was paid but not how much. No value
-    // at all when nothing is recorded.
-    static std::optional<Money> paymentsCleared(const PaymentChange &change, const BookingModel &booking);
-
-    // What the list says of a payment change of booking `bookingNo` by its outcome;
-    // `moved` is the money it moves (not named when not known).
-    static OutcomeWords paymentWords(const QString &bookingNo, const Money &moved);
-
     // The payment a change is (UnconfirmedPayments::prepare): the booking's request, moving
     // the total it sets less the amount paid that the list showed (the whole total when that
     // was not read). Always a new payment with a key of its own: the route sets the total,
     // so what goes is the total saved now, never an older one sent again.
     static UnconfirmedPayments::Payment paymentOf(const BookingModel &booking, const PaymentChange &change);
 
-    // Sends the change as paymentOf makes it and answers what became of it; refused
-    // without sending while a payment of the booking is under way. The list loads again
-    // afterwards whatever the answer (a payment that may have been made must show as it
-    // now is).
-    QCoro::Task<WriteOutcome> updatePayment(BookingModel booking, PaymentChange change);
     // Sends a payment the caller began sending (through the payment guard, which settles
     // what is remembered of it), and loads the list again.
     QCoro::Task<WriteOutcome> sendPayment(UnconfirmedPayments::Payment payment);
-    static inline const QString kPaymentUnderWay =
-        QStringLiteral("A payment for this booking is still under way: wait for its outcome before saving again.");
 
     // Back to a new object (end of a session); answers of loads under way are dropped.
     void reset();

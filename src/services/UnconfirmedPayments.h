@@ -93,6 +93,8 @@ public:
         std::optional<RecordId> lab;   // the laboratory of the user who sent it
     };
 
+    // Whether a payment of `route` sets the total paid (a booking's) rather than adding one.
+    static bool setsTotal(Route route) { return route == Route::booking; }
     // A new key for a payment's first try.
     static QString newKey();
     // The payment a press that moves `amount` is: when a payment not confirmed went to the

@@ -55,15 +55,49 @@ void PaymentGuard::showBox()
 
 QString PaymentGuard::underWayText() const { return UnconfirmedPayments::underWayText(m_route); }
 
+QCoro::Task<std::optional<WriteOutcome>> PaymentGuard::send(Press press)
+{
+    QPointer<PaymentGuard> self(this);
+    QPointer<FormSheet> form = m_form;
+    if (!form || form->isBusy() || form->isAsking() || form->isClosed())
+        co_return std::nullopt;
+    if (UnconfirmedPayments::isSending(press.payment.subject)) {
+        form->setError(underWayText());
+        co_return std::nullopt;
+    }
+    // A total set lower than the one recorded would remove payments with no word said.
+    Q_ASSERT(press.total || !UnconfirmedPayments::setsTotal(press.payment.route));
+    if (!press.total && UnconfirmedPayments::setsTotal(press.payment.route))
+        co_return std::nullopt;
+    QList<Overpayment::Question> questions;
+    if (press.total)
+        if (auto lowering = PaidTotal::question(press.total->saved, press.total->recorded, press.total->whose))
+            questions << *lowering;
+    if (press.owed)
+        if (auto past = Overpayment::question(press.owed->amount, press.owed->due, press.owed->words))
+            questions << *past;
+    for (const Overpayment::Question &question : std::as_const(questions)) {
+        auto asking = form->askFirst(question.title, question.text, question.confirm);
+        const bool yes = co_await std::move(asking);
+        if (!self || !form || !yes)
+            co_return std::nullopt;
+    }
+    auto clearing = clear(press.payment);
+    const bool cleared = co_await std::move(clearing);
+    if (!self || !form || !cleared)
+        co_return std::nullopt;
+    // Started only now: every question is answered and the payment is written down.
+    auto request = press.send(press.payment);
+    auto guarded = pay(press.payment, std::move(request), press.done, press.refused);
+    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
+    co_return outcome;
+}
+
 QCoro::Task<bool> PaymentGuard::clear(Payment payment)
 {
     QPointer<FormSheet> form = m_form;
-    if (!form || form->isBusy() || form->isAsking() || form->isClosed())
+    if (!form || form->isBusy() || form->isClosed())
         co_return false;
-    if (UnconfirmedPayments::isSending(payment.subject)) {
-        form->setError(underWayText());
-        co_return false;
-    }
     const QList<Payment> unconfirmed = UnconfirmedPayments::of(payment.subject);
     if (!unconfirmed.isEmpty() && payment.amount.isPositive()) {
         // Money may already have moved for this subject: nothing goes without a yes.

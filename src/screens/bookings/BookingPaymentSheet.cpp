@@ -3,7 +3,6 @@
 #include "config/AppTheme.h"
 #include "models/BookingsTableModel.h"
 #include "models/GivenText.h"
-#include "models/Overpayment.h"
 #include "providers/BookingsListProvider.h"
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
@@ -61,9 +60,11 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
 
     m_status = new QComboBox(this);
     m_status->setObjectName(QStringLiteral("paymentStatus"));
-    m_status->addItem(QStringLiteral("Paid (Fully Cleared)"), QStringLiteral("paid"));
-    m_status->addItem(QStringLiteral("Partial Payment"), QStringLiteral("partial"));
-    m_status->addItem(QStringLiteral("Unpaid / Pending"), QStringLiteral("unpaid"));
+    // Each entry holds its status as the server's key, so that status() reads it back.
+    for (const auto &[label, choice] : {std::pair{QStringLiteral("Paid (Fully Cleared)"), PaymentStatus::paid},
+                                        std::pair{QStringLiteral("Partial Payment"), PaymentStatus::partial},
+                                        std::pair{QStringLiteral("Unpaid / Pending"), PaymentStatus::unpaid}})
+        m_status->addItem(label, PaymentStatusText::write(choice));
     m_status->setCurrentIndex(m_status->findData(PaymentStatusText::write(initialStatus(m_booking.paymentStatus))));
     addField(column, QStringLiteral("Payment Status *"), m_status);
     m_status->setAccessibleName(QStringLiteral("Payment Status"));
@@ -119,7 +120,7 @@ void BookingPaymentSheet::startFromUnconfirmed()
     if (!total.known())
         return;
     const bool whole = total.atLeast(m_booking.netAmount);
-    m_status->setCurrentIndex(m_status->findData(whole ? QStringLiteral("paid") : QStringLiteral("partial")));
+    m_status->setCurrentIndex(m_status->findData(PaymentStatusText::write(whole ? PaymentStatus::paid : PaymentStatus::partial)));
     if (!whole)
         m_amount->setText(total.plainText());
     if (const int mode = m_mode->findData(last.mode.toLower()); mode >= 0)
@@ -156,7 +157,7 @@ void BookingPaymentSheet::refreshAmount()
 
 void BookingPaymentSheet::primaryAction()
 {
-    if (isBusy() || m_confirming || isAsking())
+    if (isBusy() || isAsking())
         return;
     const BookingsListProvider::PaymentChange change{status(), mode(), amountText()};
     if (const auto problem = BookingsListProvider::paymentProblem(change, m_booking)) {
@@ -166,61 +167,30 @@ void BookingPaymentSheet::primaryAction()
         return;
     }
     setError(std::nullopt);
-    // "Unpaid" stores a total paid of 0: whatever was recorded is gone once the server
-    // takes it, so the user says so first, knowing how much. The answer comes back by a
-    // callback, so nothing waits on the question when the window goes first.
-    if (const auto cleared = BookingsListProvider::paymentsCleared(change, m_booking)) {
-        m_confirming = true;
-        QPointer<BookingPaymentSheet> self(this);
-        StandardDialog::openConfirm(this, QStringLiteral("Clear Recorded Payments?"), clearingText(*cleared, m_booking.bookingNo),
-                                    QStringLiteral("Clear Payments"), QStringLiteral("warning"), true,
-                                    [self, change](std::optional<bool> sure) {
-                                        if (!self)
-                                            return;
-                                        self->m_confirming = false;
-                                        if (sure && *sure && !self->isClosed() && !self->isBusy())
-                                            self->askAndSend(change);
-                                    });
-        return;
-    }
-    askAndSend(change);
+    auto task = save(change);
 }
-
-void BookingPaymentSheet::askAndSend(const BookingsListProvider::PaymentChange &change) { auto task = save(change); }
 
 QCoro::Task<void> BookingPaymentSheet::save(BookingsListProvider::PaymentChange change)
 {
-    // The payment is what the dialog holds at this press.
-    const UnconfirmedPayments::Payment payment = BookingsListProvider::paymentOf(m_booking, change);
-    QPointer<BookingPaymentSheet> self(this);
-    // The change sets the total paid: past the net total, or against a net total that could
-    // not be read, it is said and sent only once the desk confirms.
+    // The payment is what the dialog holds at this press. It sets the total paid: the guard
+    // asks before it goes below what is recorded, or past a net total or against one that
+    // could not be read.
+    PaymentGuard::Press press;
+    press.payment = BookingsListProvider::paymentOf(m_booking, change);
     const Money total = BookingsListProvider::amountToSend(change, m_booking);
-    if (const auto question = Overpayment::question(total, m_booking.netAmount, {QStringLiteral("net total"), QStringLiteral("Save")})) {
-        auto asking = askFirst(question->title, question->text, question->confirm);
-        const bool yes = co_await std::move(asking);
-        if (!self || !yes)
-            co_return;
-    }
-    auto clearing = m_guard->clear(payment);
-    if (!co_await std::move(clearing) || !self)
-        co_return;
-    // The amount is sent rounded to paise; the field shows it as sent.
-    if (status() == PaymentStatus::partial && total.known())
-        m_amount->setText(total.plainText());
+    press.owed = PaymentGuard::Press::Owed{total, m_booking.netAmount, {QStringLiteral("net total"), QStringLiteral("Save")}};
+    press.total = PaymentGuard::Press::Total{total, {m_booking.paidAmount, m_booking.paymentStatus}, GivenText::orDashes(m_booking.bookingNo)};
     // The list says the outcome, also when this dialog is closed before the answer comes.
-    auto paying = m_bookings.sendPayment(payment);
-    auto guarded = m_guard->pay(payment, std::move(paying), QStringLiteral("Payment status updated successfully!"),
-                                QStringLiteral("Failed to update payment"));
-    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
+    BookingsListProvider *bookings = &m_bookings;
+    press.send = [bookings](UnconfirmedPayments::Payment payment) { return bookings->sendPayment(std::move(payment)); };
+    press.done = QStringLiteral("Payment status updated successfully!");
+    press.refused = QStringLiteral("Failed to update payment");
+    // The amount is sent rounded to paise; the field shows it as sent.
+    if (change.status == PaymentStatus::partial && total.known())
+        m_amount->setText(total.plainText());
+    QPointer<BookingPaymentSheet> self(this);
+    auto sending = m_guard->send(std::move(press));
+    const std::optional<WriteOutcome> outcome = co_await std::move(sending);
     if (outcome && self)
         accept(outcome->done());
-}
-
-QString BookingPaymentSheet::clearingText(const Money &cleared, const QString &bookingNo)
-{
-    const QString what = cleared.known() ? QStringLiteral("the %1 recorded as paid").arg(cleared.text())
-                                 : QStringLiteral("every payment recorded");
-    return QStringLiteral("Saving \"Unpaid / Pending\" sets the amount paid to ₹0.00 and clears %1 for %2. Clear it?")
-        .arg(what, bookingNo);
 }

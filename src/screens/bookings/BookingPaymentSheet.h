@@ -10,9 +10,10 @@ class QLabel;
 class QLineEdit;
 
 // The payment of one booking: its status, the total paid so far (asked for only for a
-// partial payment) and the mode, stored on the server in one request. Choosing "unpaid"
-// for a booking with payments asks first, and so does a total paid past the net total or
-// against a net total that could not be read (Overpayment::question). Closed once the
+// partial payment) and the mode, stored on the server in one request. A total below the
+// one recorded ("unpaid" over payments among them) asks first, naming what it removes
+// (PaidTotal::question), and so does a total paid past the net total or against a net
+// total that could not be read (Overpayment::question). Closed once the
 // answer comes (accepted with true when the change was done); the outcome itself is the
 // list's to show, so it is shown also when the dialog was closed while the request ran.
 //
@@ -31,9 +32,6 @@ public:
     // The status the dialog starts from: the booking's, with "due" and any unknown word
     // read as "unpaid".
     static PaymentStatus initialStatus(PaymentStatus paymentStatus);
-    // The question asked before "unpaid" clears the recorded payments (amount not known:
-    // every payment is named).
-    static QString clearingText(const Money &cleared, const QString &bookingNo);
 
     PaymentStatus status() const;
     QString mode() const;
@@ -43,7 +41,6 @@ protected:
     void primaryAction() override;
 
 private:
-    void askAndSend(const BookingsListProvider::PaymentChange &change);
     QCoro::Task<void> save(BookingsListProvider::PaymentChange change);
     void startFromUnconfirmed();
     void refreshAmount();
@@ -54,6 +51,5 @@ private:
     QComboBox *m_mode;
     QLineEdit *m_amount;
     QWidget *m_amountBlock;
-    bool m_confirming = false;
     PaymentGuard *m_guard = nullptr;
 };

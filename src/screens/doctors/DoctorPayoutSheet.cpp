@@ -153,17 +153,22 @@ QCoro::Task<void> DoctorPayoutSheet::pay()
     setError(std::nullopt);
     const Money amount = check.amount;
     const QString method = m_method->currentData().toString();
-    const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id), subject(), PayoutDraft{method, amount}.toBody(), amount, method,
-        QString(), {m_doctor.paidCommission, m_doctor.unpaidCommission});
+    PaymentGuard::Press press;
+    press.payment = UnconfirmedPayments::prepare(UnconfirmedPayments::Route::payout, RecordId::of(m_doctor.id), subject(),
+                                                 PayoutDraft{method, amount}.toBody(), amount, method, QString(),
+                                                 {m_doctor.paidCommission, m_doctor.unpaidCommission});
+    // More than the unpaid balance was refused above: nothing goes past what is owed.
+    DoctorsProvider *doctors = &m_doctors;
+    const RecordId doctor = *doctorId;
+    press.send = [doctors, doctor](UnconfirmedPayments::Payment payment) {
+        return doctors->payCommission(doctor, payment.mode, payment.amount, payment.key);
+    };
+    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, amount, m_doctor.name);
+    press.done = words.done;
+    press.refused = words.refused;
     QPointer<DoctorPayoutSheet> self(this);
-    auto clearing = m_guard->clear(payment);
-    if (!co_await std::move(clearing) || !self)
-        co_return;
-    const OutcomeWords words = DoctorRules::payoutWords(m_doctor.unpaidCommission, payment.amount, m_doctor.name);
-    auto paying = m_doctors.payCommission(*doctorId, payment.mode, payment.amount, payment.key);
-    auto guarded = m_guard->pay(payment, std::move(paying), words.done, words.refused);
-    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
+    auto sending = m_guard->send(std::move(press));
+    const std::optional<WriteOutcome> outcome = co_await std::move(sending);
     // Refused, the sheet stays with what was typed; closed while it ran, the page has said it.
     if (outcome && self && !outcome->refused())
         closeSheet();

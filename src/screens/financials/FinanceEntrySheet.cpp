@@ -161,16 +161,18 @@ QCoro::Task<void> FinanceEntrySheet::saveTask()
         // Settled later by this ledger's own entries of the same meaning, never by a total
         // that test payments move too.
         const Money seen = m_financials.entryFigure(m_ledger, entry, Clock::instance().now().date());
-        const UnconfirmedPayments::Payment payment =
-            UnconfirmedPayments::prepare(route, std::nullopt, m_guard->subject(), entry.toBody(), entry.amount(), entry.category.trimmed(),
-                                         entry.description.trimmed(), {seen, Money()});
-        auto clearing = m_guard->clear(payment);
-        if (!co_await std::move(clearing) || !self)
-            co_return;
+        PaymentGuard::Press press;
+        press.payment = UnconfirmedPayments::prepare(route, std::nullopt, m_guard->subject(), entry.toBody(), entry.amount(),
+                                                     entry.category.trimmed(), entry.description.trimmed(), {seen, Money()});
+        // An entry is owed by nobody: no due to go past.
+        FinancialsProvider *financials = &m_financials;
+        const FinancialsProvider::Ledger ledger = m_ledger;
+        press.send = [financials, ledger](UnconfirmedPayments::Payment payment) { return financials->addEntry(ledger, std::move(payment)); };
         const OutcomeWords words = outcomeWords();
-        auto saving = m_financials.addEntry(m_ledger, payment);
-        auto guarded = m_guard->pay(payment, std::move(saving), words.done, words.refused);
-        outcome = co_await std::move(guarded);
+        press.done = words.done;
+        press.refused = words.refused;
+        auto saving = m_guard->send(std::move(press));
+        outcome = co_await std::move(saving);
     } else {
         auto saving = m_financials.saveEntry(m_ledger, m_id, entry);
         outcome = co_await submit(std::move(saving), outcomeWords());

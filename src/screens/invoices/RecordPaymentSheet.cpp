@@ -4,7 +4,6 @@
 #include "models/GivenText.h"
 #include "models/InvoicePaymentDraft.h"
 #include "models/InvoiceRules.h"
-#include "models/Overpayment.h"
 #include "providers/PaymentsProvider.h"
 #include "screens/invoices/InvoiceKit.h"
 #include "services/UnconfirmedPayments.h"
@@ -239,35 +238,24 @@ QCoro::Task<void> RecordPaymentSheet::_submitPayment()
     // The payment is what the sheet holds at this press; a tile tapped while a question is
     // open counts for the next one.
     const InvoicePaymentDraft draft{amount, m_selectedMode};
-    const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
-        UnconfirmedPayments::Route::invoice, RecordId::of(m_invoice.id), m_guard->subject(), draft.toBody(), draft.amount, m_selectedMode,
-        QString(), UnconfirmedPayments::figuresOf(m_invoice));
-    if (UnconfirmedPayments::isSending(payment.subject)) {
-        setError(m_guard->underWayText());
-        co_return;
-    }
+    PaymentGuard::Press press;
+    press.payment = UnconfirmedPayments::prepare(UnconfirmedPayments::Route::invoice, RecordId::of(m_invoice.id), m_guard->subject(),
+                                                 draft.toBody(), draft.amount, m_selectedMode, QString(),
+                                                 UnconfirmedPayments::figuresOf(m_invoice));
     // More than is owed, or against a due that could not be read: said, and sent only once
     // the desk confirms.
-    if (const auto question = Overpayment::question(amount, m_invoice.dueAmount)) {
-        auto asking = askFirst(question->title, question->text, question->confirm);
-        const bool yes = co_await std::move(asking);
-        if (!self || !yes)
-            co_return;
-    }
-
-    if (isBusy() || isClosed())
-        co_return;
-    auto clearing = m_guard->clear(payment);
-    if (!co_await std::move(clearing) || !self)
-        co_return;
+    press.owed = PaymentGuard::Press::Owed{amount, m_invoice.dueAmount, {}};
     // The list loads again unless the payment was refused, whether or not the sheet is open.
-    auto paying = PaymentsProvider::sendAndReload(payment, m_onSuccess);
-    auto guarded = m_guard->pay(payment, std::move(paying), doneText(payment.amount), QStringLiteral("Failed to record payment"));
-    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
+    const std::function<void()> onSuccess = m_onSuccess;
+    press.send = [onSuccess](UnconfirmedPayments::Payment payment) { return PaymentsProvider::sendAndReload(std::move(payment), onSuccess); };
+    press.done = doneText(amount);
+    press.refused = QStringLiteral("Failed to record payment");
+    auto sending = m_guard->send(std::move(press));
+    const std::optional<WriteOutcome> outcome = co_await std::move(sending);
     if (!outcome || !self)
         co_return;   // closed while it ran: the page has said what became of it
     if (outcome->done())
-        accept(payment.amount.rupees());
+        accept(amount.rupees());
     else if (outcome->unknown())
         closeSheet();   // the server may have taken it: the sheet opened again names it
 }

@@ -5,7 +5,6 @@
 #include "models/DateText.h"
 #include "models/GivenText.h"
 #include "models/KeyText.h"
-#include "models/Overpayment.h"
 #include "models/ReportSheet.h"
 #include "providers/PaymentsProvider.h"
 #include "providers/ReportProvider.h"
@@ -509,38 +508,27 @@ QCoro::Task<void> ReportPaymentEditorSheet::save()
     const UnconfirmedPayments::Payment payment = UnconfirmedPayments::prepare(
         UnconfirmedPayments::Route::report, RecordId::of(m_reportId), m_subject, toSend.toBody(), amount, paymentMode(), m_notes->text(),
         figuresSeen(*m_details));
-    if (UnconfirmedPayments::isSending(payment.subject)) {
-        setError(m_guard->underWayText());
-        co_return;
-    }
-    const bool again = UnconfirmedPayments::isResend(payment);
     // A payment sent again goes as it first went: prices changed since then would not go
     // with it, so they wait for a save of their own.
-    if (again && !toSend.samePricingAs(payment.body)) {
+    if (UnconfirmedPayments::isResend(payment) && !toSend.samePricingAs(payment.body)) {
         setError(tr("%1 is sent again as it first went. Save it with the prices, discount and tax as they were then; "
                     "change them in a save of their own once its outcome is known.")
                      .arg(UnconfirmedPayments::sentText(payment)));
         co_return;
     }
     QPointer<ReportPaymentEditorSheet> self(this);
-    // A payment that takes the paid amount past the net payable, or one against a due that
-    // is not known, is said and goes only once the desk confirms.
-    if (const auto question = Overpayment::question(payment.amount, ReportPaymentDraft::dueBefore(input(), paidBefore()))) {
-        auto asking = askFirst(question->title, question->text, question->confirm);
-        const bool yes = co_await std::move(asking);
-        if (!self || !yes)
-            co_return;
-    }
-    auto clearing = m_guard->clear(payment);
-    if (!co_await std::move(clearing) || !self)
-        co_return;
-
+    PaymentGuard::Press press;
+    press.payment = payment;
+    // Past the net payable, or against a due that is not known, it goes only on a yes.
+    press.owed = PaymentGuard::Press::Owed{payment.amount, ReportPaymentDraft::dueBefore(input(), paidBefore()), {}};
     // The outcome of a payment is said even when the sheet was closed while it ran, and the
     // report loads again unless it was refused.
-    auto saving = PaymentsProvider::sendAndReload(payment, m_onUpdated);
-    auto guarded = m_guard->pay(payment, std::move(saving), tr("Payment and pricing updated successfully!"),
-                                tr("The payment was not recorded."));
-    const std::optional<WriteOutcome> outcome = co_await std::move(guarded);
+    const std::function<void()> onUpdated = m_onUpdated;
+    press.send = [onUpdated](UnconfirmedPayments::Payment sent) { return PaymentsProvider::sendAndReload(std::move(sent), onUpdated); };
+    press.done = tr("Payment and pricing updated successfully!");
+    press.refused = tr("The payment was not recorded.");
+    auto sending = m_guard->send(std::move(press));
+    const std::optional<WriteOutcome> outcome = co_await std::move(sending);
     // Refused, nothing was recorded: what was typed stays for a corrected save. Done, or
     // not known: either way the amount typed must not be sent a second time, so the sheet
     // closes and the report loads again (the editor opened again names a payment in doubt).
