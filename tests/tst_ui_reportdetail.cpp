@@ -678,6 +678,53 @@ private Q_SLOTS:
         QVERIFY(!notice->isVisibleTo(screen.get()));
     }
 
+    // Past the bill the due is 0 and says nothing: while the amount is typed the last tile
+    // names what goes over the bill, and "Pay Full Due" is offered only while something is
+    // owed before this payment.
+    void theDueTileSaysWhatGoesPastTheBill_data()
+    {
+        QTest::addColumn<int>("paidBefore");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("last");     // the last tile as it is read out
+        QTest::addColumn<QString>("tone");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("fullDue");
+        QTest::newRow("paid in full, nothing typed") << 520 << "0" << "" << "₹520.00" << "DUE: ₹0.00" << "success" << "body" << false;
+        QTest::newRow("₹220 typed on a bill paid in full")
+            << 520 << "0" << "220" << "₹740.00" << "OVER THE BILL: ₹220.00" << "" << "warning" << false;
+        QTest::newRow("part paid, typed within") << 300 << "0" << "100" << "₹400.00" << "DUE: ₹120.00" << "danger" << "body" << true;
+        QTest::newRow("part paid, typed past") << 300 << "0" << "300" << "₹600.00" << "OVER THE BILL: ₹80.00" << "" << "warning" << true;
+        QTest::newRow("a discount takes the bill below what was paid")
+            << 520 << "100" << "" << "₹520.00" << "OVER THE BILL: ₹100.00" << "" << "warning" << false;
+    }
+    void theDueTileSaysWhatGoesPastTheBill()
+    {
+        QFETCH(int, paidBefore);
+        QFETCH(QString, discount);
+        QFETCH(QString, typed);
+        QFETCH(QString, paid);
+        QFETCH(QString, last);
+        QFETCH(QString, tone);
+        QFETCH(QString, role);
+        QFETCH(bool, fullDue);
+        serveEditor(QStringLiteral(R"({"success": true, "data": {"packages": [], "unassigned_tests": [{"id": 11, "name": "ESR", "price": 520}],
+            "discount": 0, "tax": 0, "paid_amount": %1}})").arg(paidBefore).toUtf8());
+        auto screen = openPage();
+        QVERIFY(screen);
+        ReportPaymentEditorSheet *sheet = openEditor(screen.get());
+        QVERIFY(sheet);
+        sheet->findChild<QLineEdit *>("discountField")->setText(discount);
+        sheet->findChild<QLineEdit *>("amountField")->setText(typed);
+        QCOMPARE(sheet->findChild<QLabel *>("figure_paid")->text(), paid);
+        auto *tile = sheet->findChild<QLabel *>("figure_due");
+        QCOMPARE(tile->accessibleName(), last);
+        QCOMPARE(tile->property("tone").toString(), tone);
+        QCOMPARE(tile->property("textRole").toString(), role);
+        QCOMPARE(sheet->findChild<QPushButton *>("payFullDueChip")->isVisibleTo(sheet), fullDue);
+    }
+
     void theEditorFiguresFollowTheFields()
     {
         server().on("GET", "/api/pathology/reports/7/payment-details", FakeResponse::raw(200, kPaymentDetails, "application/json"));

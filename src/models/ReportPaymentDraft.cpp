@@ -1,6 +1,7 @@
 #include "models/ReportPaymentDraft.h"
 
 #include "models/FieldRead.h"
+#include "models/Overpayment.h"
 
 #include <QJsonArray>
 #include <QMap>
@@ -203,6 +204,7 @@ Figures figures(const Input &input, const Money &paidBefore)
     f.netPayable = atLeastZero(f.subtotal - discount + tax);
     f.totalPaid = paidBefore + typed(input.amount);
     f.due = atLeastZero(f.netPayable - f.totalPaid);
+    f.overpaid = Overpayment::beyond(f.totalPaid, f.netPayable);
     return f;
 }
 

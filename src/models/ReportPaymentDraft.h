@@ -69,6 +69,9 @@ struct Figures {
     Money netPayable = Money::ofPaise(0);
     Money totalPaid = Money::ofPaise(0);
     Money due = Money::ofPaise(0);
+    // How far the paid total goes past the net payable (a credit once saved, never a
+    // negative due): 0 within the bill.
+    Money overpaid = Money::ofPaise(0);
 };
 
 struct PriceField {
@@ -96,7 +99,7 @@ struct Input {
 };
 
 // Unreadable texts count 0, each field counts to the paisa as it is sent; net payable and
-// due never go below 0. A blank field that started from an unknown figure leaves the sums
+// due never go below 0: what is paid past the bill is `overpaid`. A blank field that started from an unknown figure leaves the sums
 // it enters not known, and so does a paid amount that is not known.
 Figures figures(const Input &input, const Money &paidBefore);
 Figures figures(const QStringList &priceTexts, const QString &discountText, const QString &taxText,

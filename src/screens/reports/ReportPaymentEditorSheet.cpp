@@ -204,7 +204,9 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
         auto *box = new QVBoxLayout(card);
         box->setContentsMargins(10, 8, 10, 8);
         box->setSpacing(2);
-        box->addWidget(AppStyle::label(caption, AppTheme::TextRole::caption, card, LabelLook(10.5, QFont::Bold)));
+        QLabel *captionLabel = AppStyle::label(caption, AppTheme::TextRole::caption, card, LabelLook(10.5, QFont::Bold));
+        box->addWidget(captionLabel);
+        m_dueCaption = captionLabel;   // the last is the due's, which says what goes past the bill instead
         auto *value = AppStyle::label(QString(), AppTheme::TextRole::body, card, LabelLook(16, QFont::Bold));
         value->setObjectName(QStringLiteral("figure_") + caption.toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
         // Read out with its figure, set with the figure (recalculate).
@@ -235,13 +237,13 @@ QWidget *ReportPaymentEditorSheet::buildLoaded()
     auto *payHead = new QHBoxLayout();
     payHead->addWidget(AppStyle::label(tr("Record Payment Now"), AppTheme::TextRole::title, body, LabelLook(14, QFont::Bold)));
     payHead->addStretch(1);
-    auto *fullDue = new QPushButton(tr("Pay Full Due"), body);
-    fullDue->setObjectName(QStringLiteral("payFullDueChip"));
-    fullDue->setAccessibleName(fullDue->text());
-    fullDue->setCursor(Qt::PointingHandCursor);
-    connect(fullDue, &QPushButton::clicked, this, &ReportPaymentEditorSheet::fillFullDue);
-    addBusyControl(fullDue);
-    payHead->addWidget(fullDue);
+    m_fullDue = new QPushButton(tr("Pay Full Due"), body);
+    m_fullDue->setObjectName(QStringLiteral("payFullDueChip"));
+    m_fullDue->setAccessibleName(m_fullDue->text());
+    m_fullDue->setCursor(Qt::PointingHandCursor);
+    connect(m_fullDue, &QPushButton::clicked, this, &ReportPaymentEditorSheet::fillFullDue);
+    addBusyControl(m_fullDue);
+    payHead->addWidget(m_fullDue);
     column->addLayout(payHead);
 
     auto *pay = new QGridLayout();
@@ -469,14 +471,29 @@ Money ReportPaymentEditorSheet::paidBefore() const
 void ReportPaymentEditorSheet::recalculate()
 {
     m_figures = ReportPaymentDraft::figures(input(), paidBefore());
-    const QList<Money> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, m_figures.due};
+    // Past the bill the due is 0 and says nothing: the last tile names what goes past it
+    // while it is typed, before Save asks about it.
+    const bool past = m_figures.overpaid.isPositive();
+    const QString dueCaption = past ? tr("OVER THE BILL") : tr("DUE");
+    m_dueCaption->setText(dueCaption);
+    m_figureValues[3]->setProperty("caption", dueCaption);
+    const QList<Money> values = {m_figures.subtotal, m_figures.netPayable, m_figures.totalPaid, past ? m_figures.overpaid : m_figures.due};
     for (int i = 0; i < values.size(); ++i) {
         m_figureValues[i]->setText(values[i].text());
         m_figureValues[i]->setAccessibleName(m_figureValues[i]->property("caption").toString() + QStringLiteral(": ") +
                                              m_figureValues[i]->text());
     }
-    const QString tone = !m_figures.due.known() ? QString() : m_figures.due.isPositive() ? QStringLiteral("danger") : QStringLiteral("success");
+    const QString tone = past || !m_figures.due.known() ? QString()
+                         : m_figures.due.isPositive()  ? QStringLiteral("danger")
+                                                       : QStringLiteral("success");
     AppStyle::setStyleProperty(m_figureValues[3], "tone", tone);
+    AppStyle::setStyleProperty(m_figureValues[3], "textRole",
+                               AppTheme::textRoleName(past ? AppTheme::TextRole::warning : AppTheme::TextRole::body));
+    // Offered while something is owed before this payment, or while that is not known (the
+    // chip then says why it cannot fill it); never to fill in 0.
+    const Money owed = ReportPaymentDraft::dueBefore(input(), paidBefore());
+    if (m_fullDue)
+        m_fullDue->setVisible(!owed.known() || owed.isPositive());
 }
 
 void ReportPaymentEditorSheet::fillFullDue()

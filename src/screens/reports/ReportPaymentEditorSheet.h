@@ -15,12 +15,14 @@ class PaymentGuard;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
 // Re-prices a report's profiles and individual tests, sets its discount and tax and
 // records a payment against it. The four figures (subtotal, net payable, paid, due)
-// follow every keystroke; what is saved is what they show. A payment that takes the paid
+// follow every keystroke; what is saved is what they show. Past the bill the due tile
+// names what goes over it, and "Pay Full Due" is offered only while something is owed. A payment that takes the paid
 // amount past the net payable, or one against a due that is not known, is said and saved
 // only once the desk confirms (Overpayment::question).
 //
@@ -88,6 +90,8 @@ private:
     QStackedWidget *m_faces = nullptr;
     QLabel *m_failure = nullptr;
     QList<QLabel *> m_figureValues;
+    QLabel *m_dueCaption = nullptr;
+    QPushButton *m_fullDue = nullptr;
     QWidget *m_priceRows = nullptr;
     QVBoxLayout *m_priceLayout = nullptr;
     QList<ReportPaymentDraft::PriceField> m_packageRows;
