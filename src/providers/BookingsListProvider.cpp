@@ -57,8 +57,8 @@ std::optional<QString> BookingsListProvider::paymentProblem(const PaymentChange 
     if (!amount.isPositive())
         return QStringLiteral("A partial payment must be more than ₹0. Choose \"Unpaid / Pending\" when nothing is paid.");
     if (amount.atLeast(booking.netAmount))
-        return QStringLiteral("A partial payment must be less than the net total of ₹%1. Choose \"Paid (Fully Cleared)\" for the whole amount.")
-            .arg(booking.netAmount.plainText());
+        return QStringLiteral("A partial payment must be less than the net total of %1. Choose \"Paid (Fully Cleared)\" for the whole amount.")
+            .arg(booking.netAmount.text());
     return std::nullopt;
 }
 

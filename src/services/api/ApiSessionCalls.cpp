@@ -366,8 +366,8 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         co_return BookingOutcome::failed(BookingOutcome::Kind::refused,
                                          QStringLiteral("An amount of this booking is not known; nothing was sent."));
     const QJsonObject payload = booking.toPayload();
-    const QString description = QStringLiteral("Booking for %1 (₹%2)")
-                                    .arg(booking.patientName, QString::number(booking.totalAmount.rupees(), 'f', 0));
+    const QString description =
+        QStringLiteral("Booking for %1 (%2)").arg(booking.patientName, booking.totalAmount.wholeText(Money::Grouping::none));
     HeaderList headers = co_await ApiRequest::_getHeaders();
     BookingKeeper *keeper = BookingKeeper::get();
     if (!keeper)
