@@ -108,7 +108,7 @@ private Q_SLOTS:
                    checkout(b);
                    b.clearTests();
                    b.toggleTest(test(101, 120));
-                   b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", 41);
+                   b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", "41");
                    b.setVisitType("visit_lab");
                    b.setPaymentMethod("Cash");
                    b.setCollectionDate(QDateTime(QDate(2027, 1, 1), QTime(23, 0)));
@@ -193,6 +193,24 @@ private Q_SLOTS:
                    return body;
                }();
     }
+    // The laboratory is read when the desk presses Confirm: a sign-in of another
+    // laboratory's user while the booking waits for its answer neither moves the first try
+    // nor the copy kept when the server then answers with an error.
+    void theLaboratoryIsTheOnePressedFor()
+    {
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(503, "busy", "text/plain", 300));
+        BookingProvider booking;
+        checkout(booking);
+        auto submitting = booking.submitBooking();
+        QVERIFY(lab->signIn("tok-5", QJsonObject{{"id", 2}, {"name", "Other"}, {"pathology_id", 5}}));
+        QVERIFY(QCoro::waitFor(submitting));
+        QVERIFY(booking.queuedBooking());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").first().header("X-Pathology-ID"), QByteArray("12"));
+        const QList<QJsonObject> kept = OfflineQueueStore::waiting();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().value("pathology_id").toInt(), 12);
+    }
+
     void sendsTheBooking()
     {
         QFETCH(Setup, setup);
@@ -280,7 +298,17 @@ private Q_SLOTS:
         }) << std::optional<QString>(BookingProvider::testWithoutIdProblem(test(0, 50)));
         QTest::newRow("a patient without an id") << Setup([](BookingProvider &b) {
             checkout(b);
-            b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", 0);
+            b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", "0");
+        }) << std::optional<QString>(BookingProvider::kPatientWithoutId);
+        // The server's own text key names no id a booking can carry: sent without it, the
+        // booking could make a second record of the patient.
+        QTest::newRow("a patient whose key is text") << Setup([](BookingProvider &b) {
+            checkout(b);
+            b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", "P-41");
+        }) << std::optional<QString>(BookingProvider::kPatientWithoutId);
+        QTest::newRow("a patient whose key is a number with a fraction") << Setup([](BookingProvider &b) {
+            checkout(b);
+            b.setBeneficiary("12 MG Road", 34, "Female", "Asha Rao", "98450 12345", "41.5");
         }) << std::optional<QString>(BookingProvider::kPatientWithoutId);
     }
     void refusesWithoutSending()

@@ -51,7 +51,7 @@ private Q_SLOTS:
         booking.toggleTest(test(101, 120));
         // A registered patient with an age and gender held before; the review books for
         // whoever it names, with none of them.
-        booking.setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", 41);
+        booking.setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", "41");
         CheckoutFlow::placeOrder(booking, QStringLiteral("  Asha Rao "), QStringLiteral(" 12 MG Road "), QStringLiteral(" 98450 12345 "));
         booking.setPaymentMethod(method);
         QVERIFY(QCoro::waitFor(CheckoutFlow::payNow(booking)));
@@ -81,8 +81,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("whole age") << CheckoutRules::ageText(12) << "12";
         QTest::newRow("half age") << CheckoutRules::ageText(0.5) << "0.5";
-        QTest::newRow("detail sub total") << CheckoutRules::detailSubTotal(Money::ofRupees(100)).text() << "\u20B9104.00";
-        QTest::newRow("detail sub total of a price not known") << CheckoutRules::detailSubTotal(Money()).text() << "---";
         QTest::newRow("rupees without paise") << CheckoutRules::priceText(Money::ofRupees(1234.6)) << "\u20B91235";
         QTest::newRow("half a rupee up") << CheckoutRules::priceText(Money::ofRupees(12.5)) << "\u20B913";
         QTest::newRow("price not known") << CheckoutRules::priceText(Money()) << "Price not known";

@@ -153,6 +153,10 @@ private Q_SLOTS:
         QTest::newRow("the overpaid invoice first") << QJsonArray{worked(2, 300, 340), invoiceJson(1, 100, 0, 100)} << "₹100.00";
         QTest::newRow("only an overpaid invoice") << QJsonArray{worked(2, 300, 340)} << "₹0.00";
         QTest::newRow("paid exactly") << QJsonArray{worked(2, 300, 300), invoiceJson(1, 100, 40, 60)} << "₹60.00";
+        // A due stated below 0 with no paid amount is a credit: never the whole bill.
+        QJsonObject credit = invoiceJson(4, 1000, 0, -200);
+        credit.remove("paid_amount");
+        QTest::newRow("a stated credit and no paid amount") << QJsonArray{credit, invoiceJson(1, 100, 40, 60)} << "₹60.00";
         QTest::newRow("an overpaid invoice beside a due not known")
             << QJsonArray{worked(2, 300, 340), invoiceJson(1, 100, 0, 100), unreadable} << "---";
     }

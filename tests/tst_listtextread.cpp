@@ -664,7 +664,9 @@ private Q_SLOTS:
                              {"id":3,"total_amount":-5,"net_amount":"-5","paid_amount":-5,"due_amount":-5},
                              {"id":4,"total_amount":500,"paid_amount":200,"due_amount":"-5"},{"id":5,"total_amount":500,"paid_amount":520},
                              {"id":6,"total_amount":500,"paid_amount":null},{"id":7,"total_amount":500,"invoice":{"paid_amount":null}},
-                             {"id":8,"total_amount":500,"invoice":{"id":3}},{"id":9,"total_amount":500,"paid_amount":"n/a","payment_status":"paid"}])")
+                             {"id":8,"total_amount":500,"invoice":{"id":3}},{"id":9,"total_amount":500,"paid_amount":"n/a","payment_status":"paid"},
+                             {"id":10,"net_amount":1000,"paid_amount":600,"invoice":{"id":9}},{"id":11,"net_amount":1000,"due_amount":-200},
+                             {"id":12,"net_amount":1000,"invoice":{"id":9,"due_amount":-200}}])")
             << true;
         QTest::newRow("patients and people")
             << listAnswer(R"([{"patient":"Ravi","patient_name":"Ravi K","patient_age":" 41 ","gender":"M"},

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -26,6 +27,7 @@ class TestOfflineSync : public LabCase {
     static BookingRequest booking(const QString &name = "Ravi Kumar", double total = 1250, double paid = 500)
     {
         BookingRequest b;
+        b.laboratory = RecordId::of(4);
         b.patientId = RecordId::of(17);
         b.patientName = name;
         b.patientAge = 34;
@@ -675,6 +677,105 @@ private Q_SLOTS:
         QCoro::waitFor(OfflineSyncService::instance().processBackgroundSync());
         QCOMPARE(OfflineSyncService::instance().setAsideCount(), 2);
         QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+    }
+
+    // The session ends while the booking waits for its answer (a sign-out, or another
+    // laboratory's user signing in), and the server then says nothing of it. It is kept
+    // for the laboratory the desk pressed for, and goes, under its key, only to that one.
+    void keptBookingStaysWithTheLaboratoryPressedFor_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<int>("nextLab"); // 0: nobody signed in when the answer comes
+        QTest::newRow("signed out, then 503") << false << 0;
+        QTest::newRow("signed out, then no answer in time") << true << 0;
+        QTest::newRow("laboratory 5 signed in, then 503") << false << 5;
+        QTest::newRow("laboratory 5 signed in, then no answer in time") << true << 5;
+    }
+    void keptBookingStaysWithTheLaboratoryPressedFor()
+    {
+        QFETCH(bool, late);
+        QFETCH(int, nextLab);
+        signIn(4);
+        if (late)
+            ApiLimits::bookingMs = 150;
+        server().on("POST", "/api/pathology/bookings", FakeResponse::raw(503, "busy", "text/plain", late ? 600 : 300));
+        QTimer::singleShot(60, this, [&] {
+            QCoro::waitFor(StorageService::clearAll());
+            if (nextLab)
+                signIn(nextLab);
+        });
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(booking("Meena")));
+        QVERIFY(result.queued());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").first().header("X-Pathology-ID"), QByteArray("4"));
+        QTRY_VERIFY(!OfflineSyncService::isInFlight(result.queueId));
+        QCOMPARE(OfflineQueueStore::waiting().size(), 1);
+        QCOMPARE(OfflineQueueStore::waiting().first()["pathology_id"].toInt(), 4);
+
+        // Whoever is signed in now is not its laboratory: nothing goes.
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
+        QTRY_VERIFY(!sync.isPassRunning());
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 1);
+        QCOMPARE(sync.pendingCount(), 1);
+        QCOMPARE(sync.setAsideCount(), 0);
+
+        signIn(4);
+        QTRY_VERIFY(!sync.isPassRunning());
+        QCoro::waitFor(sync.processBackgroundSync());
+        const auto sent = server().requests("POST", "/api/pathology/bookings");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("X-Pathology-ID"), QByteArray("4"));
+        QCOMPARE(sent.last().header("Idempotency-Key"), result.queueId.toUtf8());
+        QCOMPARE(sync.pendingCount(), 0);
+    }
+
+    // A booking pressed for no known laboratory is not sent: neither its first try nor a
+    // kept copy would know where it may go.
+    void bookingForNoKnownLaboratoryIsNotSent()
+    {
+        signIn(4);
+        BookingRequest b = booking();
+        b.laboratory.reset();
+        const BookingOutcome result = QCoro::waitFor(ApiService::createBooking(b));
+        QCOMPARE(result.kind, BookingOutcome::Kind::refused);
+        QVERIFY2(result.message.contains("laboratory"), qPrintable(result.message));
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(OfflineQueueStore::waiting().size(), 0);
+    }
+
+    // A stored booking that names no usable laboratory could go to any, so it goes to none;
+    // it is never left counted as waiting in silence: it is set aside saying why.
+    void keptBookingOfNoKnownLaboratoryIsSetAside_data()
+    {
+        QTest::addColumn<QJsonValue>("lab");
+        QTest::addColumn<bool>("userHasLab");
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << true;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << true;
+        QTest::newRow("0") << QJsonValue(0) << true;
+        QTest::newRow("text") << QJsonValue("4") << true;
+        QTest::newRow("null, user of no laboratory") << QJsonValue(QJsonValue::Null) << false;
+    }
+    void keptBookingOfNoKnownLaboratoryIsSetAside()
+    {
+        QFETCH(QJsonValue, lab);
+        QFETCH(bool, userHasLab);
+        QVERIFY(QCoro::waitFor(StorageService::saveToken("tok")));
+        StorageService::saveUser(*UserModel::fromJson(userHasLab ? QJsonObject{{"id", 1}, {"pathology_id", 4}}
+                                                                  : QJsonObject{{"id", 1}}));
+        QJsonObject item{{"endpoint", server().apiBase() + "/pathology/bookings"}, {"method", "POST"},
+                         {"payload", QJsonObject{{"patient_name", "A"}}}, {"description", "Booking for A"}};
+        if (!lab.isUndefined())
+            item.insert("pathology_id", lab);
+        OfflineQueueStore::add(item, Clock::instance().nowMs());
+        server().onJson("POST", "/api/pathology/bookings", 201, QJsonObject{{"success", true}});
+        OfflineSyncService &sync = OfflineSyncService::instance();
+        QCoro::waitFor(sync.processBackgroundSync());
+        QCOMPARE(server().requests("POST", "/api/pathology/bookings").size(), 0);
+        QCOMPARE(sync.pendingCount(), 0);
+        QCOMPARE(sync.setAsideCount(), 1);
+        QVERIFY(sync.setAsideReasons().first().startsWith("The laboratory this booking was made for is not known"));
+        QCOMPARE(sync.setAsideItems().first().description, QStringLiteral("Booking for A"));
     }
 
     void itemsGoOnlyToTheirOwnLaboratory()

@@ -435,7 +435,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!patients.isLoading() && !catalogue.isLoading());
         QCOMPARE(patients.allPatients().size(), 1);
         QCOMPARE(doctors.doctors().size(), 1);
-        booking.setBeneficiary("Lane 1", 50, "Male", "Asha", "98450 00000", 1);
+        booking.setBeneficiary("Lane 1", 50, "Male", "Asha", "98450 00000", "1");
         TestModel test;
         test.id = 101;
         booking.toggleTest(test);
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(patients.searchQuery().isEmpty());
         QVERIFY(catalogue.tests().isEmpty() && doctors.doctors().isEmpty());
         QVERIFY(booking.selectedTests().isEmpty());
-        QVERIFY(!booking.patientId());
+        QVERIFY(!booking.patientKey());
         QVERIFY(booking.patientName() != "Asha");
         // The checkout's order too.
         QVERIFY(checkout.selectedTests().isEmpty());

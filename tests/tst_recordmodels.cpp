@@ -315,13 +315,20 @@ private Q_SLOTS:
         QTest::newRow("marked paid, net known, paid unreadable: settled")
             << parse(R"({"total_amount": 500, "paid_amount": "n/a", "payment_status": "paid"})") << true
             << QVariantMap{{"netKnown", true}, {"paidKnown", false}, {"dueAmount", 0}, {"dueKnown", true}};
-        QTest::newRow("negative amounts are not known")
+        // A due below 0 is a credit: nothing is owed, never the bill worked out again.
+        QTest::newRow("negative amounts are not known, a negative due owes nothing")
             << parse(R"({"total_amount": -5, "net_amount": "-5", "paid_amount": -5, "due_amount": -5})") << true
-            << QVariantMap{{"totalAmount", 0}, {"netAmount", 0}, {"paidAmount", 0}, {"dueAmount", 0}, {"totalKnown", false},
-                           {"netKnown", false}, {"paidKnown", false}, {"dueKnown", false}};
-        QTest::newRow("negative due: net less paid")
+            << QVariantMap{{"totalAmount", 0}, {"netAmount", 0}, {"paidAmount", 0}, {"dueAmount", -5}, {"totalKnown", false},
+                           {"netKnown", false}, {"paidKnown", false}, {"dueKnown", true}};
+        QTest::newRow("negative due: a credit, nothing owed")
             << parse(R"({"total_amount": 500, "due_amount": -5, "invoice": {"paid_amount": 200, "due_amount": -5}})") << true
-            << QVariantMap{{"dueAmount", 300}, {"dueKnown", true}};
+            << QVariantMap{{"dueAmount", -5}, {"dueKnown", true}};
+        QTest::newRow("negative due and no paid amount: a credit, not the whole bill")
+            << parse(R"({"net_amount": 1000, "due_amount": -200})") << true
+            << QVariantMap{{"dueAmount", -200}, {"dueKnown", true}};
+        QTest::newRow("the invoice's negative due and no paid amount: a credit")
+            << parse(R"({"net_amount": 1000, "invoice": {"id": 9, "due_amount": -200}})") << true
+            << QVariantMap{{"dueAmount", -200}, {"dueKnown", true}};
         QTest::newRow("overpaid: the due worked out keeps its sign")
             << parse(R"({"total_amount": 500, "paid_amount": 520})") << true << QVariantMap{{"dueAmount", -20}, {"dueKnown", true}};
         QTest::newRow("paid absent: nothing paid yet")
@@ -333,9 +340,14 @@ private Q_SLOTS:
         QTest::newRow("the invoice's paid null: not known")
             << parse(R"({"total_amount": 500, "paid_amount": 100, "invoice": {"id": 5, "paid_amount": null}})") << true
             << QVariantMap{{"paidKnown", false}, {"dueKnown", false}};
-        QTest::newRow("an invoice without a paid amount: nothing paid yet")
+        // An invoice object that leaves the paid figure out says nothing of it: the
+        // booking's own figure stands, else nothing is known (never ₹0 paid).
+        QTest::newRow("an invoice without a paid amount: the booking's own")
+            << parse(R"({"net_amount": 1000, "paid_amount": 600, "invoice": {"id": 9}})") << true
+            << QVariantMap{{"paidAmount", 600}, {"paidKnown", true}, {"dueAmount", 400}, {"dueKnown", true}};
+        QTest::newRow("an invoice without a paid amount, none of the booking's: not known")
             << parse(R"({"total_amount": 500, "invoice": {"id": 5}})") << true
-            << QVariantMap{{"paidKnown", true}, {"dueAmount", 500}, {"dueKnown", true}};
+            << QVariantMap{{"paidKnown", false}, {"dueKnown", false}};
         QTest::newRow("invoice due known though the amounts are not")
             << parse(R"({"total_amount": "n/a", "invoice": {"due_amount": 120}})") << true
             << QVariantMap{{"dueAmount", 120}, {"dueKnown", true}};
@@ -532,17 +544,21 @@ private Q_SLOTS:
         QTest::newRow("paid null beside a due: the due stands")
             << parse(R"({"total_amount": 500, "paid_amount": null, "due_amount": 200})") << true
             << QVariantMap{{"paidKnown", false}, {"dueAmount", 200}, {"dueKnown", true}};
-        QTest::newRow("negative amounts are not known")
+        // A due below 0 is a credit as stated: nothing is owed.
+        QTest::newRow("negative amounts are not known, a negative due is a credit")
             << parse(R"({"total_amount": -5, "paid_amount": "-5", "due_amount": -5, "status": "paid"})") << true
-            << QVariantMap{{"totalAmount", 0}, {"paidAmount", 0}, {"dueAmount", 0}, {"totalKnown", false},
-                           {"paidKnown", false}, {"dueKnown", false}, {"isPaid", false}};
+            << QVariantMap{{"totalAmount", 0}, {"paidAmount", 0}, {"dueAmount", -5}, {"totalKnown", false},
+                           {"paidKnown", false}, {"dueKnown", true}};
         QTest::newRow("amounts past the money limit are not known")
             << parse(R"({"total_amount": 1e308, "paid_amount": 1e308, "status": "paid"})") << true
             << QVariantMap{{"totalAmount", 0}, {"paidAmount", 0}, {"totalKnown", false}, {"paidKnown", false},
                            {"dueKnown", false}, {"isPaid", false}};
-        QTest::newRow("negative due: total less paid")
+        QTest::newRow("negative due: a credit as stated, nothing owed")
             << parse(R"({"total_amount": 100, "paid_amount": 40, "due_amount": -5})") << true
-            << QVariantMap{{"dueAmount", 60}, {"dueKnown", true}, {"status", "due"}};
+            << QVariantMap{{"dueAmount", -5}, {"dueKnown", true}, {"status", "paid"}};
+        QTest::newRow("negative due, no paid amount: a credit, never the whole bill")
+            << parse(R"({"total_amount": 1000, "due_amount": -200})") << true
+            << QVariantMap{{"dueAmount", -200}, {"dueKnown", true}, {"status", "paid"}};
         QTest::newRow("overpaid: a credit worked out from total and paid")
             << parse(R"({"total_amount": 300, "paid_amount": 320, "due_amount": -20, "status": "paid"})") << true
             << QVariantMap{{"dueAmount", -20}, {"dueKnown", true}, {"isPaid", true}};

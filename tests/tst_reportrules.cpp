@@ -137,8 +137,12 @@ private Q_SLOTS:
         QTest::newRow("marked paid, amounts past the money limit")
             << withBooking({{"total_amount", 1e308}, {"paid_amount", 1e308}, {"payment_status", "paid"}}) << "Payment not known"
             << "NOT KNOWN" << "Pending" << "PENDING";
+        // Amounts below 0 are not known, but a due below 0 is a credit: nothing is owed.
         QTest::newRow("negative amounts") << withBooking({{"total_amount", -5}, {"paid_amount", -5}, {"due_amount", -5}})
-                                          << "Payment not known" << "NOT KNOWN" << "Pending" << "PENDING";
+                                          << QString::fromUtf8("Paid (₹---)") << "PAID" << "Pending" << "PENDING";
+        QTest::newRow("negative due, no paid amount")
+            << withBooking({{"total_amount", 1000}, {"net_amount", 1000}, {"due_amount", -200}})
+            << QString::fromUtf8("Paid (₹1000)") << "PAID" << "Pending" << "PENDING";
         QTest::newRow("marked paid, a due read, the total not") << withBooking({{"total_amount", "1,200.00"}, {"due_amount", 0},
                                                                                 {"payment_status", "paid"}})
                                                                 << QString::fromUtf8("Paid (₹---)") << "PAID" << "Pending" << "PENDING";
@@ -152,6 +156,14 @@ private Q_SLOTS:
                                  << QString::fromUtf8("Due ₹600") << QString::fromUtf8("DUE ₹600") << "In Process" << "IN PROCESS";
         QTest::newRow("capital Pending") << withBooking({{"total_amount", 200}, {"due_amount", 200}}, "Pending")
                                          << QString::fromUtf8("Unpaid ₹200") << "UNPAID" << "Pending" << "PENDING";
+        // The figure is what is owed, or what was billed after the discount when paid: never
+        // the total before it, which the bookings and invoices pages do not show as owed.
+        QTest::newRow("unpaid after a discount: what is owed")
+            << withBooking({{"total_amount", 530}, {"net_amount", 500}, {"paid_amount", 0}, {"payment_status", "unpaid"}})
+            << QString::fromUtf8("Unpaid ₹500") << "UNPAID" << "Pending" << "PENDING";
+        QTest::newRow("paid after a discount: what was billed")
+            << withBooking({{"total_amount", 530}, {"net_amount", 500}, {"paid_amount", 500}, {"payment_status", "paid"}})
+            << QString::fromUtf8("Paid (₹500)") << "PAID" << "Pending" << "PENDING";
     }
     void pills()
     {

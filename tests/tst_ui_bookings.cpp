@@ -771,6 +771,9 @@ private Q_SLOTS:
         QJsonObject b = booking(47, status);
         for (const char *key : {"total_amount", "net_amount", "paid_amount", "due_amount"})
             b.insert(QLatin1String(key), amount);
+        // A due below 0 is no amount that cannot be right: it is a credit.
+        if (amount.toDouble() < 0)
+            b.remove(QStringLiteral("due_amount"));
         show({b});
         const QModelIndex billing = table()->model()->index(0, BookingsTableModel::Billing);
         QCOMPARE(billing.data().toString(), QStringLiteral("---"));

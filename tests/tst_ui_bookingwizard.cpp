@@ -1345,6 +1345,43 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<BookingSuccessScreen *>(stack.top()));
     }
 
+    // A picked patient goes by the key the server gave: a whole number is named in the
+    // booking; the server's own text key names no id a booking can carry, so nothing goes
+    // and the desk reads why (sent without the patient, it could make a second record).
+    void pickedPatientIsNamedOrNothingGoes_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::addColumn<int>("named"); // 0: nothing sent
+        QTest::newRow("a number") << QJsonValue(41) << 41;
+        QTest::newRow("a number as text") << QJsonValue("41") << 41;
+        QTest::newRow("the server's own text key") << QJsonValue("P-41") << 0;
+    }
+    void pickedPatientIsNamedOrNothingGoes()
+    {
+        QFETCH(QJsonValue, id);
+        QFETCH(int, named);
+        bookingAccepted(server());
+        NavigationStack stack;
+        BookingWizardScreen *wizard = openWizard(stack);
+        QVERIFY(wizard);
+        wizard->patientStep()->pick(*PatientItem::fromJson(
+            QJsonObject{{"id", id}, {"name", "Asha Rao"}, {"gender", "Female"}, {"phone", "9845012345"}}));
+        buttonNamed(wizard, "Next Step")->click();
+        QCOMPARE(wizard->currentStep(), 1);
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
+        QVERIFY(toBilling(wizard));
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        if (named) {
+            QTRY_COMPARE(bookingsSent().size(), 1);
+            QCOMPARE(bookingsSent().first().json().value("patient_id"), QJsonValue(named));
+            return;
+        }
+        QTRY_COMPARE(wizard->billingStep()->submitError(), BookingProvider::kPatientWithoutId);
+        QTest::qWait(50);
+        QCOMPARE(bookingsSent().size(), 0);
+    }
+
     void pickedPatientKeepsTheGender_data()
     {
         QTest::addColumn<QString>("stored");

@@ -136,12 +136,12 @@ private Q_SLOTS:
     void cashOnCollection()
     {
         order().toggleTest(test(1, "Lipid Profile", 600));
-        order().setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", 41);
+        order().setBeneficiary("Old Road", 40, "Male", "Wizard Patient", "9000011111", "41");
         ReviewOrderScreen review(catalogue(), order());
         review.nameField()->setText(QStringLiteral(" Asha Rao "));
         review.placeOrder();
         QCOMPARE(order().patientName(), QStringLiteral("Asha Rao"));
-        QVERIFY(!order().patientId());
+        QVERIFY(!order().patientKey());
 
         PaymentMethodScreen payment(order());
         payment.show();
@@ -436,7 +436,7 @@ private Q_SLOTS:
         wizard.clearTests();
         wizard.toggleTest(test(2, "Thyroid Profile", 450));
         wizard.setBeneficiary(QStringLiteral("Old Road"), 40, QStringLiteral("Male"), QStringLiteral("Wizard Patient"),
-                              QStringLiteral("9000011111"), 41);
+                              QStringLiteral("9000011111"), QStringLiteral("41"));
         wizard.setVisitType(QStringLiteral("visit_lab"));
         wizard.setPaymentMethod(QStringLiteral("Cash"));
         DoctorModel doctor;
@@ -509,7 +509,12 @@ private Q_SLOTS:
         const TestModel lipid = test(1, "Lipid Profile", 100);
         TestDetailScreen detail(catalogue(), order(), lipid);
         QCOMPARE(text(&detail, "detailPrice"), QStringLiteral("\u20B9100.00"));
-        QCOMPARE(text(&detail, "detailSubTotal"), QStringLiteral("\u20B9104.00"));
+        // What the order bills for it, and nothing it does not: the order carries no tax.
+        QCOMPARE(text(&detail, "detailSubTotal"), QStringLiteral("\u20B9100.00"));
+        const QList<QLabel *> labels = detail.findChild<QFrame *>("detailBilling")->findChildren<QLabel *>();
+        QVERIFY(std::none_of(labels.cbegin(), labels.cend(), [](const QLabel *l) {
+            return l->text() == QLatin1String("Tax") || l->text() == QLatin1String("GST");
+        }));
         detail.continueToReview();
         detail.continueToReview();
         QCOMPARE(order().selectedTests().size(), 1);

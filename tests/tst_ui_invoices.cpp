@@ -836,9 +836,10 @@ private Q_SLOTS:
                                       << QStringList{"Paid: ---", "Due: \u20B9305.00"} << QStringList{"---", "\u20B9365.00"};
         QTest::newRow("paid past the money limit") << QJsonValue(1e308) << absent << absent << QStringList{"Paid: ---", "Due: ---"}
                                                    << QStringList{"---", "---"};
-        QTest::newRow("due and totals below 0: worked out from total and paid")
+        // A due stated below 0 is a credit: nothing owed, never the bill worked out again.
+        QTest::newRow("due below 0: a credit; totals below 0: summed")
             << QJsonValue(100) << QJsonValue(-5) << QJsonValue(QJsonObject{{"total_due", -5}, {"total_collected", "-5"}})
-            << QStringList{"Paid: \u20B9100.00", "Due: \u20B9200.00"} << QStringList{"\u20B9140.00", "\u20B9260.00"};
+            << QStringList{"Paid: \u20B9100.00", "Credit: \u20B95.00"} << QStringList{"\u20B9140.00", "\u20B960.00"};
     }
     void amountsThatCannotBeRightAreNotKnown()
     {
@@ -868,9 +869,12 @@ private Q_SLOTS:
             if (c->isVisible() && c->invoiceId() == 2)
                 shown = c;
         QVERIFY(shown);
-        QCOMPARE((QStringList{shown->findChild<QWidget *>("cardAmount_Paid")->accessibleName(),
-                              shown->findChild<QWidget *>("cardAmount_Due")->accessibleName()}),
-                 card);
+        // The last figure is the due, or a credit when nothing is owed.
+        QWidget *owed = shown->findChild<QWidget *>("cardAmount_Due");
+        if (!owed)
+            owed = shown->findChild<QWidget *>("cardAmount_Credit");
+        QVERIFY(owed);
+        QCOMPARE((QStringList{shown->findChild<QWidget *>("cardAmount_Paid")->accessibleName(), owed->accessibleName()}), card);
     }
 
     // The receipt's width is the window's less 20, at most 680.

@@ -24,9 +24,11 @@ struct BookingModel {
     // Each figure read by the order amounts' rule (Money::read):
     //  - totalAmount: "total_amount";
     //  - netAmount: "net_amount" when read above 0, else the total;
-    //  - paidAmount: the paid amount (the invoice's when there is an invoice); absent,
-    //    nothing is paid yet (0); present and unreadable, null included, not known;
-    //  - dueAmount: a due read (the booking's, else the invoice's), else 0 for a booking
+    //  - paidAmount: the invoice's paid amount, else the booking's own; absent from both,
+    //    nothing is paid yet (0) for a booking without an invoice object and not known for
+    //    one with it; present and unreadable, null included, not known;
+    //  - dueAmount: a due read (the booking's, else the invoice's; one below 0 is a credit,
+    //    which owes nothing), else 0 for a booking
     //    marked paid whose net is known, else the net less what was paid (not known when
     //    either is; below 0 after an overpayment). A status never settles a bill whose
     //    amounts cannot be read.

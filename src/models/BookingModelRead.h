@@ -127,12 +127,16 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
     const Money net = Money::ofRupees(knownAmount(in, NetAmount));
     b.netAmount = net.isPositive() ? net : b.totalAmount;
 
-    // Absent: nothing paid yet. Present and unreadable (null too): not known.
-    const Kind paidKind = hasInvoice ? invoice.kind(I::PaidAmount) : in.kind(PaidAmount);
+    // The invoice's paid amount, else the booking's own: an invoice object that leaves the
+    // figure out says nothing of what was paid. Present and unreadable (null too): not known.
+    // Neither given: nothing paid yet for a booking without an invoice, and not known for
+    // one whose invoice leaves it out.
+    const bool paidOnInvoice = hasInvoice && invoice.kind(I::PaidAmount) != Kind::Missing;
+    const Kind paidKind = paidOnInvoice ? invoice.kind(I::PaidAmount) : in.kind(PaidAmount);
     b.paidGiven = paidKind == Kind::Missing
         ? Money()
-        : Money::ofRupees(hasInvoice ? knownAmount(invoice, I::PaidAmount) : knownAmount(in, PaidAmount));
-    b.paidAmount = paidKind == Kind::Missing ? Money::ofPaise(0) : b.paidGiven;
+        : Money::ofRupees(paidOnInvoice ? knownAmount(invoice, I::PaidAmount) : knownAmount(in, PaidAmount));
+    b.paidAmount = paidKind == Kind::Missing && !hasInvoice ? Money::ofPaise(0) : b.paidGiven;
 
     if (!isMissing(in.kind(PaymentStatus))) {
         b.paymentStatusGiven = in.textForm(PaymentStatus);
@@ -147,8 +151,8 @@ void read(Own &in, Patient &patient, Doctor &doctor, Invoice &invoice, bool hasI
     // it as 0 would show the booking as settled. Without it the net (or total) less what
     // was paid is owed; a paid mark settles only a net that is known; else the due stays
     // unknown.
-    const Money due = Money::ofRupees(knownAmount(in, DueAmount));
-    const Money invoiceDue = hasInvoice ? Money::ofRupees(knownAmount(invoice, I::DueAmount)) : Money();
+    const Money due = Money::ofSignedRupees(RecordRead::Order::statedDue(in, DueAmount));
+    const Money invoiceDue = hasInvoice ? Money::ofSignedRupees(RecordRead::Order::statedDue(invoice, I::DueAmount)) : Money();
     const bool markedPaid = in.kind(PaymentStatus) == Kind::String && b.paymentStatus == ::PaymentStatus::paid;
     b.dueGiven = due.known() ? due : invoiceDue;
     if (due.known())

@@ -59,7 +59,6 @@ QString totalText(const Money &total) { return total.text(); }
 
 QString homeVisitFeeText(const Money &fee) { return QStringLiteral("Home visit fee ") + fee.text(); }
 
-Money detailSubTotal(const Money &price) { return price + detailTax + detailGst; }
 
 QString ageText(double age)
 {

@@ -43,13 +43,6 @@ QString totalText(const Money &total);
 // The line that names the home visit fee a total includes: "Home visit fee ₹10.00".
 QString homeVisitFeeText(const Money &fee);
 
-// The charges the detail page shows beside a test's price, and the sum with them. They
-// are shown only: the booking carries no tax.
-inline const Money detailTax = Money::ofPaise(150);
-inline const Money detailGst = Money::ofPaise(250);
-// Not known when the price is not.
-Money detailSubTotal(const Money &price);
-
 // An age bound: whole numbers without decimals, others with one ("0.5", "12").
 QString ageText(double age);
 

@@ -44,7 +44,8 @@ struct InvoiceModel {
     //  - totalAmount: "total_amount", else the booking's "net_amount";
     //  - paidAmount: "paid_amount", or 0 when absent (nothing paid yet); not known when
     //    the server sent a value that does not read as an amount ("1,000.00", null, -5);
-    //  - dueAmount: "due_amount", else the total less what was paid;
+    //  - dueAmount: "due_amount" (below 0, a credit, which owes nothing), else the total
+    //    less what was paid;
     //  - discount, tax: 0 when not given; not known when given as anything that does not
     //    read as an amount (null included);
     //  - subtotal: the tests' prices, else what the total implies (not known with the

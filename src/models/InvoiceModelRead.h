@@ -158,7 +158,7 @@ void read(Own &in, bool hasBooking, Booking &booking, Person &person, Doctor &do
     // Without a due amount the invoice still owes its total less what was paid; when the
     // total or the paid amount is unknown too, nothing can be said, and a 0 due must not
     // read as settled.
-    inv.dueGiven = Money::ofRupees(knownAmount(in, DueAmount));
+    inv.dueGiven = Money::ofSignedRupees(RecordRead::Order::statedDue(in, DueAmount));
     inv.dueAmount = inv.dueGiven;
     if (!inv.dueAmount.known())
         inv.dueAmount = inv.totalAmount - inv.paidAmount;

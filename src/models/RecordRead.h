@@ -214,6 +214,15 @@ std::optional<double> knownAmount(const Source &in, int k)
     return read && *read >= 0 ? read : std::nullopt;
 }
 
+// A due as the server stated it. One below 0 says the payer holds a credit: nothing is owed,
+// and sums count it as 0 (Overpayment::owed). It is never read as unreadable, which would
+// send a reader back to the bill less what was paid and turn the credit into a debt.
+template <typename Source>
+std::optional<double> statedDue(const Source &in, int k)
+{
+    return RecordRead::amount(in, k);
+}
+
 // FieldRead::Order::text of one key.
 template <typename Source>
 std::optional<QString> text(Source &in, int k)

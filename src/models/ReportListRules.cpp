@@ -3,6 +3,7 @@
 #include "models/DateText.h"
 #include "models/FieldRead.h"
 #include "models/GivenText.h"
+#include "models/Overpayment.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -104,12 +105,15 @@ Pill paymentPill(const ReportModel &report)
     // as a dash.
     if (!b || !b->dueAmount.known())
         return {QStringLiteral("Payment not known"), {}, Tone::neutral};
-    const QString total = rupees(b->totalAmount);
-    if (status == PaymentStatus::paid || (b->totalAmount.isPositive() && nothingOwed(b->dueAmount)))
-        return {QStringLiteral("Paid (\u20B9") + total + QLatin1Char(')'), {}, Tone::success};
+    // Each figure is one the desk can act on: what the booking billed after its discount
+    // when paid, else what is still owed (the total before the discount is neither).
+    // A due below 0 is a credit: paid beyond the bill, whatever else could be read.
+    const bool settled = nothingOwed(b->dueAmount) && (b->totalAmount.isPositive() || b->dueAmount.isNegative());
+    if (status == PaymentStatus::paid || settled)
+        return {QStringLiteral("Paid (\u20B9") + rupees(b->netAmount) + QLatin1Char(')'), {}, Tone::success};
     if (status == PaymentStatus::partial || (b->paidAmount.isPositive() && !nothingOwed(b->dueAmount)))
         return {QStringLiteral("Due \u20B9") + rupees(b->dueAmount), {}, Tone::warning};
-    return {QStringLiteral("Unpaid \u20B9") + total, {}, Tone::danger};
+    return {QStringLiteral("Unpaid \u20B9") + rupees(Overpayment::owed(b->dueAmount)), {}, Tone::danger};
 }
 
 Pill cardStatusPill(const ReportModel &report)

@@ -3,6 +3,7 @@
 #include "services/ApiService.h"
 #include "services/Clock.h"
 #include "services/OfflineSyncService.h"
+#include "services/StorageService.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -29,7 +30,7 @@ void BookingProvider::reset()
     m_patientGender.clear();
     m_patientPhone.clear();
     m_patientAddress.clear();
-    m_patientId.reset();
+    m_patientKey.reset();
     m_visitType = QStringLiteral("visit_home");
     m_collectionDate = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs() + 86'400'000);
     m_collectionTime = QStringLiteral("09:30 AM");
@@ -125,14 +126,14 @@ void BookingProvider::setVisitType(const QString &visitType)
 }
 
 void BookingProvider::setBeneficiary(const QString &address, std::optional<qint64> age, const QString &gender, const QString &name,
-                                     const QString &phone, std::optional<qint64> patientId)
+                                     const QString &phone, std::optional<QString> patientKey)
 {
     m_patientAddress = address;
     m_patientAge = age;
     m_patientGender = gender;
     m_patientName = name;
     m_patientPhone = phone;
-    m_patientId = patientId;
+    m_patientKey = std::move(patientKey);
     Q_EMIT changed();
 }
 
@@ -187,9 +188,20 @@ QString BookingProvider::collectionDateText(const QDate &date)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("d MMM, yyyy"));
 }
 
+// The id a booking names its patient by: the key as a whole number above 0; any other text
+// the server gave ("P-41") names no id a booking can carry.
+namespace {
+std::optional<RecordId> bookingPatientRecordId(const QString &key)
+{
+    bool whole = false;
+    const qint64 id = key.toLongLong(&whole);
+    return whole && QString::number(id) == key ? RecordId::of(id) : std::nullopt;
+}
+} // namespace
+
 std::optional<QString> BookingProvider::idProblem() const
 {
-    if (m_patientId && !RecordId::of(m_patientId))
+    if (m_patientKey && !bookingPatientRecordId(*m_patientKey))
         return kPatientWithoutId;
     if (m_doctor && !m_doctor->recordId())
         return kDoctorWithoutId;
@@ -202,7 +214,10 @@ std::optional<QString> BookingProvider::idProblem() const
 BookingRequest BookingProvider::request() const
 {
     BookingRequest r;
-    r.patientId = RecordId::of(m_patientId);
+    // Read at the press: the first try and any kept copy go to this laboratory.
+    if (const std::optional<UserModel> user = StorageService::getUser())
+        r.laboratory = RecordId::of(user->pathologyId);
+    r.patientId = m_patientKey ? bookingPatientRecordId(*m_patientKey) : std::nullopt;
     r.patientName = m_patientName;
     r.patientAge = m_patientAge;
     r.patientGender = m_patientGender;

@@ -33,7 +33,9 @@ public:
     QString patientGender() const { return m_patientGender; }
     QString patientPhone() const { return m_patientPhone; }
     QString patientAddress() const { return m_patientAddress; }
-    std::optional<qint64> patientId() const { return m_patientId; }
+    // The key the server gave the patient picked from the directory, as it gave it; none
+    // for a patient typed in.
+    std::optional<QString> patientKey() const { return m_patientKey; }
     QString visitType() const { return m_visitType; }
     QDateTime collectionDate() const { return m_collectionDate; }
     QString collectionTime() const { return m_collectionTime; }
@@ -90,10 +92,13 @@ public:
     void setPaymentMethod(const QString &method);
     void setSelectedCardType(const QString &cardType);
     void setVisitType(const QString &visitType);
-    // A call without a patient id clears the one set before.
+    // A call without a patient key clears the one set before. A key that is no id the server
+    // books by (its own text, "P-41") is kept as picked: the booking is then refused before
+    // anything is sent (idProblem), never sent without the patient, which would let the
+    // server make a second record of them.
     // An age of none and an empty gender are not known, and are left out of the booking.
     void setBeneficiary(const QString &address, std::optional<qint64> age, const QString &gender, const QString &name,
-                        const QString &phone, std::optional<qint64> patientId = std::nullopt);
+                        const QString &phone, std::optional<QString> patientKey = std::nullopt);
     // Removes the test when one with its id is selected, else appends it.
     void toggleTest(const TestModel &test);
     bool isTestSelected(qint64 testId) const;
@@ -133,8 +138,8 @@ public:
         "The referring doctor chosen has no id from the server, so the booking cannot name them. Reload the "
         "doctors and choose again, or book without a referring doctor.");
     static inline const QString kPatientWithoutId = QStringLiteral(
-        "The patient chosen has no id from the server, so the booking cannot name them. Reload the patients "
-        "and choose again.");
+        "The patient chosen has no id from the server that a booking can name, so the booking was not sent (it "
+        "would have been made for a new patient). Reload the patients and choose again.");
     static QString testWithoutIdProblem(const TestModel &test)
     {
         return QStringLiteral("%1 has no id from the server, so it cannot be booked. Reload the test catalogue "
@@ -170,7 +175,7 @@ private:
     QString m_patientGender;
     QString m_patientPhone;
     QString m_patientAddress;
-    std::optional<qint64> m_patientId;
+    std::optional<QString> m_patientKey;
     QString m_visitType;
     QDateTime m_collectionDate;
     QString m_collectionTime;

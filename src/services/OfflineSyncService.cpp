@@ -65,6 +65,18 @@ QSet<QString> &inFlightIds()
 }
 
 const QString kUnreadableItem = QStringLiteral("The queued booking cannot be read.");
+const QString kLabNotKnown = QStringLiteral(
+    "The laboratory this booking was made for is not known, so it cannot be sent to any. Check the bookings "
+    "list of the laboratory it belongs to, book it there if it is missing, then discard it here.");
+
+// The laboratory a stored item was kept for; none when it names no usable one.
+std::optional<RecordId> queuedLaboratory(const QJsonObject &item)
+{
+    const QJsonValue value = item.value(QLatin1String("pathology_id"));
+    if (!value.isDouble() || value.toDouble() != double(value.toInteger()))
+        return std::nullopt;
+    return RecordId::of(value.toInteger());
+}
 
 int defaultPort(const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; }
 
@@ -302,10 +314,11 @@ QCoro::Task<void> OfflineSyncService::askSignIn(QByteArray sentAuthorization)
     Q_EMIT signInNeeded();
 }
 
-QCoro::Task<QString> OfflineSyncService::keep(QString description, QJsonObject payload, QString key,
+QCoro::Task<QString> OfflineSyncService::keep(QString description, QJsonObject payload, QString key, RecordId laboratory,
                                               QPointer<InFlightRequest> inFlight)
 {
-    co_return co_await queueAction(std::move(description), std::move(payload), std::move(key), std::move(inFlight));
+    co_return co_await queueAction(std::move(description), std::move(payload), std::move(key), laboratory,
+                                   std::move(inFlight));
 }
 
 QString OfflineSyncService::newBookingKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -320,19 +333,17 @@ QCoro::Task<void> OfflineSyncService::refreshPendingCount()
 }
 
 QCoro::Task<QString> OfflineSyncService::queueAction(QString description, QJsonObject payload, QString key,
-                                                     QPointer<InFlightRequest> inFlight)
+                                                     RecordId laboratory, QPointer<InFlightRequest> inFlight)
 {
-    QJsonObject item{
+    // The laboratory travels with the booking as the desk pressed for it: the store may run
+    // after a sign-out or another laboratory's sign-in, and must not look at who is signed in.
+    const QJsonObject item{
         {QStringLiteral("endpoint"), ApiService::apiUrl(QStringLiteral("/pathology/bookings")).toString()},
         {QStringLiteral("method"), QStringLiteral("POST")},
         {QStringLiteral("payload"), payload},
         {QStringLiteral("description"), description},
+        {QStringLiteral("pathology_id"), laboratory.json()},
     };
-    // The laboratory the booking belongs to travels with it, so a later pass can never
-    // file it under whoever is signed in then.
-    const auto user = StorageService::getUser();
-    item.insert(QStringLiteral("pathology_id"),
-                user && user->pathologyId ? QJsonValue(*user->pathologyId) : QJsonValue(QJsonValue::Null));
     const QString queueId = OfflineQueueStore::add(item, Clock::instance().nowMs(), key);
     if (queueId.isEmpty()) {
         recount();
@@ -428,10 +439,14 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         }
 
         // Only the laboratory the booking was made for may receive it; the item waits
-        // until one of its users is signed in.
-        const QJsonValue labValue = item.value(QLatin1String("pathology_id"));
-        const std::optional<qint64> itemLab = labValue.isDouble() ? std::optional<qint64>(labValue.toInteger()) : std::nullopt;
-        if (!user || user->pathologyId != itemLab)
+        // until one of its users is signed in. One that names no laboratory could go to any,
+        // so it goes to none: it is set aside, saying why, for the desk to decide.
+        const std::optional<RecordId> itemLab = queuedLaboratory(item);
+        if (!itemLab) {
+            OfflineQueueStore::putAside(queueId, kLabNotKnown);
+            continue;
+        }
+        if (!user || RecordId::of(user->pathologyId) != itemLab)
             continue;
         // The token goes only to the server this build talks to.
         if (!onThisServer(endpoint.toString())) {
@@ -442,8 +457,7 @@ QCoro::Task<void> OfflineSyncService::processBackgroundSync()
         }
 
         HeaderList headers = base;
-        if (itemLab)
-            headers.append({"X-Pathology-ID", QByteArray::number(*itemLab)});
+        headers.append({"X-Pathology-ID", itemLab->text().toUtf8()});
         // The key the booking was first sent with: a server that made it answers with it.
         headers.append({"Idempotency-Key", queueId.toUtf8()});
         const QString verb = method.toString();

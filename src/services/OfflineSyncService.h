@@ -27,6 +27,8 @@ public:
     SyncStatus status() const { return m_status; }
     int pendingCount() const { return m_pendingCount; }
     bool isSyncing() const { return m_isSyncing; }
+    // A pass is under way, its probe included: a pass asked for meanwhile does nothing.
+    bool isPassRunning() const { return m_passRunning; }
     bool isTimerRunning() const { return m_syncTimer && m_syncTimer->isActive(); }
 
     int setAsideCount() const { return m_setAsideCount; }
@@ -46,18 +48,19 @@ public:
     // What the user must be told about the queue's storage; each notice is answered once.
     QStringList takeNotices();
 
-    // Stores the request (stamped with the laboratory it was made for), recounts, and
-    // starts a pass without waiting for it. Answers the queue id, or a null text when the
-    // booking could not be stored on this computer. `key` is the Idempotency-Key the booking
-    // was first sent with: it becomes the queue id, and every resend carries it, so that the
-    // server answers a resend of a booking it made with that booking. With `inFlight`, the booking's first
-    // request still lives: no pass sends the item until that request has ended, and its
-    // answer settles the item (made: out of the queue; anything else: the next pass sends it).
-    QCoro::Task<QString> queueAction(QString description, QJsonObject payload, QString key = QString(),
+    // Stores the request with `laboratory`, the one the desk pressed for (read then, never
+    // here), recounts, and starts a pass without waiting for it. Answers the queue id, or a
+    // null text when the booking could not be stored on this computer. `key` is the
+    // Idempotency-Key the booking was first sent with: it becomes the queue id, and every
+    // resend carries it, so that the server answers a resend of a booking it made with that
+    // booking. With `inFlight`, the booking's first request still lives: no pass sends the
+    // item until that request has ended, and its answer settles the item (made: out of the
+    // queue; anything else: the next pass sends it).
+    QCoro::Task<QString> queueAction(QString description, QJsonObject payload, QString key, RecordId laboratory,
                                      QPointer<InFlightRequest> inFlight = nullptr);
     // The call that makes a booking keeps a late one here (queueAction).
     QObject *lifetime() override { return this; }
-    QCoro::Task<QString> keep(QString description, QJsonObject payload, QString key,
+    QCoro::Task<QString> keep(QString description, QJsonObject payload, QString key, RecordId laboratory,
                               QPointer<InFlightRequest> inFlight) override;
     // A new key for a booking's first try.
     static QString newBookingKey();

@@ -437,20 +437,13 @@ QCoro::Task<bool> BookingWizardScreen::confirm()
     booking.clearTests();
     for (const TestModel &test : form.selection.tests)
         booking.toggleTest(test);
-    std::optional<qint64> patientId;
-    if (form.patientId) {
-        bool ok = false;
-        const qint64 id = form.patientId->toLongLong(&ok);
-        if (ok)
-            patientId = id;
-    }
     const QString address = form.address.trimmed();
     // An age left empty is not known and goes out as none, never as a stand-in.
     const std::optional<qint64> age = form.ageYears();
     const QString gender = form.gender;
     const QString name = form.name.trimmed();
     const QString phone = form.phone.trimmed();
-    booking.setBeneficiary(address, age, gender, name, phone, patientId);
+    booking.setBeneficiary(address, age, gender, name, phone, form.patientId);
     booking.setVisitType(form.visitType);
     booking.setPaymentMethod(form.paymentMode);
     booking.setCollectionDate(form.collectionDate);

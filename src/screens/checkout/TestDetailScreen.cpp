@@ -105,10 +105,9 @@ QWidget *TestDetailScreen::buildBilling()
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
+    // Only what the order bills for the test: it carries no tax, so none is shown beside it.
     const QList<std::tuple<QString, QString, bool>> rows{
-        {QStringLiteral("Tax"), CheckoutRules::detailTax.text(Money::Grouping::none), false},
-        {QStringLiteral("GST"), CheckoutRules::detailGst.text(Money::Grouping::none), false},
-        {QStringLiteral("Sub Total"), CheckoutRules::detailSubTotal(m_test.price).text(Money::Grouping::none), true}};
+        {QStringLiteral("Sub Total"), m_test.price.text(Money::Grouping::none), true}};
     for (int i = 0; i < rows.size(); ++i) {
         const auto &[name, value, strong] = rows[i];
         if (i > 0) {

@@ -25,6 +25,8 @@ const QString kUnreachable = QStringLiteral("Unable to reach server. Please chec
 const QString kBookingNotKept = QStringLiteral(
     "The booking could not be saved on this computer, and the server did not confirm it: it may or may "
     "not have been made. Check the bookings list before booking it again.");
+const QString kBookingLabNotKnown = QStringLiteral(
+    "The laboratory this booking is for is not known, so it was not sent. Sign in again and book it again.");
 
 HeaderList jsonOnlyHeaders() { return {{"Content-Type", "application/json"}, {"Accept", "application/json"}}; }
 
@@ -365,10 +367,18 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     if (!booking.allAmountsKnown())
         co_return BookingOutcome::failed(BookingOutcome::Kind::refused,
                                          QStringLiteral("An amount of this booking is not known; nothing was sent."));
+    // Nor is one for no known laboratory: neither its first try nor a kept copy would know
+    // where it may go.
+    if (!booking.laboratory)
+        co_return BookingOutcome::failed(BookingOutcome::Kind::refused, kBookingLabNotKnown);
+    const RecordId laboratory = *booking.laboratory;
     const QJsonObject payload = booking.toPayload();
     const QString description =
         QStringLiteral("Booking for %1 (%2)").arg(booking.patientName, booking.totalAmount.wholeText(Money::Grouping::none));
     HeaderList headers = co_await ApiRequest::_getHeaders();
+    // The laboratory is the one the desk pressed for, never whoever is signed in by now.
+    headers.removeIf([](const auto &header) { return header.first == "X-Pathology-ID"; });
+    headers.append({"X-Pathology-ID", laboratory.text().toUtf8()});
     BookingKeeper *keeper = BookingKeeper::get();
     if (!keeper)
         co_return BookingOutcome::failed(BookingOutcome::Kind::refused, QStringLiteral(
@@ -396,7 +406,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
     // error, or refused the session.
     Waiting why = Waiting::late;
     if (!ended && request) {
-        queued = !(co_await keeper->keep(description, payload, key, request)).isEmpty();
+        queued = !(co_await keeper->keep(description, payload, key, laboratory, request)).isEmpty();
         // Not stored on this computer: the server's answer is then the only record there
         // can be of the booking, so it is awaited to the end.
         while (!queued && request && !request->isDone())
@@ -417,10 +427,9 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         // The server refused the session's token and judged nothing of the booking: it is
         // kept as a queued booking is, and goes under its key once the desk has signed in
         // again. The sign-in is asked for once this outcome has been told: it ends the
-        // session, which forgets the laboratory the stored booking must carry and resets
-        // the state that tells the desk the booking is kept.
+        // session, which resets the state that tells the desk the booking is kept.
         why = Waiting::signedOut;
-        queued = !(co_await keeper->keep(description, payload, key, nullptr)).isEmpty();
+        queued = !(co_await keeper->keep(description, payload, key, laboratory, nullptr)).isEmpty();
         QTimer::singleShot(0, lifetime.data(), [keeper, sentAuthorization] { auto ask = keeper->askSignIn(sentAuthorization); });
         if (!queued)
             co_return BookingOutcome::failed(BookingOutcome::Kind::refused, QStringLiteral(
@@ -450,7 +459,7 @@ QCoro::Task<BookingOutcome> ApiSessionCalls::createBooking(BookingRequest bookin
         // page with a 2xx too): the booking may or may not be made, and only a resend with
         // its key can tell without making it twice.
         why = reply.answered ? Waiting::serverError : Waiting::unreachable;
-        queued = !(co_await keeper->keep(description, payload, key, nullptr)).isEmpty();
+        queued = !(co_await keeper->keep(description, payload, key, laboratory, nullptr)).isEmpty();
         if (!queued)
             co_return BookingOutcome::failed(BookingOutcome::Kind::unconfirmed, kBookingNotKept);
     }

@@ -26,6 +26,9 @@ struct WriteOutcome;
 // Every record it names goes by the id the server gave (RecordId): a patient, test, profile
 // or doctor without one cannot be put into it.
 struct BookingRequest {
+    // The laboratory the desk was signed in to when it pressed Confirm. The first try goes
+    // to it, and a kept copy waits for one of its users, whoever is signed in by then.
+    std::optional<RecordId> laboratory;
     std::optional<RecordId> patientId;
     QString patientName;
     // Left out of the body when not given (none, or empty).

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/RecordId.h"
 #include "services/api/InFlightRequest.h"
 
 #include <QCoroTask>
@@ -18,10 +19,10 @@ public:
 
     // What the keeper's requests are owned by: they end with it.
     virtual QObject *lifetime() = 0;
-    // Stores the booking under `key`; answers its id, or a null text when it could not be
-    // stored. With `inFlight`, the booking's first request still lives and its answer
-    // settles the stored booking.
-    virtual QCoro::Task<QString> keep(QString description, QJsonObject payload, QString key,
+    // Stores the booking under `key` for `laboratory`, the one it was first sent to; answers
+    // its id, or a null text when it could not be stored. With `inFlight`, the booking's
+    // first request still lives and its answer settles the stored booking.
+    virtual QCoro::Task<QString> keep(QString description, QJsonObject payload, QString key, RecordId laboratory,
                                       QPointer<InFlightRequest> inFlight) = 0;
     // The server refused the token a booking was sent with (401).
     virtual QCoro::Task<void> askSignIn(QByteArray sentAuthorization) = 0;
