@@ -1,4 +1,5 @@
 #include "models/CountText.h"
+#include "models/GivenText.h"
 #include "models/KeyText.h"
 
 #include <QTest>
@@ -29,6 +30,28 @@ private Q_SLOTS:
         QFETCH(QString, plural);
         QFETCH(QString, expected);
         QCOMPARE(CountText::of(n, singular, plural), expected);
+    }
+
+    // The line every card writes for the referring doctor: "Dr: " before a name, nothing
+    // before one that carries its title, the walk-in's words for none.
+    void doctorLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a name") << "Imran Shaikh" << "Dr: Imran Shaikh";
+        QTest::newRow("titled") << "Dr. Imran Shaikh" << "Dr. Imran Shaikh";
+        QTest::newRow("titled, small letters") << "dr. mehta" << "dr. mehta";
+        QTest::newRow("titled without a stop") << "DR Mehta" << "DR Mehta";
+        QTest::newRow("titled, blanks around") << "  Dr. Mehta " << "Dr. Mehta";
+        QTest::newRow("a name that starts with Dr") << "Drishti Rao" << "Dr: Drishti Rao";
+        QTest::newRow("none") << "" << "Dr: Self / Walk-in";
+        QTest::newRow("blanks") << "   " << "Dr: Self / Walk-in";
+    }
+    void doctorLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(GivenText::doctorLine(name), expected);
     }
 
     // The keys the server stores for a payment mode, as the pages show them.

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 #include <memory>
 
@@ -100,7 +101,8 @@ private Q_SLOTS:
     }
 
     // The review's message covers no part of the order bar (its total, "Place Order" or its
-    // edge), and stands in the page's column, from its left edge, at either screen size.
+    // edge) nor anything of the column (a heading, a field, a card), and stands in the
+    // page's column, from its left edge, at either screen size.
     void reviewMessageLeavesTheOrderBar_data()
     {
         QTest::addColumn<QSize>("size");
@@ -111,7 +113,9 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         MessageBar::gapMs = 0;
-        order().toggleTest(test(1, "Lipid Profile", 600));
+        // Enough tests that the column's blocks reach the order bar, as a desk's order does.
+        for (int i = 1; i <= 4; ++i)
+            order().toggleTest(test(i, QStringLiteral("Test %1").arg(i), 100 * i));
         ReviewOrderScreen review(catalogue(), order());
         review.resize(size);
         review.show();
@@ -128,7 +132,18 @@ private Q_SLOTS:
         const QRect column(columnWidget->mapTo(&review, QPoint(0, 0)), columnWidget->size());
         QVERIFY2(bar.left() == column.left() && bar.right() <= column.right(),
                  qPrintable(QStringLiteral("message %1..%2, column %3..%4").arg(bar.left()).arg(bar.right()).arg(column.left()).arg(column.right())));
+        const QWidget *viewport = review.findChild<QScrollArea *>("checkoutScroll")->viewport();
+        const QRect seen(viewport->mapTo(&review, QPoint(0, 0)), viewport->size());
+        for (QWidget *w : columnWidget->findChildren<QWidget *>()) {
+            const QRect at = QRect(w->mapTo(&review, QPoint(0, 0)), w->size()) & seen;
+            const QString what = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName()
+                                 + QLatin1Char(' ') + (qobject_cast<QLabel *>(w) ? qobject_cast<QLabel *>(w)->text() : QString());
+            QVERIFY2(!w->isVisible() || !bar.intersects(at), qPrintable(what));
+        }
+        // Once the message is gone, its room goes with it.
+        const int viewportHeight = viewport->height();
         MessageBar::forWindow(&review)->dismissCurrent();
+        QTRY_VERIFY(viewport->height() > viewportHeight);
     }
 
     // Cash on collection sends "cash", the beneficiary typed in the review and no patient

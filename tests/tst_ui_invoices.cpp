@@ -29,7 +29,7 @@
 #include "widgets/list/RowActions.h"
 #include "UiProbes.h"
 
-#include "SignedInCase.h"
+#include "InvoicesCase.h"
 #include "ListAnswers.h"
 #include "RowsInView.h"
 #include "RowActionProbe.h"
@@ -50,23 +50,6 @@
 
 namespace {
 
-const QString listPath = QStringLiteral("/api/pathology/invoices");
-
-QJsonObject invoiceJson(qint64 id, double total, double paid, double due, const QString &status, const QString &name)
-{
-    return QJsonObject{{"id", id},
-                       {"invoice_no", QStringLiteral("INV-%1").arg(id)},
-                       {"status", status},
-                       {"total_amount", total},
-                       {"paid_amount", paid},
-                       {"due_amount", due},
-                       {"discount", 10},
-                       {"created_at", "2025-03-05T15:07:00"},
-                       {"patient", QJsonObject{{"name", name}, {"phone", "9876543210"}}}};
-}
-
-const QJsonArray twoInvoices{invoiceJson(1, 100, 40, 60, "partial", "Asha Rao"), invoiceJson(2, 300, 0, 300, "due", "Ravi Kumar")};
-
 QString metric(QWidget *screen, const QString &key)
 {
     auto *label = screen->findChild<ElidedLabel *>("metricValue_" + key);
@@ -75,29 +58,10 @@ QString metric(QWidget *screen, const QString &key)
 
 QString countText(QWidget *screen) { return screen->findChild<QLabel *>("invoiceCount")->text(); }
 
-
 } // namespace
 
-class TestUiInvoices : public SignedInCase {
+class TestUiInvoices : public InvoicesCase {
     Q_OBJECT
-
-    void signedIn() override
-    {
-        server().onJson("GET", listPath, 200, listBody(twoInvoices));
-        server().onJson("GET", "/api/pathology/invoices/{id}", 404, QJsonObject{{"success", false}});
-    }
-
-    std::unique_ptr<InvoicesScreen> showScreen(int width = 1300)
-    {
-        auto screen = std::make_unique<InvoicesScreen>(StateRegistry::instance().invoices(), StateRegistry::instance().settings());
-        screen->resize(width, 900);
-        screen->show();
-        [&] {
-            QTRY_COMPARE(server().requests("GET", listPath).size(), 1);
-            QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
-        }();
-        return screen;
-    }
 
     RecordPaymentSheet *openPaymentSheet(InvoicesScreen *screen, qint64 id)
     {
@@ -148,6 +112,70 @@ private Q_SLOTS:
         auto *badge = screen->findChild<QLabel *>("dueBadge");
         QVERIFY(badge->isVisible());
         QCOMPARE(badge->text(), QStringLiteral("2"));
+    }
+
+    // The count of invoices owing stands on the "Due Payments" tab, after its words: red on
+    // a light red while another tab is chosen, white on the tab's fill once it is.
+    void dueCountStandsOnItsTab_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("another tab chosen") << false;
+        QTest::newRow("its tab chosen") << true;
+    }
+    void dueCountStandsOnItsTab()
+    {
+        QFETCH(bool, chosen);
+        auto screen = showScreen();
+        auto *tab = screen->findChild<QAbstractButton *>("invoiceTab_due");
+        auto *count = screen->findChild<QLabel *>("dueBadge");
+        if (chosen) {
+            tab->click();
+            QTRY_COMPARE(server().requests("GET", listPath).size(), 2);
+            QTRY_VERIFY(!StateRegistry::instance().invoices().isLoading());
+        }
+        QTRY_VERIFY(count->isVisible());
+        QCOMPARE(count->text(), QStringLiteral("2"));
+        const auto onScreen = [&screen](const QWidget *w) { return QRect(w->mapTo(screen.get(), QPoint(0, 0)), w->size()); };
+        QTRY_VERIFY2(onScreen(tab).contains(onScreen(count)),
+                     qPrintable(QStringLiteral("the count at %1..%2, its tab at %3..%4")
+                                    .arg(onScreen(count).left()).arg(onScreen(count).right())
+                                    .arg(onScreen(tab).left()).arg(onScreen(tab).right())));
+        const int wordsEnd = onScreen(tab).left() + tab->sizeHint().width() - 14;
+        QVERIFY(onScreen(count).left() >= wordsEnd);
+        // As drawn: the count's words in their colour where the tab shows them.
+        const QImage drawn = tab->grab(count->geometry()).toImage();
+        bool inItsColour = false;
+        const QColor words = chosen ? AppTheme::surface : AppTheme::danger;
+        for (int y = 0; y < drawn.height() && !inItsColour; ++y)
+            for (int x = 0; x < drawn.width() && !inItsColour; ++x)
+                inItsColour = drawn.pixelColor(x, y).rgb() == words.rgb();
+        QVERIFY2(inItsColour, qPrintable(words.name()));
+        QCOMPARE(count->property("onChosenTab").toBool(), chosen);
+    }
+
+    // A card names the referring doctor as every card does: a name that carries its title
+    // as it stands, another after "Dr: ", none as a walk-in's.
+    void cardNamesTheDoctorOnce_data()
+    {
+        QTest::addColumn<QJsonValue>("doctor");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("titled") << QJsonValue("Dr. Imran Shaikh") << "Dr. Imran Shaikh";
+        QTest::newRow("untitled") << QJsonValue("Imran Shaikh") << "Dr: Imran Shaikh";
+        QTest::newRow("none") << QJsonValue() << "Dr: Self / Walk-in";
+    }
+    void cardNamesTheDoctorOnce()
+    {
+        QFETCH(QJsonValue, doctor);
+        QFETCH(QString, shown);
+        QJsonObject invoice = invoiceJson(2, 300, 0, 300, "due", "Ravi Kumar");
+        if (!doctor.isNull())
+            invoice.insert("booking", QJsonObject{{"doctor", QJsonObject{{"name", doctor}}}});
+        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoice}));
+        auto screen = showScreen();
+        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
+        ElidedLabel *line = nullptr;
+        QTRY_VERIFY((line = screen->findChild<ElidedLabel *>("invoiceDoctor")));
+        QCOMPARE(line->text(), shown);
     }
 
     void dueTabSendsItsStatusWithTheTypedSearch()
@@ -877,7 +905,6 @@ private Q_SLOTS:
         QCOMPARE((QStringList{shown->findChild<QWidget *>("cardAmount_Paid")->accessibleName(), owed->accessibleName()}), card);
     }
 
-    // The receipt's width is the window's less 20, at most 680.
     // The card's actions, outlined and filled, stand on one line: one height, one top, one
     // font (so one baseline); the outlined one writes in its own colour and the filled
     // green and amber ones in a label colour that reads on them.
@@ -909,218 +936,6 @@ private Q_SLOTS:
             QVERIFY(button && button->color());
             QVERIFY2(AppTheme::contrastRatio(button->labelColor(), *button->color()) >= 4.5, qPrintable(button->text()));
         }
-    }
-
-    void receiptCompactBelow520_data()
-    {
-        QTest::addColumn<int>("windowWidth");
-        QTest::addColumn<bool>("compact");
-        QTest::newRow("content 519") << 539 << true;
-        QTest::newRow("content 520") << 540 << false;
-    }
-    void receiptCompactBelow520()
-    {
-        QFETCH(int, windowWidth);
-        QFETCH(bool, compact);
-        auto screen = showScreen(windowWidth);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        QTRY_COMPARE(receipt->width(), windowWidth - 20);
-        QCOMPARE(receipt->isCompact(), compact);
-        QWidget *totals = receipt->findChild<QWidget *>("receiptTotals");
-        QWidget *paymentsTable = receipt->findChild<QWidget *>("receiptPayments");
-        QVERIFY(totals && paymentsTable);
-        const QPoint t = totals->mapTo(receipt, QPoint(0, 0));
-        const QPoint p = paymentsTable->mapTo(receipt, QPoint(0, 0));
-        if (compact) {
-            // Stacked: the totals above the payments.
-            QVERIFY(t.y() < p.y());
-        } else {
-            // Side by side: the payments on the left.
-            QVERIFY(p.x() < t.x());
-            QCOMPARE(p.y(), t.y());
-        }
-        // The action bar's shares: 1 : 2 : 2 when compact, else 1 : 1 : 1.
-        auto *bar = qobject_cast<QHBoxLayout *>(receipt->findChild<QWidget *>("receiptActions")->layout());
-        QVERIFY(bar);
-        QCOMPARE((QList<int>{bar->stretch(0), bar->stretch(1), bar->stretch(2)}), compact ? (QList<int>{1, 2, 2}) : (QList<int>{1, 1, 1}));
-    }
-
-    // Every caption of the patient and invoice block is drawn whole, in the compact form
-    // too; the values are read with their captions.
-    void receiptCaptionsAreWhole_data()
-    {
-        QTest::addColumn<int>("windowWidth");
-        QTest::addColumn<bool>("compact");
-        QTest::newRow("phone-sized") << 380 << true;
-        QTest::newRow("just compact") << 539 << true;
-        QTest::newRow("just wide") << 540 << false;
-        QTest::newRow("full width") << 1366 << false;
-    }
-    // An amount with less room than it needs is drawn smaller, whole (a text line is cut):
-    // the due, the prices, the payments and the totals of the invoice's sheets and receipt.
-    void amountsShrinkRatherThanCut()
-    {
-        QWidget holder;
-        ElidedLabel *amount = InvoiceKit::figure(QStringLiteral("\u20B912,34,567.00"), 17, QFont::ExtraBold, AppTheme::danger, &holder);
-        ElidedLabel *words = InvoiceKit::line(QStringLiteral("\u20B912,34,567.00"), 17, QFont::ExtraBold, AppTheme::danger, &holder);
-        for (ElidedLabel *label : {amount, words})
-            label->setFixedWidth(label->sizeHint().width() * 4 / 5);
-        words->move(0, 40);
-        holder.resize(300, 80);
-        holder.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&holder));
-        QVERIFY(!amount->isElided());
-        QVERIFY(amount->displayedFont().pixelSize() < amount->font().pixelSize());
-        QVERIFY(words->isElided());
-    }
-
-    void receiptCaptionsAreWhole()
-    {
-        QFETCH(int, windowWidth);
-        QFETCH(bool, compact);
-        auto screen = showScreen(windowWidth);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        QTRY_COMPARE(receipt->width(), std::min(680, windowWidth - 20));
-        QCOMPARE(receipt->isCompact(), compact);
-        QTRY_VERIFY(receipt->findChild<QWidget *>("receiptDemographics")->width() > 0);
-        const QList<ElidedLabel *> captions = receipt->findChildren<ElidedLabel *>("receiptCaption");
-        QCOMPARE(captions.size(), 8);
-        for (ElidedLabel *caption : captions) {
-            QVERIFY2(!caption->isElided(), qPrintable(caption->text() + " is cut to " + caption->displayedText()));
-            QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->contentsRect().width(),
-                     qPrintable(caption->text()));
-        }
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptPatientName")->accessibleName(), QStringLiteral("Patient Name: RAVI KUMAR"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptPhone")->accessibleName(), QStringLiteral("Mobile No.: 9876543210"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: INV-2"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->accessibleName(), QStringLiteral("Status: UNPAID"));
-    }
-
-    // An invoice the server sent without its numbers shows "---" for them on its card and its
-    // receipt, never an "INV-" or "BK-" made from an id; its file name goes without one.
-    void anInvoiceWithoutNumbers()
-    {
-        QJsonObject bare = invoiceJson(7, 300, 0, 300, "due", "Ravi Kumar");
-        bare.remove("invoice_no");
-        bare.insert("booking_id", 40);
-        server().onJson("GET", listPath, 200, listBody(QJsonArray{bare}));
-        auto screen = showScreen(1366);
-        screen->findChild<QAbstractButton *>("cardsViewButton")->click();
-        QWidget *number = nullptr;
-        QTRY_VERIFY((number = screen->findChild<QWidget *>("cardInvoiceNo")));
-        QCOMPARE(number->accessibleName(), QStringLiteral("---"));
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(7));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: ---"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptBookingRef")->accessibleName(), QStringLiteral("Booking Ref: ---"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptTitle")->text(), QStringLiteral("Tax Invoice & Receipt #---"));
-        // invoice() answers a copy: kept in a value, since a reference into it would end with the statement.
-        const std::optional<InvoiceModel> read = StateRegistry::instance().invoices().invoice(7);
-        QVERIFY(read);
-        QCOMPARE(InvoiceOutputs::fileName(read->invoiceNo, "a4", "with_header_footer"),
-                 QStringLiteral("Invoice_a4_with_header_footer.pdf"));
-        QCOMPARE(InvoiceOutputs::fileName("INV-2026-9", "a4", "with_header_footer"),
-                 QStringLiteral("Invoice_INV-2026-9_a4_with_header_footer.pdf"));
-    }
-
-    // The receipt closes from the box in its bar and from the "Close" among its actions.
-    void receiptCloses_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("close box") << "receiptClose";
-        QTest::newRow("Close button") << "receiptCloseButton";
-    }
-    void receiptCloses()
-    {
-        QFETCH(QString, button);
-        auto screen = showScreen(1366);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        auto *close = receipt->findChild<QAbstractButton *>(button);
-        QVERIFY(close);
-        QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
-        QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_VERIFY(!screen->findChild<ReceiptPreviewDialog *>());
-    }
-
-    // A window with room for the whole receipt shows it whole: the dialog asks for the
-    // receipt's height, not the scroll area's small default.
-    void receiptUsesTheWindowsHeight()
-    {
-        auto screen = showScreen(1366);
-        screen->resize(1366, 900);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        auto *scroll = receipt->findChild<QScrollArea *>("receiptScroll");
-        QVERIFY(scroll);
-        QTRY_VERIFY(scroll->widget() && scroll->widget()->height() > 0);
-        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
-        QVERIFY(receipt->height() <= 900 - 2 * ReceiptPreviewDialog::verticalInset);
-    }
-
-    void receiptLeavesOutWhatTheInvoiceLacks()
-    {
-        auto screen = showScreen();
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        // No payments: no made-up cash line, and no laboratory the server did not name.
-        QVERIFY(receipt->findChildren<QWidget *>("receiptPaymentLine").isEmpty());
-        QVERIFY(receipt->findChild<QWidget *>("receiptNoPayments"));
-        QVERIFY(!receipt->findChild<QWidget *>("receiptLabName"));
-        QVERIFY(!receipt->findChild<QWidget *>("receiptLabPhone"));
-        // Without a stored copy the receipt keeps the list's invoice, and claims no copy.
-        QVERIFY(!receipt->isStoredCopy());
-        QVERIFY(!receipt->findChild<QWidget *>("receiptStoredCopy"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptAgeSex")->text(), QStringLiteral("---"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("UNPAID"));
-        QCOMPARE(receipt->findChild<QWidget *>("totalDue")->accessibleName(), QStringLiteral("Balance Due: INR 300.00"));
-    }
-
-    void receiptTakesTheFreshDetail()
-    {
-        QJsonObject detail = invoiceJson(2, 300, 320, -20, "paid", "Ravi Kumar");
-        detail.insert("payments", QJsonArray{QJsonObject{{"amount", 320}, {"payment_mode", "upi"}, {"created_at", "2025-03-06T10:00:00"}}});
-        server().onJson("GET", "/api/pathology/invoices/{id}", 200,
-                        QJsonObject{{"success", true},
-                                    {"data", QJsonObject{{"invoice", detail},
-                                                         {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}, {"phone", "0442345678"}}}}}});
-        auto screen = showScreen();
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        QTRY_VERIFY(receipt->findChild<ElidedLabel *>("receiptLabName"));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptLabName")->text(), QStringLiteral("SUNRISE LABS"));
-        QCOMPARE(receipt->findChildren<QWidget *>("receiptPaymentLine").size(), 1);
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("FULL PAID"));
-        // Overpaid: a credit, not a balance due.
-        QVERIFY(!receipt->findChild<QWidget *>("totalDue"));
-        QCOMPARE(receipt->findChild<QWidget *>("totalCredit")->accessibleName(), QStringLiteral("Credit (Overpaid): INR 20.00"));
-    }
-    void receiptSaysWhenItShowsAStoredCopy()
-    {
-        // Stored at an earlier visit, unpaid then; the list says paid now and the detail
-        // route fails (404 in init).
-        StorageService::cacheInvoiceData(
-            2, QJsonObject{{"success", true}, {"data", QJsonObject{{"invoice", invoiceJson(2, 300, 0, 300, "unpaid", "Ravi Kumar")}}}});
-        server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(2, 300, 300, 0, "paid", "Ravi Kumar")}));
-        auto screen = showScreen();
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
-        QTRY_VERIFY(receipt->isStoredCopy());
-        QTRY_VERIFY(receipt->findChild<QLabel *>("receiptStoredCopyText"));
-        auto *line = receipt->findChild<QLabel *>("receiptStoredCopyText");
-        QCOMPARE(line->text(), QStringLiteral("Stored copy: the server could not be reached; figures may be out of date."));
-        QVERIFY(line->isVisibleTo(receipt));
-        QCOMPARE(receipt->findChild<ElidedLabel *>("receiptStatus")->text(), QStringLiteral("UNPAID"));
     }
 
     void breakdownLeadsToThePaymentSheet()

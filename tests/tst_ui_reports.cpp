@@ -405,8 +405,8 @@ private Q_SLOTS:
         QVERIFY(card->findChild<QPushButton *>("rowAction_view")->isVisible());
     }
 
-    // A booking that names no doctor is a walk-in's, on the card as in the table and sheet,
-    // and a named doctor stands as given.
+    // A booking that names no doctor is a walk-in's, on the card as in the table and sheet;
+    // a named doctor follows "Dr: ", and a name that carries its title stands as it is.
     void cardNamesTheDoctorOrAWalkIn_data()
     {
         QTest::addColumn<QJsonValue>("doctor");
@@ -414,6 +414,7 @@ private Q_SLOTS:
         QTest::newRow("no doctor") << QJsonValue() << "Dr: Self / Walk-in";
         QTest::newRow("blank doctor") << QJsonValue("  ") << "Dr: Self / Walk-in";
         QTest::newRow("named doctor") << QJsonValue("Mehta") << "Dr: Mehta";
+        QTest::newRow("a name with its title") << QJsonValue("Dr. Imran Shaikh") << "Dr. Imran Shaikh";
     }
     void cardNamesTheDoctorOrAWalkIn()
     {

@@ -20,6 +20,17 @@ inline QString doctorOrWalkIn(const QString &doctorName)
     return doctorName.trimmed().isEmpty() ? QStringLiteral("Self / Walk-in") : doctorName;
 }
 
+// The line a card writes for the referring doctor: "Dr: " and the name, the walk-in's words
+// where none is named. A name stored with its title ("Dr. Mehta", "dr Mehta") stands as it
+// is, since "Dr: Dr. Mehta" reads as a slip; "Drishti Rao" carries none.
+inline QString doctorLine(const QString &doctorName)
+{
+    const QString name = doctorName.trimmed();
+    const bool titled = name.startsWith(QLatin1String("dr."), Qt::CaseInsensitive)
+                        || name.startsWith(QLatin1String("dr "), Qt::CaseInsensitive);
+    return titled ? name : QStringLiteral("Dr: ") + doctorOrWalkIn(name);
+}
+
 // A document's file name, "Invoice_BK-7_a4_with_header_footer.pdf": the parts joined by
 // "_" and the extension after. A part not known (empty) is left out, never made up from an
 // id nor written "---"; the save call makes what is left safe for the disk.

@@ -23,6 +23,9 @@ namespace {
 // The properties keepToColumn and keepClearOf set.
 constexpr char messageColumnProperty[] = "messageBarColumn";
 constexpr char messageClearProperty[] = "messageBarKeepsClear";
+constexpr char messageRoomProperty[] = "messageBarRoom";
+// The room's margin above and below the message.
+constexpr int roomMargin = 8;
 constexpr int sideMargin = 16;
 constexpr int bottomMargin = 16;
 constexpr int maxBarWidth = 640;
@@ -67,6 +70,13 @@ MessageBar *MessageBar::forWindow(QWidget *anyWidgetInWindow, bool create)
 void MessageBar::keepToColumn(QWidget *column) { column->setProperty(messageColumnProperty, true); }
 
 void MessageBar::keepClearOf(QWidget *bar) { bar->setProperty(messageClearProperty, true); }
+
+void MessageBar::giveRoom(QWidget *room)
+{
+    room->setProperty(messageRoomProperty, true);
+    room->setAccessibleName(QString());
+    room->hide();
+}
 
 MessageBar *MessageBar::show(QWidget *anyWidgetInWindow, const QString &text, Kind kind, int durationMs)
 {
@@ -202,6 +212,7 @@ void MessageBar::relocate()
         m_showing = false;
         m_waiting = true;
         QWidget::hide();
+        closeRoom();
     } else if (m_waiting && place()) {
         reveal(m_remainingMs);
     }
@@ -225,6 +236,7 @@ void MessageBar::dismissCurrent()
     m_showing = false;
     m_waiting = false;
     QWidget::hide();
+    closeRoom();
     const QString text = m_current.text;
     Q_EMIT messageHidden(text);
     if (!m_queue.isEmpty())
@@ -270,6 +282,15 @@ bool MessageBar::place()
         const QRect column = pageColumn() & window->rect().adjusted(sideMargin, 0, -sideMargin, 0);
         if (column.width() >= minSideBarWidth)
             places = {atFoot(column.left(), column.width())};
+        // In the room the page gives, where it gives one: nothing of the page lies there.
+        if (QWidget *room = shownRoom()) {
+            const QRect across = places.first();
+            const int height = heightFor(across.width());
+            openRoom(room, height);
+            const int top = room->mapTo(window, QPoint(0, 0)).y() + roomMargin;
+            setGeometry(across.left(), top, across.width(), height);
+            return true;
+        }
     } else {
         int top = window->height();
         int left = window->width();
@@ -341,6 +362,44 @@ QList<QRect> MessageBar::controlsOnPage() const
             controls << seen;
     }
     return controls;
+}
+
+QWidget *MessageBar::shownRoom() const
+{
+    QWidget *window = parentWidget();
+    // A room is hidden while no message holds it open: looked for among the children of
+    // what is shown, the window among them, itself shown or not.
+    QList<QWidget *> shown{window};
+    while (!shown.isEmpty()) {
+        QWidget *w = shown.takeFirst();
+        for (QObject *child : w->children())
+            if (auto *room = qobject_cast<QWidget *>(child); room && room->property(messageRoomProperty).toBool())
+                return room;
+        shown << barShownChildren(w, this);
+    }
+    return nullptr;
+}
+
+void MessageBar::openRoom(QWidget *room, int height)
+{
+    if (m_room != room)
+        closeRoom();
+    m_room = room;
+    const int needed = height + 2 * roomMargin;
+    if (room->isVisible() && room->height() == needed)
+        return;
+    room->setFixedHeight(needed);
+    room->show();
+    // Laid out at once, so that the message stands where the room now is.
+    if (QWidget *page = room->parentWidget(); page && page->layout())
+        page->layout()->activate();
+}
+
+void MessageBar::closeRoom()
+{
+    if (m_room)
+        m_room->hide();
+    m_room = nullptr;
 }
 
 QRect MessageBar::pageColumn() const

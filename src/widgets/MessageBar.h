@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,7 +23,10 @@ class QLabel;
 //
 // A page laid out in a column narrower than the window (the checkout) names its column: the
 // message stands in it, from its left edge and as wide. A bar fixed at the page's foot (the
-// order bar) is kept clear as a whole, as a control is.
+// order bar) is kept clear as a whole, as a control is. A page may give a message room of its
+// own in its layout (giveRoom): while a message stands on that page the room opens to the
+// message's height, the page's blocks moving aside for it, and the message stands in it, over
+// no heading, field or card of the page.
 class MessageBar : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +50,9 @@ public:
     static void keepToColumn(QWidget *column);
     // A message never covers `bar` while it is shown (a bar fixed at a page's foot).
     static void keepClearOf(QWidget *bar);
+    // `room`, a widget the page has put in its layout where a message should stand, is where
+    // messages stand while its page is shown; it is hidden but while one does.
+    static void giveRoom(QWidget *room);
     static QColor colorFor(Kind kind);
     // What the text is written in: white reads too faintly on the failure red, so the
     // failure bar is written in the ink.
@@ -94,12 +101,18 @@ private:
     // `foot` moved up over the page's controls it would cover, else down from the top; the
     // foot itself when the page leaves no such room.
     QRect clearOfControls(const QRect &foot) const;
+    // The room given by the page shown, if it gives one.
+    QWidget *shownRoom() const;
+    // Opens `room` to hold a message `height` high, closing any other one held open.
+    void openRoom(QWidget *room, int height);
+    void closeRoom();
     // Moves the message to where it may stand now, holding it while there is no room and
     // showing it again once there is.
     void relocate();
     void reveal(int durationMs);
 
     QLabel *m_label;
+    QPointer<QWidget> m_room;
     QList<Message> m_queue;
     Message m_current;
     bool m_showing = false;

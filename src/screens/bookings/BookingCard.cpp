@@ -175,11 +175,7 @@ void BookingCard::setBooking(const BookingModel &booking, const QModelIndex &row
     m_avatar->setText(BookingsTableModel::initialOf(booking.patientName));
     m_name->setText(GivenText::orDashes(booking.patientName));
     m_phone->setText(booking.patientPhone.trimmed().isEmpty() ? QStringLiteral("No phone recorded") : booking.patientPhone);
-    // Names are mostly stored with their title ("Dr. Mehta"); "Dr: Dr. Mehta" read as a slip.
-    const QString doctorName = booking.doctorName.trimmed();
-    const bool titled = doctorName.startsWith(QLatin1String("dr."), Qt::CaseInsensitive)
-                        || doctorName.startsWith(QLatin1String("dr "), Qt::CaseInsensitive);
-    m_doctor->setText(titled ? doctorName : QStringLiteral("Dr: ") + GivenText::doctorOrWalkIn(doctorName));
+    m_doctor->setText(GivenText::doctorLine(booking.doctorName));
     m_net->setText(BookingsTableModel::netText(booking));
     m_due->setText(BookingsTableModel::dueText(booking));
     // A due that could not be read keeps the quiet caption colour: neither owed nor paid.

@@ -86,6 +86,13 @@ Page makePage(QWidget *page, const QString &title, int maxWidth, QWidget *traili
     centre->addStretch(1);
     made.scroll->setWidget(holder);
 
+    // A message stands in room of its own above the bottom bar, never over the column's
+    // headings and fields.
+    auto *room = new QWidget(page);
+    room->setObjectName(QStringLiteral("checkoutMessageRoom"));
+    MessageBar::giveRoom(room);
+    outer->addWidget(room);
+
     made.bottom = new QWidget(page);
     made.bottom->setObjectName(QStringLiteral("checkoutBottomBar"));
     made.bottom->setAttribute(Qt::WA_StyledBackground, true);

@@ -118,8 +118,8 @@ QWidget *InvoiceCard::buildContent(const InvoiceModel &inv)
     if (!inv.patientPhone.isEmpty())
         who->addWidget(InvoiceKit::line(inv.patientPhone, 12, QFont::Normal, AppTheme::inkSecondary, content));
     // An invoice that names no doctor is a walk-in's.
-    const QString doctorName = GivenText::doctorOrWalkIn(inv.doctorName);
-    auto *doctor = InvoiceKit::line(QStringLiteral("Dr: ") + doctorName, 12, QFont::Normal, AppTheme::muted, content);
+    auto *doctor = InvoiceKit::line(GivenText::doctorLine(inv.doctorName), 12, QFont::Normal, AppTheme::muted, content);
+    doctor->setObjectName(QStringLiteral("invoiceDoctor"));
     QFont italic = doctor->font();
     italic.setItalic(true);
     doctor->setFont(italic);

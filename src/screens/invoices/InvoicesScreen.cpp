@@ -34,6 +34,61 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// A count written on a tab, after its words: the tab widens by it. Its colours are the style
+// sheet's: red on a light red while the tab is not chosen, white on the chosen tab's fill.
+class TabCount : public QLabel {
+public:
+    explicit TabCount(QAbstractButton *tab) : QLabel(tab), m_tab(tab)
+    {
+        setFont(AppTheme::font(11, QFont::ExtraBold));
+        setAlignment(Qt::AlignCenter);
+        setMinimumWidth(22);
+        setContentsMargins(6, 0, 6, 0);
+        setFixedHeight(20);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        tab->installEventFilter(this);
+        QObject::connect(tab, &QAbstractButton::toggled, this, [this] { fit(); });
+    }
+
+    void setCount(int count)
+    {
+        setText(QString::number(count));
+        const QString words = QStringLiteral("%1 invoices with a due amount").arg(count);
+        setAccessibleName(words);
+        m_tab->setAccessibleDescription(count > 0 ? words : QString());
+        setVisible(count > 0);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_tab && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange
+                                 || event->type() == QEvent::StyleChange))
+            fit();
+        return QLabel::eventFilter(watched, event);
+    }
+
+private:
+    // The tab's own width ends its words with its padding: the count stands where that
+    // padding began, and the tab grows by the count's width and a little room after it.
+    void fit()
+    {
+        AppStyle::setStyleProperty(this, "onChosenTab", m_tab->isChecked());
+        const int words = m_tab->sizeHint().width();
+        const int width = sizeHint().width();
+        constexpr int gap = 6, padding = 14, after = 10;
+        m_tab->setMinimumWidth(isHidden() ? 0 : words - padding + gap + width + after);
+        move(words - padding + gap, (m_tab->height() - height()) / 2);
+    }
+
+    QAbstractButton *m_tab;
+};
+
+} // namespace
+
 InvoicesScreen::InvoicesScreen(InvoicesProvider &invoices, SettingsProvider &settings, QWidget *parent)
     : QWidget(parent), m_invoices(invoices), m_settings(settings), m_model(new InvoicesTableModel(this))
 {
@@ -206,9 +261,7 @@ void InvoicesScreen::refresh()
     int owing = 0;
     for (const InvoiceModel &inv : m_invoices.invoices())
         owing += InvoiceRules::owes(inv) ? 1 : 0;
-    m_dueBadge->setVisible(owing > 0);
-    m_dueBadge->setText(QString::number(owing));
-    m_dueBadge->setAccessibleName(QStringLiteral("%1 invoices with a due amount").arg(owing));
+    static_cast<TabCount *>(m_dueBadge)->setCount(owing);
 
     // The rows are kept by invoice: selection, current row, cards and scroll stay on them.
     if (m_invoices.hasLoaded())
@@ -265,22 +318,11 @@ void InvoicesScreen::openReceipt(const InvoiceModel &invoice) { ReceiptPreviewDi
 
 void InvoicesScreen::addDueBadge()
 {
-    // The count of invoices owing stands beside the "Due Payments" tab.
-    auto *row = static_cast<QHBoxLayout *>(m_list->chipStrip()->layout());
+    // The count of invoices owing stands on the "Due Payments" tab.
     auto *due = m_list->chipStrip()->findChild<QAbstractButton *>(QStringLiteral("invoiceTab_due"));
-    m_dueBadge = new QLabel(m_list->chipStrip());
+    m_dueBadge = new TabCount(due);
     m_dueBadge->setObjectName(QStringLiteral("dueBadge"));
-    m_dueBadge->setFont(AppTheme::font(11, QFont::ExtraBold));
-    m_dueBadge->setAlignment(Qt::AlignCenter);
-    m_dueBadge->setMinimumWidth(22);
-    QPalette p = m_dueBadge->palette();
-    p.setColor(QPalette::WindowText, AppTheme::danger);
-    p.setColor(QPalette::Window, AppTheme::dangerSoft);
-    m_dueBadge->setPalette(p);
-    m_dueBadge->setAutoFillBackground(true);
-    m_dueBadge->setContentsMargins(6, 0, 6, 0);
-    m_dueBadge->setFixedHeight(20);
-    row->insertWidget(row->indexOf(due) + 1, m_dueBadge, 0, Qt::AlignVCenter);
+    m_dueBadge->hide();
 }
 
 QWidget *InvoicesScreen::buildMetrics()

@@ -154,7 +154,7 @@ void ReportCard::setReport(const ReportModel &report, const QModelIndex &row)
     const QString phone = patientPhone(r);
     m_phone->setText(phone);
     m_phone->setVisible(!phone.isEmpty());
-    m_doctor->setText(QStringLiteral("Dr: ") + GivenText::doctorOrWalkIn(r.booking ? r.booking->doctorName : QString()));
+    m_doctor->setText(GivenText::doctorLine(r.booking ? r.booking->doctorName : QString()));
 
     if (!sameTags)
         fillTags(r);

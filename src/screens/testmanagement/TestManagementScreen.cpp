@@ -171,8 +171,9 @@ TestManagementScreen::TestManagementScreen(TestManagementState *state, int subTa
             list->setCardsFootRoom(addButtonRoom);
     // Cards pass under the button at any place: they keep a lane beside it clear, so that
     // the buttons at their right end stand beside it. A view that scrolls as a whole keeps
-    // the width its header has (a lane there cut its rows' names short): once its rows
-    // reach down to the button, its foot keeps room for it, so that they scroll up clear.
+    // the width its header has (a lane there cut its rows' names short): once its blocks
+    // reach down to the button, the view ends above the button's band, so that no row, row
+    // action or pager passes under the button, at rest or scrolled.
     for (QWidget *page : m_tab.view->findChildren<QWidget *>())
         if (page->property("addButtonFootRoom").toBool()) {
             m_footRooms << page;
@@ -303,16 +304,19 @@ void TestManagementScreen::keepLanesBesideAddButton()
 {
     constexpr int gap = 8;
     for (QWidget *page : std::as_const(m_footRooms)) {
-        // The band the button takes at the foot of what shows the page (the scroll area's
-        // viewport). A page whose blocks end above the band keeps none: its list stretches
-        // to the foot, with no empty band under it.
-        const QWidget *shown = page->parentWidget() ? page->parentWidget() : page;
-        const int bottom = shown->mapTo(this, QPoint(0, shown->height())).y();
+        // The band the button takes at the foot of the view that holds the page's scroll
+        // area: the scroll area ends above it. A page whose blocks end above the band keeps
+        // none: its list stretches to the foot, with no empty band under it.
+        QWidget *scroll = page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr;
+        QWidget *view = scroll ? scroll->parentWidget() : nullptr;
+        if (!view || !view->layout())
+            continue;
+        const int bottom = view->mapTo(this, QPoint(0, view->height())).y();
         const int band = std::max(0, bottom - (m_add->y() - gap));
         const int blocks = page->layout() ? page->layout()->sizeHint().height() : 0;
-        const int foot = blocks > shown->height() - band ? band : 0;
-        if (page->contentsMargins() != QMargins(0, 0, 0, foot))
-            page->setContentsMargins(0, 0, 0, foot);
+        const int foot = blocks > view->height() - band ? band : 0;
+        if (view->layout()->contentsMargins() != QMargins(0, 0, 0, foot))
+            view->layout()->setContentsMargins(0, 0, 0, foot);
     }
     for (QWidget *scrolled : std::as_const(m_lanes)) {
         const int right = scrolled->mapTo(this, QPoint(scrolled->width(), 0)).x();

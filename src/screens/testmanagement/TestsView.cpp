@@ -126,7 +126,7 @@ TestsView::TestsView(TestManagementScreen &screen, QWidget *parent)
     // The view scrolls as a whole: the filters leave the rows the height of the page once
     // scrolled past (under them a desk's 1366x768 screen kept under five rows in view).
     QWidget *page = PageScroll(this, QStringLiteral("tests")).page;
-    // The page's floating add button stands over it: its foot keeps room for the button.
+    // The page's floating add button stands at its foot: the view keeps a band there for it.
     page->setProperty("addButtonFootRoom", true);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 20);
