@@ -54,6 +54,20 @@ using namespace WizardSample;
 class TestUiBookingWizard : public BookingWizardCase {
     Q_OBJECT
 
+    // From the patient's step, with the patient given: the fever panel booked and confirmed.
+    static bool confirmWithFeverPanel(BookingWizardScreen *wizard)
+    {
+        buttonNamed(wizard, "Next Step")->click();
+        if (wizard->currentStep() != 1)
+            return false;
+        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
+        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
+        if (!toBilling(wizard))
+            return false;
+        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        return true;
+    }
+
 private Q_SLOTS:
     // The main frame a case opens lists and makes the app's pages.
     void initTestCase()
@@ -824,12 +838,7 @@ private Q_SLOTS:
             wizard->patientStep()->pick(*PatientItem::fromJson(record));
         else
             fillPatient(wizard, "Meera Iyer", "9845098450");
-        buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(wizard->currentStep(), 1);
-        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
-        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
-        QVERIFY(toBilling(wizard));
-        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QVERIFY(confirmWithFeverPanel(wizard));
         QTRY_COMPARE(bookingsSent().size(), 1);
         const QJsonObject body = bookingsSent().first().json();
         QVERIFY2(!body.contains("patient_age"), qPrintable(QString::number(body.value("patient_age").toDouble())));
@@ -861,12 +870,7 @@ private Q_SLOTS:
         QVERIFY(wizard);
         wizard->patientStep()->pick(*PatientItem::fromJson(
             QJsonObject{{"id", id}, {"name", "Asha Rao"}, {"gender", "Female"}, {"phone", "9845012345"}}));
-        buttonNamed(wizard, "Next Step")->click();
-        QCOMPARE(wizard->currentStep(), 1);
-        wizard->testStep()->findChild<QTabBar *>("catalogueTabs")->setCurrentIndex(1);
-        buttonNamed(wizard->testStep(), "Add Profile Fever Panel")->click();
-        QVERIFY(toBilling(wizard));
-        buttonNamed(wizard, "Confirm & Generate Invoice")->click();
+        QVERIFY(confirmWithFeverPanel(wizard));
         if (named) {
             QTRY_COMPARE(bookingsSent().size(), 1);
             QCOMPARE(bookingsSent().first().json().value("patient_id"), QJsonValue(named));
