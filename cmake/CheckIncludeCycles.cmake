@@ -1,7 +1,7 @@
 # Fails when the units of src/ include each other in a loop. A unit is a header with its .cpp
-# (X.h + X.cpp); A depends on B when A's files include B.h. A loop of any length (A -> B -> A,
-# or A -> B -> C -> A) is named with the include that makes each step. Each dependency runs
-# one way: the shared piece moves down, or is passed in.
+# (X.h + X.cpp); A depends on B when A's files include B.h, with "…" or <…>. A loop of any
+# length (A -> B -> A, or A -> B -> C -> A) is named with the include that makes each step.
+# Each dependency runs one way: the shared piece moves down, or is passed in.
 #   cmake -DROOT=<project> -P CheckIncludeCycles.cmake
 cmake_minimum_required(VERSION 3.21)
 file(GLOB_RECURSE files RELATIVE "${ROOT}/src" "${ROOT}/src/*.cpp" "${ROOT}/src/*.h")
@@ -12,9 +12,9 @@ foreach(file IN LISTS files)
   string(MAKE_C_IDENTIFIER "${unit}" uid)
   list(APPEND units "${unit}")
   get_filename_component(folder "${file}" DIRECTORY)
-  file(STRINGS "${ROOT}/src/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${ROOT}/src/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" included "${line}")
     # Named from the layers' root, else beside the file; anything else (generated) is no unit.
     if(EXISTS "${ROOT}/src/${included}")
       set(target "${included}")

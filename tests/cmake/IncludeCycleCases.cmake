@@ -5,7 +5,8 @@ cmake_minimum_required(VERSION 3.21)
 set(failures "")
 
 # include_cycle_case(<name> <loop named, or "none"> <file>[><include>]...): writes the tree
-# (each "file>include" adds the include to the file, and both files exist) and runs the check.
+# (each "file>include" adds the include to the file, and both files exist; "file>@include"
+# writes it with angle brackets) and runs the check.
 # STEPS, when set, are the includes the message must name beside the loop.
 function(include_cycle_case name expected)
   string(MAKE_C_IDENTIFIER "${name}" folder)
@@ -18,7 +19,12 @@ function(include_cycle_case name expected)
     list(LENGTH parts count)
     if(count GREATER 1)
       list(GET parts 1 included)
-      file(APPEND "${root}/src/${file}" "#include \"${included}\"\n")
+      if(included MATCHES "^@(.*)$")
+        set(included "${CMAKE_MATCH_1}")
+        file(APPEND "${root}/src/${file}" "#include <${included}>\n")
+      else()
+        file(APPEND "${root}/src/${file}" "#include \"${included}\"\n")
+      endif()
       get_filename_component(folderOfFile "${file}" DIRECTORY)
       if(NOT included MATCHES "/")
         set(included "${folderOfFile}/${included}")
@@ -68,6 +74,8 @@ include_cycle_case("three units in a loop" "a/A -> b/B -> c/C -> a/A"
                    "a/A.h>b/B.h" "a/A.cpp>a/A.h" "b/B.cpp>c/C.h" "c/C.h>a/A.h")
 set(STEPS "")
 include_cycle_case("two units in a loop" "a/A -> b/B -> a/A" "a/A.cpp>b/B.h" "b/B.cpp>a/A.h")
+include_cycle_case("two units in a loop written with angle brackets" "a/A -> b/B -> a/A"
+                   "a/A.h>@b/B.h" "b/B.cpp>@a/A.h")
 include_cycle_case("a loop through an include beside its file" "a/A -> a/B -> a/A" "a/A.h>B.h" "a/B.cpp>a/A.h")
 # The unit above the loop is no part of it.
 include_cycle_case("a loop below a unit outside it" "b/B -> c/C -> b/B" "app/Top.h>b/B.h" "b/B.h>c/C.h" "c/C.cpp>b/B.h")
