@@ -3,19 +3,32 @@
 # out of its folder (`#include "../screens/…"`) is found from the file's own folder and
 # would pass them, and where the file system makes no links every layer sees the whole tree.
 # So: no include path climbs with "..", and none names a layer above the file's own.
-# Nor does a file name a call class past ApiService, the one door to the server, nor does a
-# file above the providers reach ApiService at all (OneDoor.cmake),
-# nor do two files that the layer compiles in batches define one file-local name
-# (FileLocalNames.cmake); EXCLUDE is a regex of the files compiled apart from the batches.
+# Nor does a file of one area of screens/ include another area's screens but for the
+# exceptions below; nor does a file name a call class past ApiService, the one door to the
+# server; nor is a header of the services open to the layers above the providers without
+# being named a seam (OneDoor.cmake: the compiler refuses the others there); nor do two
+# files that the layer compiles in batches define one file-local name (FileLocalNames.cmake).
+# EXCLUDE is a regex of the files compiled apart from the batches.
 #   cmake -DLAYER=<name> -DSOURCE_DIR=<src> -DSTAMP=<file> [-DEXCLUDE=<regex>] -P CheckLayerIncludes.cmake
+cmake_minimum_required(VERSION 3.21)
 set(order config models services providers widgets frame screens app)
 list(FIND order "${LAYER}" own)
 if(own LESS 0)
   message(FATAL_ERROR "Unknown layer ${LAYER}")
 endif()
 file(GLOB_RECURSE files "${SOURCE_DIR}/${LAYER}/*.cpp" "${SOURCE_DIR}/${LAYER}/*.h")
+# What a file of one area of screens/ may include of another's: the lab settings page holds
+# the messaging area's tab, and the doctors and patients pages are built on the directory's.
+set(area_exceptions "settings>messaging/WhatsAppSettingsTab.h" "doctors>directory/" "patients>directory/")
 set(found "")
 foreach(file IN LISTS files)
+  set(area "")
+  if(LAYER STREQUAL "screens")
+    file(RELATIVE_PATH inside "${SOURCE_DIR}/screens" "${file}")
+    if(inside MATCHES "^([^/]+)/")
+      set(area "${CMAKE_MATCH_1}")
+    endif()
+  endif()
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" path "${line}")
@@ -27,6 +40,21 @@ foreach(file IN LISTS files)
       list(FIND order "${first}" other)
       if(other GREATER own AND path MATCHES "/")
         set(why "reaches the layer ${first}, above ${LAYER}")
+      elseif(area AND path MATCHES "^screens/([^/]+)/")
+        set(reached "${CMAKE_MATCH_1}")
+        string(REGEX REPLACE "^screens/" "" inArea "${path}")
+        if(NOT reached STREQUAL area)
+          set(why "reaches the screens of the area ${reached} from the area ${area}")
+          foreach(exception IN LISTS area_exceptions)
+            string(REPLACE ">" ";" exception "${exception}")
+            list(GET exception 0 from)
+            list(GET exception 1 allowed)
+            string(FIND "${inArea}" "${allowed}" at)
+            if(from STREQUAL area AND at EQUAL 0)
+              set(why "")
+            endif()
+          endforeach()
+        endif()
       endif()
     endif()
     if(why)
@@ -43,12 +71,12 @@ quillon_calls_past_the_door(past "${SOURCE_DIR}/.." ${files})
 if(past)
   message(FATAL_ERROR "Calls named past ApiService, the one door to the server:\n${past}")
 endif()
-list(FIND order providers providers_at)
-if(own GREATER providers_at)
-  quillon_server_past_providers(around "${SOURCE_DIR}/.." ${files})
-  if(around)
-    message(FATAL_ERROR "Above the providers the server is reached through a provider (src/providers/), "
-      "never through ApiService or the headers of its calls:\n${around}")
+if(LAYER STREQUAL "services")
+  quillon_services_left_open(open "${SOURCE_DIR}/services" ${files})
+  if(open)
+    message(FATAL_ERROR "Headers of the services that the layers above the providers could include: "
+      "a header for the providers alone includes services/ProvidersOnly.h first; one the pages "
+      "may use is named a seam in cmake/OneDoor.cmake:\n${open}")
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/FileLocalNames.cmake)

@@ -26,37 +26,33 @@ function(quillon_calls_past_the_door out root)
 endfunction()
 
 # Above the providers (widgets, frame, screens, app) the server is reached through a
-# provider, never through ApiService: no file there includes ApiService.h or a header of
-# services/api/ other than the answers that providers hand up (ApiAnswer.h, ApiResult.h,
-# BookingOutcome.h), nor names ApiService (a provider's header may bring it in).
-# quillon_server_past_providers(<out> <root> <file>...): the offending lines, each as
-# "  <path>: <line>\n", paths shown from <root>.
-function(quillon_server_past_providers out root)
+# provider. The compiler holds it: those layers are compiled with QUILLON_ABOVE_PROVIDERS,
+# and every header of src/services/ that they may not see includes services/ProvidersOnly.h,
+# which then stops the compile (an include of ApiService.h by any spelling, a provider's
+# header that brings it in, the transport NetworkIo). The services they may include are
+# these seams, none of which sends to the server: the clock, the file dialogs, documents
+# opened or printed, pictures fetched (ImageLoader, past ApiService: no credentials) and
+# picked for upload, the payments in doubt, the store of settings, the one-instance lock,
+# the messaging bridge's start, and the messaging rules.
+set(QUILLON_SEAMS_ABOVE_PROVIDERS Clock.h DocumentHandler.h FileDialogs.h ImageLoader.h ImageUpload.h
+  InstanceLock.h StorageService.h UnconfirmedPayments.h WhatsAppBridgeService.h WhatsAppMessageRules.h)
+# quillon_services_left_open(<out> <services folder> <file>...): the headers of the services
+# that are neither a seam above nor include services/ProvidersOnly.h, each as
+# "  services/<path>\n".
+function(quillon_services_left_open out folder)
   set(found "")
-  set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-  set(answers "^services/api/(ApiAnswer|ApiResult|BookingOutcome)\\.h$")
   foreach(file IN LISTS ARGN)
-    file(STRINGS "${file}" lines REGEX "${include_line}services/|ApiService::")
-    foreach(line IN LISTS lines)
-      set(refused FALSE)
-      if(line MATCHES "${include_line}")
-        string(REGEX REPLACE "${include_line}([^>\"]*)[>\"].*$" "\\1" path "${line}")
-        if((path STREQUAL "services/ApiService.h" OR path MATCHES "^services/api/") AND NOT path MATCHES "${answers}")
-          set(refused TRUE)
-        endif()
-      else()
-        # A comment may name the call it stands for.
-        string(REGEX REPLACE "//.*$" "" spoken "${line}")
-        if(spoken MATCHES "ApiService::")
-          set(refused TRUE)
-        endif()
-      endif()
-      if(refused)
-        file(RELATIVE_PATH shown "${root}" "${file}")
-        string(STRIP "${line}" line)
-        string(APPEND found "  ${shown}: ${line}\n")
-      endif()
-    endforeach()
+    if(NOT file MATCHES "\\.h$")
+      continue()
+    endif()
+    file(RELATIVE_PATH inside "${folder}" "${file}")
+    if(inside IN_LIST QUILLON_SEAMS_ABOVE_PROVIDERS OR inside STREQUAL "ProvidersOnly.h")
+      continue()
+    endif()
+    file(STRINGS "${file}" guard REGEX "^#include \"services/ProvidersOnly\\.h\"")
+    if(NOT guard)
+      string(APPEND found "  services/${inside}\n")
+    endif()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()

@@ -7,8 +7,8 @@
 #include "providers/AuthProvider.h"
 #include "providers/SettingsProvider.h"
 #include "providers/StateRegistry.h"
+#include "providers/SyncQueueProvider.h"
 #include "services/InstanceLock.h"
-#include "services/OfflineSyncService.h"
 #include "services/StorageService.h"
 #include "services/WhatsAppBridgeService.h"
 #include "widgets/AfterFirstPaint.h"
@@ -99,7 +99,7 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
     // client off the folder.
     std::optional<QCoro::Task<bool>> bridge;
     QuillonApp root;
-    OfflineSyncService::instance().holdFirstPass();
+    SyncQueueProvider::holdFirstPass();
     afterFirstPaint(&root, [&bridge, &lock, &root] {
         lock.listenForSecondStarts([&root] {
             root.setWindowState((root.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -107,7 +107,7 @@ int QuillonApp::run(int &argc, char **argv, const std::function<void(QuillonApp 
             root.raise();
             root.activateWindow();
         });
-        OfflineSyncService::instance().releaseFirstPass();
+        SyncQueueProvider::releaseFirstPass();
         bridge.emplace(WhatsAppBridgeService::startBridgeSilently());
     });
     root.show();

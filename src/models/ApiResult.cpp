@@ -1,4 +1,4 @@
-#include "services/api/ApiResult.h"
+#include "models/ApiResult.h"
 
 #include "models/FieldRead.h"
 

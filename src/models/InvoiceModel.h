@@ -84,3 +84,10 @@ struct InvoiceModel {
 
 // Moved as bytes, for the reason TestModel gives.
 Q_DECLARE_TYPEINFO(InvoiceModel, Q_RELOCATABLE_TYPE);
+
+// One invoice for the receipt, and whether it is the copy stored at the last good answer
+// rather than the server's word of now.
+struct ReceiptInvoice {
+    InvoiceModel invoice;
+    bool stored = false;
+};

@@ -1,4 +1,6 @@
 #pragma once
+#include "models/WriteOutcome.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -17,4 +19,10 @@ struct MasterPullSummary {
     // From the body of a pull the server confirmed. A count is shown as the server wrote
     // it; an absent one is 0.
     static MasterPullSummary fromAnswer(const QJsonObject &body);
+};
+
+// What a master catalogue pull came to: its outcome and, of a pull done, the summary.
+struct MasterPullAnswer {
+    WriteOutcome outcome;
+    MasterPullSummary summary;
 };

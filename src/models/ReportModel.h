@@ -3,6 +3,8 @@
 #include "models/RecordId.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -30,3 +32,11 @@ struct ReportModel {
 
 // Moved as bytes, for the reason TestModel gives.
 Q_DECLARE_TYPEINFO(ReportModel, Q_RELOCATABLE_TYPE);
+
+// A load of the reports list.
+struct ReportListPage {
+    QList<ReportModel> reports;   // in the server's order
+    // Counts by report status ("pending", "in_process", "approved"); none when the answer
+    // carried no "stats" object, so the last known counts can stay.
+    std::optional<QMap<QString, qint64>> stats;
+};

@@ -2,7 +2,7 @@
 #include "models/DoctorModel.h"
 #include "models/Money.h"
 #include "models/TestModel.h"
-#include "services/api/BookingOutcome.h"
+#include "models/BookingOutcome.h"
 
 #include <QCoroTask>
 #include <QDateTime>

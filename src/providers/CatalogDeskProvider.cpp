@@ -1,5 +1,7 @@
 #include "providers/CatalogDeskProvider.h"
 
+#include "services/ApiService.h"
+
 #include "providers/TestManagementState.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/Loadable.h"
-#include "services/ApiService.h"
+#include "models/CatalogEntry.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoroTask>
@@ -39,7 +39,7 @@ struct BulkDeleteReport {
 class CatalogDeskProvider : public QObject {
     Q_OBJECT
 public:
-    using Entry = ApiService::Entry;
+    using Entry = CatalogEntry;
 
     explicit CatalogDeskProvider(QObject *parent = nullptr);
     // Shows the lists of the page's shared state and reloads through it, so the page's

@@ -1,5 +1,7 @@
 #include "providers/DocumentsProvider.h"
 
+#include "services/ApiService.h"
+
 QCoro::Task<std::optional<QString>> DocumentsProvider::saveReportPdf(RecordId reportId, QString fileName, QString format,
                                                                      QString paper)
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "models/RecordId.h"
-#include "services/ApiService.h"
+#include "models/PrintOutcome.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -13,7 +13,7 @@ class DocumentsProvider {
 public:
     DocumentsProvider() = delete;
 
-    using PrintOutcome = ApiService::PrintOutcome;
+    using PrintOutcome = ::PrintOutcome;
 
     // The saved path, or none (no document, dialog cancelled, write failed).
     static QCoro::Task<std::optional<QString>> saveReportPdf(RecordId reportId, QString fileName, QString format,

@@ -1,5 +1,7 @@
 #include "providers/FinancialsProvider.h"
 
+#include "services/ApiService.h"
+
 #include "providers/ReloadAfterWrite.h"
 
 #include "providers/FinancialsReload.h"

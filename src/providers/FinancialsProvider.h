@@ -3,7 +3,6 @@
 #include "models/FinanceEntryDraft.h"
 #include "models/FinancialsModel.h"
 #include "providers/Loadable.h"
-#include "services/ApiService.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoroTask>
@@ -20,9 +19,9 @@
 class FinancialsProvider : public QObject {
     Q_OBJECT
 public:
-    using Ledger = ApiService::Ledger;
+    using Ledger = ::Ledger;
     // What an entry without a category or a valid amount is refused with; nothing is sent.
-    static inline const QString &kEntryNotValid = ApiService::kEntryNotValid;
+    static inline const QString &kEntryNotValid = FinanceEntryDraft::notValidText;
 
     explicit FinancialsProvider(QObject *parent = nullptr);
     ~FinancialsProvider() override;

@@ -1,7 +1,7 @@
 #pragma once
 #include "models/InvoiceRules.h"
 #include "providers/Loadable.h"
-#include "services/ApiService.h"
+#include "models/InvoiceModel.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -37,7 +37,7 @@ public:
 
     // One invoice for its receipt, and whether it is the copy stored at the last good
     // answer; the message to show when neither reads. It touches no list state.
-    using ReceiptInvoice = ApiService::ReceiptInvoice;
+    using ReceiptInvoice = ::ReceiptInvoice;
     static QCoro::Task<ApiAnswer<ReceiptInvoice>> loadReceiptInvoice(RecordId invoiceId);
 
 Q_SIGNALS:

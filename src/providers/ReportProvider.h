@@ -1,6 +1,8 @@
 #pragma once
 #include "providers/Loadable.h"
-#include "services/api/ApiReportCalls.h"
+#include "models/ReportModel.h"
+#include "models/ReportPaymentDraft.h"
+#include "models/ResultEntryModel.h"
 #include "models/ReportResultsDraft.h"
 #include "models/WriteOutcome.h"
 

@@ -7,7 +7,7 @@
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
 #include "providers/Loadable.h"
-#include "services/ApiService.h"
+#include "models/MasterPullSummary.h"
 #include "models/WriteOutcome.h"
 
 #include <QCoroTask>
@@ -107,7 +107,7 @@ public:
 
     // Lets the master catalogue be merged into the laboratory's and, when the server
     // says it was done, reloads every list before answering.
-    using MasterPullAnswer = ApiService::MasterPullAnswer;
+    using MasterPullAnswer = ::MasterPullAnswer;
     QCoro::Task<MasterPullAnswer> pullFromMaster();
 
     // The selected tests the tests view shows: selected ids that are in the list and pass

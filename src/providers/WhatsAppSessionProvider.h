@@ -2,7 +2,7 @@
 #include "models/RecordId.h"
 #include "models/WhatsAppSessionModel.h"
 #include "models/WriteOutcome.h"
-#include "services/api/ApiResult.h"
+#include "models/ApiResult.h"
 
 #include <QCoroTask>
 #include <QObject>

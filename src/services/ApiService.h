@@ -1,4 +1,5 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "services/api/ApiAnalyticsCalls.h"
 #include "services/api/ApiCatalogCalls.h"
 #include "services/api/ApiDocumentCalls.h"
@@ -13,15 +14,16 @@
 #include "services/api/ApiSessionCalls.h"
 #include "services/api/ApiStockCalls.h"
 
-// The client's one door to the laboratory server: one static asynchronous operation per
-// server call, and what their callers share of the plumbing (addresses, time limits,
-// reading answers and outcomes). The raw transport (sending, headers, the network manager)
-// is not opened here: only the calls send, and the transport's own tests reach ApiRequest. Each area keeps its calls in a class of its own under
-// services/api/; those classes are this one's private parts, and only the calls themselves
-// name each other. Everything else (providers, screens, widgets, services, tests, bench)
-// writes ApiService::login, ApiService::loadTestsList and so on. A call added to an area is
-// opened here with a `using` line beside its area's. No operation throws or blocks;
-// failures are values.
+// The providers' one door to the laboratory server: one static asynchronous operation per
+// server call, and what their callers share of the plumbing (addresses, time limits, reading
+// answers and outcomes). The raw transport (sending, headers, the network manager) is not
+// opened here: only the calls send, and the transport's own tests reach ApiRequest. Each
+// area keeps its calls in a class of its own under services/api/; those classes are this
+// one's private parts, and only the calls themselves name each other. The providers, the
+// services, the tests and the benchmarks write ApiService::loadBookings and so on; the layers
+// above the providers cannot include this header (services/ProvidersOnly.h) and reach the
+// server through a provider. A call added to an area is opened here with a `using` line
+// beside its area's. No operation throws or blocks; failures are values.
 class ApiService : private ApiRequest,
                    private ApiSessionCalls,
                    private ApiCatalogCalls,

@@ -1,4 +1,5 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include <QCoroTask>
 #include <QHash>
 #include <QString>

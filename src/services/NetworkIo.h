@@ -1,4 +1,5 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>

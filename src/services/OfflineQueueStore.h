@@ -1,4 +1,5 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include <QJsonObject>
 #include <QList>
 #include <QString>

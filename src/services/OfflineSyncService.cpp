@@ -186,21 +186,6 @@ struct SentItems {
 
 bool OfflineSyncService::isInFlight(const QString &queueId) { return inFlightIds().contains(queueId); }
 
-QString syncStatusText(SyncStatus status)
-{
-    switch (status) {
-    case SyncStatus::online:
-        return QStringLiteral("SyncStatus.online");
-    case SyncStatus::offline:
-        return QStringLiteral("SyncStatus.offline");
-    case SyncStatus::syncing:
-        return QStringLiteral("SyncStatus.syncing");
-    case SyncStatus::checking:
-        return QStringLiteral("SyncStatus.checking");
-    }
-    return QString();
-}
-
 OfflineSyncService &OfflineSyncService::instance()
 {
     auto &p = syncServiceHolder();

@@ -1,4 +1,6 @@
 #pragma once
+#include "services/ProvidersOnly.h"
+#include "models/SyncStatus.h"
 #include "services/api/BookingKeeper.h"
 #include "services/api/InFlightRequest.h"
 
@@ -10,10 +12,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
-
-// `checking` until the first probe has answered: nothing is known of the server yet.
-enum class SyncStatus { online, offline, syncing, checking };
-QString syncStatusText(SyncStatus status); // "SyncStatus.online" …
 
 // The process-wide queue of bookings that could not be sent yet. A pass sends them one at a
 // time after a connectivity probe; passes run on a timer and whenever a booking is queued.
@@ -37,11 +35,7 @@ public:
     bool queueReadable() const { return m_queueReadable; }
     // Why each set-aside item cannot be sent, for the people who must deal with it.
     QStringList setAsideReasons() const;
-    struct SetAsideItem {
-        QString queueId;
-        QString description;
-        QString reason;
-    };
+    using SetAsideItem = SetAsideBooking;
     QList<SetAsideItem> setAsideItems() const;
     // The desk read a set-aside booking and lets it go; false when it was not set aside.
     bool discard(const QString &queueId);

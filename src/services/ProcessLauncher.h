@@ -1,4 +1,5 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include <QString>
 #include <QStringList>
 #include <memory>

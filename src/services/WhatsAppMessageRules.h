@@ -1,5 +1,5 @@
 #pragma once
-#include "services/api/ApiResult.h"
+#include "models/ApiResult.h"
 
 #include <QString>
 #include <QUrl>

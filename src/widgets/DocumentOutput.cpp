@@ -3,7 +3,7 @@
 #include "config/AppTheme.h"
 #include "providers/DocumentsProvider.h"
 #include "services/DocumentHandler.h"
-#include "services/api/ApiResult.h"
+#include "models/ApiResult.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FormSheet.h"
 #include "widgets/Icons.h"

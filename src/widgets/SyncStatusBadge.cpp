@@ -1,6 +1,7 @@
 #include "widgets/SyncStatusBadge.h"
 
 #include "config/AppTheme.h"
+#include "providers/SyncQueueProvider.h"
 #include "widgets/BusySpinner.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
@@ -49,13 +50,12 @@ SyncStatusBadge::SyncStatusBadge(bool compact, QWidget *parent)
         update();
     });
     connect(this, &QAbstractButton::clicked, this, &SyncStatusBadge::onTapped);
-    connect(&OfflineSyncService::instance(), &OfflineSyncService::changed, this, &SyncStatusBadge::refresh);
+    SyncQueueProvider::onChanged(this, [this] { refresh(); });
 
-    const OfflineSyncService &sync = OfflineSyncService::instance();
-    m_status = sync.status();
-    m_pending = sync.pendingCount();
-    m_setAside = sync.setAsideCount();
-    m_unreadable = !sync.queueReadable();
+    m_status = SyncQueueProvider::status();
+    m_pending = SyncQueueProvider::pendingCount();
+    m_setAside = SyncQueueProvider::setAsideCount();
+    m_unreadable = !SyncQueueProvider::queueReadable();
     m_to = m_from = lookFor(m_status, m_pending, m_setAside, m_unreadable);
     // Sizes the badge too.
     refresh();
@@ -113,8 +113,8 @@ QString SyncStatusBadge::tapMessageFor(SyncStatus status)
 
 void SyncStatusBadge::refresh()
 {
-    OfflineSyncService &sync = OfflineSyncService::instance();
-    display(sync.status(), sync.pendingCount(), sync.setAsideCount(), !sync.queueReadable());
+    display(SyncQueueProvider::status(), SyncQueueProvider::pendingCount(), SyncQueueProvider::setAsideCount(),
+            !SyncQueueProvider::queueReadable());
     tellNotices();
 }
 
@@ -122,7 +122,7 @@ void SyncStatusBadge::tellNotices()
 {
     // Damage to the queue's own storage is told once, where the user is looking.
     if (isVisible())
-        for (const QString &notice : OfflineSyncService::instance().takeNotices())
+        for (const QString &notice : SyncQueueProvider::takeNotices())
             MessageBar::show(this, notice, MessageBar::Kind::failure, 8000);
 }
 
@@ -170,7 +170,7 @@ void SyncStatusBadge::onTapped()
         else
             MessageBar::show(this, tapMessageFor(m_status), MessageBar::Kind::plain, 2000);
     }
-    auto pass = OfflineSyncService::instance().processBackgroundSync();
+    SyncQueueProvider::startPass();
 }
 
 void SyncStatusBadge::showSetAside()
@@ -185,7 +185,7 @@ void SyncStatusBadge::showSetAside()
                              dialog);
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    for (const auto &item : OfflineSyncService::instance().setAsideItems()) {
+    for (const auto &item : SyncQueueProvider::setAsideItems()) {
         auto *row = new QWidget(dialog);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 4, 0, 4);
@@ -200,7 +200,7 @@ void SyncStatusBadge::showSetAside()
         rowLayout->addWidget(discard);
         const QString queueId = item.queueId;
         connect(discard, &QPushButton::clicked, row, [row, queueId] {
-            OfflineSyncService::instance().discard(queueId);
+            SyncQueueProvider::discard(queueId);
             row->hide();
         });
         layout->addWidget(row);

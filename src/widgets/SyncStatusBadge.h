@@ -1,5 +1,5 @@
 #pragma once
-#include "services/OfflineSyncService.h"
+#include "models/SyncStatus.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 
 #include <QCoroTask>
 #include <optional>

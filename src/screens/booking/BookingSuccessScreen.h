@@ -1,6 +1,6 @@
 #pragma once
 #include "models/Money.h"
-#include "services/api/BookingOutcome.h"
+#include "models/BookingOutcome.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,7 +1,8 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/AnalyticsDataModel.h"
 #include "models/DashboardSummaryModel.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 // Analytics and the dashboard summary.

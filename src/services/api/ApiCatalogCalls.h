@@ -1,4 +1,6 @@
 #pragma once
+#include "services/ProvidersOnly.h"
+#include "models/CatalogEntry.h"
 #include "models/BookingWizardData.h"
 #include "models/CalculationDraft.h"
 #include "models/CalculationModel.h"
@@ -16,7 +18,7 @@
 #include "models/TestEditorDraft.h"
 #include "models/TestModel.h"
 #include "models/TestPackageModel.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "models/WriteOutcome.h"
 
@@ -124,14 +126,10 @@ public:
     // "success": true, and then with the server's "message" and "stats" read into the
     // summary; a 2xx object without it is refused with its words, any other 2xx body is
     // not known.
-    struct MasterPullAnswer {
-        WriteOutcome outcome;
-        MasterPullSummary summary;   // of a pull done
-    };
+    using MasterPullAnswer = ::MasterPullAnswer;
     static QCoro::Task<MasterPullAnswer> pullMasterCatalogue();
 
-    // The kinds of catalogue entry the test management views write.
-    enum class Entry { TestProfile, TestMaster, SampleType, Calculation };
+    using Entry = CatalogEntry;
     // Typed writes: done, refused with the server's words, or not known (WriteOutcome).
     // Without an id the entry is created, with one it is changed.
     static QCoro::Task<WriteOutcome> saveEntry(Entry entry, std::optional<RecordId> id, QJsonObject body);

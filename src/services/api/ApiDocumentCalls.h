@@ -1,4 +1,6 @@
 #pragma once
+#include "services/ProvidersOnly.h"
+#include "models/PrintOutcome.h"
 #include "models/RecordId.h"
 #include "services/api/ApiRequest.h"
 
@@ -18,9 +20,7 @@ class ApiDocumentCalls {
 public:
     ApiDocumentCalls() = delete;
 
-    // What became of a document sent to printing. Opened means that the system could
-    // not print it and opened it instead, so the user has to print it from there.
-    enum class PrintOutcome { Printed, Opened, Failed };
+    using PrintOutcome = ::PrintOutcome;
 
     // The saves and prints each fetch the document from its routes in turn
     // (reportPdfRoutes, invoicePdfRoutes), else take the copy kept at its last fetch. With

@@ -1,8 +1,9 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/RecordId.h"
 #include "models/FinanceEntryDraft.h"
 #include "models/FinancialsModel.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "models/WriteOutcome.h"
 
@@ -14,7 +15,7 @@ public:
     ApiFinanceCalls() = delete;
 
     // ---- Typed forms, for the financials state object and its forms ----------------------
-    enum class Ledger { income, expense };
+    using Ledger = ::Ledger;
 
     // The totals and both ledgers, or the message to show.
     static QCoro::Task<ApiAnswer<FinancialsModel>> loadFinancials();
@@ -25,7 +26,7 @@ public:
     // and carries `key` as its Idempotency-Key (a new key when empty), so that an entry sent
     // again is recorded once. A draft that is not valid (an amount not known) is refused
     // with kEntryNotValid, and nothing is sent.
-    static inline const QString kEntryNotValid = QStringLiteral("Please fill valid category and amount");
+    static inline const QString &kEntryNotValid = FinanceEntryDraft::notValidText;
     static QCoro::Task<WriteOutcome> saveEntry(Ledger ledger, std::optional<RecordId> id, FinanceEntryDraft draft,
                                                QString key = {});
     // A new entry's request as sent before (its body as the draft built it), with its key.

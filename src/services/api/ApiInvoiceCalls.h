@@ -1,8 +1,9 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/RecordId.h"
 #include "models/InvoicePaymentDraft.h"
 #include "models/InvoiceRules.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "models/WriteOutcome.h"
 
@@ -19,12 +20,7 @@ public:
     static QCoro::Task<ApiAnswer<InvoiceList>> loadInvoiceList(QString search = QString(), QString status = QString());
     static ApiAnswer<InvoiceList> readInvoiceList(const HttpReply &reply);
 
-    // One invoice for the receipt, and whether it is the copy stored at the last good
-    // answer rather than the server's word of now.
-    struct ReceiptInvoice {
-        InvoiceModel invoice;
-        bool stored = false;
-    };
+    using ReceiptInvoice = ::ReceiptInvoice;
     // GET /pathology/invoices/{id}: the invoice under "data"."invoice" (else "data"), with
     // the laboratory's letterhead of "data"."lab_branding". A good answer is stored; when
     // the route gives none (no answer, another status, no JSON), the stored copy, marked

@@ -1,7 +1,8 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/RecordId.h"
 #include "models/WhatsAppSessionModel.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 
 #include <QString>

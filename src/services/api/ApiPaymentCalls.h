@@ -1,4 +1,5 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/RecordId.h"
 #include "models/WriteOutcome.h"
 #include "services/UnconfirmedPayments.h"

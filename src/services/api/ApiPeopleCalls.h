@@ -1,10 +1,11 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/RecordId.h"
 #include "models/DoctorDraft.h"
 #include "models/DoctorModel.h"
 #include "models/PatientItem.h"
 #include "models/StaffDirectory.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "models/WriteOutcome.h"
 

@@ -1,10 +1,11 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/RecordId.h"
 #include "models/BookingModel.h"
 #include "models/BookingPaymentDraft.h"
 #include "models/ReportPaymentChanges.h"
 #include "models/ReportResultsDraft.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
 #include "models/WriteOutcome.h"
 

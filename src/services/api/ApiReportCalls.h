@@ -1,12 +1,13 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/LabSettingsModel.h"
 #include "models/RecordId.h"
 #include "models/ReportDetailModel.h"
 #include "models/ReportModel.h"
 #include "models/ReportPaymentDraft.h"
 #include "models/ResultEntryModel.h"
-#include "services/api/ApiAnswer.h"
-#include "services/api/ApiResult.h"
+#include "models/ApiAnswer.h"
+#include "models/ApiResult.h"
 
 struct HttpReply;
 
@@ -17,12 +18,6 @@ struct HttpReply;
 #include <optional>
 
 // The reports list with its counts by status, and the result entry of one report.
-struct ReportListPage {
-    QList<ReportModel> reports;   // in the server's order
-    // Counts by report status ("pending", "in_process", "approved"); none when the answer
-    // carried no "stats" object, so the last known counts can stay.
-    std::optional<QMap<QString, qint64>> stats;
-};
 
 class ApiReportCalls {
 public:

@@ -1,6 +1,7 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "services/NetworkIo.h"
-#include "services/api/ApiResult.h"
+#include "models/ApiResult.h"
 
 #include <QByteArray>
 #include <QCoroFuture>

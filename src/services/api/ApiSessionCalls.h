@@ -1,12 +1,13 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "models/LabSettingsDraft.h"
 #include "models/Money.h"
 #include "models/PaymentStatus.h"
 #include "models/PlatformBrandingModel.h"
 #include "models/RecordId.h"
-#include "services/api/ApiAnswer.h"
+#include "models/ApiAnswer.h"
 #include "services/api/ApiRequest.h"
-#include "services/api/BookingOutcome.h"
+#include "models/BookingOutcome.h"
 #include "models/WriteOutcome.h"
 
 #include <QJsonObject>

@@ -1,4 +1,5 @@
 #pragma once
+#include "services/ProvidersOnly.h"
 #include "services/api/ApiRequest.h"
 
 #include <QCoroTask>

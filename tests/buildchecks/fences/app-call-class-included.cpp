@@ -1,0 +1,4 @@
+// Refused: the providers' own
+#include "services/api/ApiPaymentCalls.h"
+
+void probe() {}

@@ -1,0 +1,4 @@
+// Refused: the providers' own
+#include "services/api/ApiRequest.h"
+
+void probe() {}

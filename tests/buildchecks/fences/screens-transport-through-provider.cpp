@@ -1,0 +1,5 @@
+// Refused: NetworkIo
+#include "providers/BookingProvider.h"
+#include "providers/ReportProvider.h"
+
+void probe() { auto sending = NetworkIo::get().send({}); }
