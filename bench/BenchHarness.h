@@ -30,7 +30,9 @@
 #define CALLGRIND_DUMP_STATS_AT(what)
 #endif
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +44,19 @@
 
 namespace Bench {
 
+// Memory a round frees stays with the process for the next round. The C library otherwise
+// gives some of it back (a large block unmapped, the heap's top trimmed) by rules that move
+// with what the process allocated before, so that in some runs every round took in the same
+// memory again, a thousand fresh pages for a window's backing store alone, page by page
+// within its timing, and in other runs none: one figure took 10 ms in one run and 24 ms in
+// the next, with the same events and paints. Set once, before main, for every benchmark: the
+// first untimed round then takes in what the later ones reuse, in every run.
+inline const bool heapKeptBetweenRounds = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
+
 // Whether the round running is a first one, run untimed: its times are dropped and, under
 // callgrind, its counts are not written out.
 inline bool &warmingUp()
@@ -50,23 +65,64 @@ inline bool &warmingUp()
     return warming;
 }
 
+// The CPU time this thread has run so far, in ns, as the kernel counts it.
+inline qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The timed work's wall-clock time and the part of it the main thread spent running: a
+// figure whose thread sat waiting (on another thread, a timer, an answer) shows a small
+// share, one that worked all along a share near 1. Gathered by timed, outside a first round.
+struct BusyTally {
+    qint64 busyNs = 0;
+    qint64 wallNs = 0;
+
+    void add(qint64 busy, qint64 wall)
+    {
+        busyNs += busy;
+        wallNs += wall;
+    }
+    // The share of the wall-clock time the thread was running; -1 when nothing was timed.
+    double share() const { return wallNs > 0 ? double(busyNs) / double(wallNs) : -1; }
+};
+
+inline BusyTally &busyTally()
+{
+    static BusyTally tally;
+    return tally;
+}
+
+// "97 %", or "-" when nothing was timed.
+inline QByteArray busyText(const BusyTally &tally)
+{
+    return tally.share() < 0 ? QByteArray("-") : QByteArray::number(qRound(100 * tally.share())) + " %";
+}
+
 // How long `work` takes, in ms. Under callgrind each timed piece of work is also counted on
 // its own: the counts start afresh before it and are written out after it, one file per
 // piece in the order they ran (callgrind_annotate reads each; a first round's untimed work is
 // left out), so that the two sides of a figure can be compared by the instructions they ran
-// where the machine's load makes their times too noisy.
+// where the machine's load makes their times too noisy. The main thread's running time is
+// added to busyTally beside it.
 template <typename Work>
 double timed(Work &&work)
 {
     if (RUNNING_ON_VALGRIND)
         CALLGRIND_ZERO_STATS;
     QElapsedTimer timer;
+    const qint64 ranBefore = threadCpuNs();
     timer.start();
     work();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const qint64 wallNs = timer.nsecsElapsed();
+    const qint64 ranNs = threadCpuNs() - ranBefore;
     if (RUNNING_ON_VALGRIND && !warmingUp())
         CALLGRIND_DUMP_STATS_AT("timed");
-    return ms;
+    if (!warmingUp())
+        busyTally().add(ranNs, wallNs);
+    return double(wallNs) / 1e6;
 }
 
 // The memory pages the process has taken in so far (its minor page faults).
@@ -101,7 +157,12 @@ inline void quiet(int limitMs = 30000)
 {
     QElapsedTimer t;
     t.start();
-    QThreadPool::globalInstance()->waitForDone(limitMs);
+    // The pool's jobs are waited for, not its threads ended: waitForDone would end them all,
+    // and the next round's first large fill (which Qt's painter splits over this pool) would
+    // start them again within its timing.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    while (pool->activeThreadCount() > 0 && t.elapsed() < limitMs)
+        QThread::usleep(200);
     constexpr int windowMs = 20, calmWindows = 3;
     constexpr qint64 idleNs = 500000;
     int calm = 0;
@@ -147,10 +208,14 @@ inline double medianOf(int rounds, const std::function<double()> &round)
     warmingUp() = false;
     std::vector<double> times;
     times.reserve(std::size_t(std::max(0, rounds)));
+    const BusyTally before = busyTally();
     for (int r = 0; r < rounds; ++r) {
         quiet();
         times.push_back(round());
     }
+    const BusyTally &after = busyTally();
+    std::printf("    main thread busy %s of the timed time\n",
+                busyText({after.busyNs - before.busyNs, after.wallNs - before.wallNs}).constData());
     return median(std::move(times));
 }
 
@@ -171,12 +236,22 @@ inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::func
     rounds = roundsOr(rounds);
     // BENCH_SHOW_ROUNDS prints each round: its time and the fresh memory pages it took in.
     const bool shown = qEnvironmentVariableIsSet("BENCH_SHOW_ROUNDS");
+    // Each side's share of its timed time that the main thread was running.
+    std::vector<BusyTally> busy(sides.size());
+    // Each side's fresh memory pages over its timed rounds: none once the first round took in
+    // what the later ones reuse.
+    std::vector<long> fresh(sides.size(), 0);
     const auto round = [&](std::size_t s, int r) {
         const long faults = freshPages();
+        const BusyTally before = busyTally();
         const double ms = sides[s]();
+        const BusyTally ran{busyTally().busyNs - before.busyNs, busyTally().wallNs - before.wallNs};
+        busy[s].add(ran.busyNs, ran.wallNs);
+        if (r > 0)
+            fresh[s] += freshPages() - faults;
         if (shown)
-            std::printf("    side %zu, round %d%s: %.2f ms, %ld fresh pages\n", s + 1, r, r == 0 ? " (untimed)" : "", ms,
-                        freshPages() - faults);
+            std::printf("    side %zu, round %d%s: %.2f ms, %ld fresh pages, main thread busy %s\n", s + 1, r,
+                        r == 0 ? " (untimed)" : "", ms, freshPages() - faults, busyText(ran).constData());
         return ms;
     };
     quiet();
@@ -198,6 +273,13 @@ inline std::vector<double> mediansInTurn(int rounds, const std::vector<std::func
     medians.reserve(sides.size());
     for (auto &side : times)
         medians.push_back(median(std::move(side)));
+    QByteArray shares, pages;
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+        shares += (s > 0 ? " | " : "") + busyText(busy[s]);
+        pages += (s > 0 ? " | " : "") + QByteArray::number(rounds > 0 ? fresh[s] / rounds : 0);
+    }
+    std::printf("    main thread busy, of each side's timed time in the order given: %s; fresh memory pages a round: %s\n",
+                shares.constData(), pages.constData());
     return medians;
 }
 

@@ -129,7 +129,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const qreal inset = m_border.isValid() ? 0.6 : 0;
+        // Half the border's width in from the edge, filled or not, as the client's cards.
+        const qreal inset = 0.6;
         p.setPen(m_border.isValid() ? QPen(m_border, 1.2) : QPen(Qt::NoPen));
         p.setBrush(m_fill);
         p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
@@ -182,7 +183,7 @@ inline QFrame *figureCard(const QString &title, const QString &value, const QStr
     column->setSpacing(8);
     auto *top = new QHBoxLayout();
     top->setSpacing(10);
-    QColor tint = filled ? QColor(255, 255, 255, 40) : accent;
+    QColor tint = filled ? QColor(255, 255, 255, 46) : accent;
     if (!filled)
         tint.setAlpha(28);
     if (!iconName.isEmpty())
@@ -905,17 +906,21 @@ inline Frame frameOf(QWidget &window, const QTableView &table)
     return {window.grab().toImage(), toldInSight(&window), tableInSight(table), rowsInSight(table)};
 }
 
-// Whether the plain page draws what the client's did: its first frame at most pictureAim of
-// its pixels apart from the client's first frame, at one size. Words alone would pass a page
-// with other column widths, plain text where the client paints pills, blocks of other
-// heights or a column more. When they differ, both frames and where they differ are kept in
-// a folder (BENCH_PICTURES, else the temporary folder's "bench-pictures") to look at.
+// Whether the plain page draws what the client's did: its first frame against the client's
+// first frame at one size, band by band, no band of rows nor of columns more than bandAim
+// apart (see SamePicture.h). Words alone would pass a page with other column widths, plain
+// text where the client paints pills, blocks of other heights or a column more; a share of
+// the whole window would pass one without a column, a row, its icons or its stripes. When
+// they differ, both frames and where they differ are kept in a folder (BENCH_PICTURES, else
+// the temporary folder's "bench-pictures") to look at.
 inline bool samePicture(const char *what, const QImage &client, const QImage &plain)
 {
-    const double share = differingShare(client, plain);
-    const bool same = share <= pictureAim;
-    std::printf("%s: the plain page's first frame against the client's: %.2f %% of pixels differ (aim <= %.1f %%): %s\n", what,
-                100 * share, 100 * pictureAim, same ? "same" : "NOT THE SAME");
+    const PictureDifference found = differenceOf(client, plain);
+    const bool same = found.same();
+    std::printf("%s: the plain page's first frame against the client's: %.2f %% of pixels differ; the worst band of rows "
+                "(from y %d) %.2f %%, of columns (from x %d) %.2f %% (aim <= %.1f %% in every band of %d px): %s\n",
+                what, 100 * found.whole, found.worstRowBandTop, 100 * found.worstRowBand, found.worstColumnBandLeft,
+                100 * found.worstColumnBand, 100 * bandAim, bandSide, same ? "same" : "NOT THE SAME");
     if (!same || qEnvironmentVariableIsSet("BENCH_PICTURES")) {
         const QString folder = qEnvironmentVariableIsSet("BENCH_PICTURES") ? qEnvironmentVariable("BENCH_PICTURES")
                                                                            : QDir::temp().filePath(QStringLiteral("bench-pictures"));

@@ -326,9 +326,14 @@ int main(int argc, char *argv[])
             const char *name = ledger == 0 ? "income" : "expense";
             const QString tableName = ledger == 0 ? QStringLiteral("incomeTable") : QStringLiteral("expenseTable");
             Bench::BareRows bareRows(ledger == 0 ? incomeTexts(provider.incomes()) : expenseTexts(provider.expenses()));
+            // The headings over pills and buttons stand in the middle of their columns, as
+            // the cells under them do; the others line up with their texts.
+            constexpr Qt::Alignment middle = Qt::AlignCenter, start = Qt::AlignLeft | Qt::AlignVCenter;
             Bench::Plain::setHeadings(bareRows.model,
                                       ledger == 0 ? QStringList{"#", "Type Source", "Category", "Amount", "Date", "Description", "Action"}
-                                                  : QStringList{"#", "Category", "Amount", "Payment Mode", "Date", "Description", "Action"});
+                                                  : QStringList{"#", "Category", "Amount", "Payment Mode", "Date", "Description", "Action"},
+                                      ledger == 0 ? QList<Qt::Alignment>{middle, middle, start, start, start, start, middle}
+                                                  : QList<Qt::Alignment>{middle, start, start, middle, start, start, middle});
             // What the page shows of the ledger's table, from a page shown once and settled.
             const auto showPage = [&](FinancialsScreen &page) {
                 page.selectLedger(ledger);

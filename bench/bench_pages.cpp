@@ -1,18 +1,23 @@
-// The frame's pages, every one the sidebar reaches: a sidebar click to the page painted, on
-// the page's first visit and on a revisit, against a bare page (a QTableView over a
-// QStandardItemModel of 50 rows) put in the same frame in the place of the portal and reached
-// the same way. Both are timed until they painted the rows of their list (a page without
+// The frame's pages, every row of the page table the sidebar and the drawer read: a click on
+// the page's sidebar entry (a page the sidebar does not list: the frame's way to it, as the
+// drawer and other pages lead there) to the page painted, on the page's first visit and on a
+// revisit, each beside a bare page (a QTableView over a QStandardItemModel of 50 rows) put in
+// the same frame in the place of the portal and reached the same way, visited just before or
+// just after it. Both are timed until they painted the rows of their list (a page without
 // rows: until its last paint before it went quiet). The client runs signed in to the sample
 // laboratory; each round starts from the same state: signed out (every state object emptied,
 // the stored copies cleared) and signed in again into a fresh frame, so every page is
 // visited for the first time again and can show no rows kept from a round before ahead of
-// its own answer. The test management views are kept once made and load their lists again
-// on a revisit. Medians of the rounds after an untimed first one; a ratio is the median of
-// the rounds' own ratios, each page against the bare page of its round.
+// its own answer; the bare page is built afresh for each first visit beside a page. The test
+// management views are kept once made and load their lists again on a revisit. Medians of
+// the rounds after an untimed first one; a ratio is the median of the rounds' own ratios,
+// each page against the bare page visited beside it. A page whose entry is missing fails.
 //   bench_pages [rounds] [page name, to visit that page alone beside the bare page]
 #include "app/QuillonApp.h"
 #include "frame/NavigationShell.h"
 #include "frame/PageHost.h"
+#include "frame/PageTable.h"
+#include "frame/Router.h"
 #include "frame/NavigationStack.h"
 #include "providers/AuthProvider.h"
 #include "providers/StateRegistry.h"
@@ -40,6 +45,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -51,11 +57,13 @@ constexpr double kRevisitAim = 1.5;
 // The bare page stands in the frame in the portal's place, the one page not measured.
 constexpr Page kBarePage = Page::homePortal;
 
-// What a sidebar entry opens: a page, or a view of the test management page.
+// What a sidebar entry opens: a page, or a view of the test management page; a page the
+// sidebar does not list is opened the way the frame's other routes open it.
 struct Destination {
     Page page;
     int subTab = -1;
-    const char *name;
+    QString name;
+    bool inSidebar = true;
 
     QString entryName() const
     {
@@ -65,25 +73,83 @@ struct Destination {
     int key() const { return subTab >= 0 ? 1000 + subTab : int(page); }
 };
 
-// What plain Qt shows in a page: a table of 50 rows, built in place.
+// Every page of the table the frame reads, each view of the test management page on its
+// own, the portal excepted (the bare page stands in its place): a page added to the table
+// is timed without another edit here.
+std::vector<Destination> tablePages()
+{
+    std::vector<Destination> pages;
+    for (const PageRow &row : PageTable::rows()) {
+        if (row.page == kBarePage)
+            continue;
+        if (!row.views.empty()) {
+            for (int view = 0; view < int(row.views.size()); ++view)
+                pages.push_back({row.page, view, row.views[std::size_t(view)].label.toString(), true});
+            continue;
+        }
+        const bool listed = row.sidebar != PageRow::SidebarPlace::none;
+        pages.push_back({row.page, -1, (listed ? row.sidebarLabel : row.drawerLabel).toString(), listed});
+    }
+    return pages;
+}
+
+// What plain Qt shows in a page: a table of 50 rows, built in place as the page shows. Its
+// table can be taken down between visits, so that the next visit builds it again: a first
+// visit of its own beside each page's.
 class BarePage : public QWidget {
 public:
-    explicit BarePage(QWidget *parent) : QWidget(parent)
+    explicit BarePage(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) { shown() = this; }
+    ~BarePage() override
     {
-        auto *layout = new QVBoxLayout(this);
-        auto *view = new QTableView(this);
+        if (shown() == this)
+            shown() = nullptr;
+    }
+
+    // The bare page the frame holds, if it made one.
+    static QPointer<BarePage> &shown()
+    {
+        static QPointer<BarePage> page;
+        return page;
+    }
+    // Takes the table down, outside any timing: the next show builds it again.
+    void takeDown()
+    {
+        delete m_view;
+        delete m_model;
+        m_view = nullptr;
+        m_model = nullptr;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (!m_view)
+            build();
+        QWidget::showEvent(event);
+    }
+
+private:
+    void build()
+    {
+        m_view = new QTableView(this);
         // No row-number column: the client's tables have none.
-        view->verticalHeader()->hide();
-        layout->addWidget(view);
-        auto *model = new QStandardItemModel(0, 8, this);
+        m_view->verticalHeader()->hide();
+        m_layout->addWidget(m_view);
+        m_model = new QStandardItemModel(0, 8, this);
         for (int r = 0; r < 50; ++r) {
             QList<QStandardItem *> row;
             for (int c = 0; c < 8; ++c)
                 row << new QStandardItem(QStringLiteral("Row %1, column %2").arg(r + 1).arg(c + 1));
-            model->appendRow(row);
+            m_model->appendRow(row);
         }
-        view->setModel(model);
+        m_view->setModel(m_model);
+        // Made while its page shows: shown with it now, as a page's own children are.
+        m_view->show();
     }
+
+    QVBoxLayout *m_layout;
+    QTableView *m_view = nullptr;
+    QStandardItemModel *m_model = nullptr;
 };
 
 // Runs the event loop for `ms` (answers land, timers fire) and returns.
@@ -150,46 +216,77 @@ PaintWatch &paintWatch()
 // How long a page that shows no rows must go without painting to count as shown whole.
 constexpr int kQuietMs = 300;
 
-// A sidebar click, then the events run until the page has painted the rows of a list (the
-// table of the bare page): the time to the end of the pass that painted them. A page that
-// paints no rows (a form, a page whose lists are empty) counts to the end of its last
-// paint before it went quiet. Nothing is grabbed: the time is the frame's own painting.
-double clickToPainted(QuillonApp &root, const Destination &to)
+// A visit's time and the share of it the main thread was running (-1 for a page that
+// could not be reached).
+struct Visit {
+    double ms = -1;
+    Bench::BusyTally busy;
+};
+
+// A click on the page's entry (or the frame's way to a page the sidebar does not list),
+// then the events run until the page has painted the rows of a list (the table of the bare
+// page): the time to the end of the pass that painted them. A page that paints no rows (a
+// form, a page whose lists are empty) counts to the end of its last paint before it went
+// quiet. Nothing is grabbed: the time is the frame's own painting.
+Visit clickToPainted(QuillonApp &root, const Destination &to)
 {
     NavigationShell *shell = frameOf(root);
-    auto *entry = shell->findChild<QAbstractButton *>(to.entryName());
-    if (!entry) {
-        std::printf("no sidebar entry for %s\n", to.name);
-        return -1;
+    QAbstractButton *entry = nullptr;
+    if (to.inSidebar) {
+        entry = shell->findChild<QAbstractButton *>(to.entryName());
+        if (!entry) {
+            std::printf("MISSING: no sidebar entry %s for %s\n", qPrintable(to.entryName()), qPrintable(to.name));
+            return {};
+        }
     }
     PaintWatch &watch = paintWatch();
     // Under callgrind each visit is counted on its own, as Bench::timed counts its work.
     if (RUNNING_ON_VALGRIND)
         CALLGRIND_ZERO_STATS;
-    const auto counted = [](double ms) {
+    const qint64 ranBefore = Bench::threadCpuNs();
+    QElapsedTimer timer;
+    // The main thread's running time up to the end of the visit: for a page that painted no
+    // rows, up to its last paint, not through the quiet spell that followed it.
+    qint64 ranToLastPaint = 0;
+    const auto counted = [&](double ms, qint64 ranNs) {
         if (RUNNING_ON_VALGRIND)
             CALLGRIND_DUMP_STATS_AT("visit");
-        return ms;
+        Visit visit{ms, {}};
+        visit.busy.add(ranNs, qint64(ms * 1e6));
+        return visit;
     };
-    QElapsedTimer timer;
     timer.start();
-    entry->click();
+    if (entry)
+        entry->click();
+    else
+        Router::go(shell, to.page);
     watch.watch(shell->currentPage());
     double lastPaintedMs = -1;
     while (timer.elapsed() < 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const double now = timer.nsecsElapsed() / 1e6;
         if (watch.rowsPainted)
-            return counted(now);
-        if (std::exchange(watch.painted, false))
+            return counted(now, Bench::threadCpuNs() - ranBefore);
+        if (std::exchange(watch.painted, false)) {
             lastPaintedMs = now;
-        else if (lastPaintedMs >= 0 && now - lastPaintedMs > kQuietMs)
-            return counted(lastPaintedMs);
+            ranToLastPaint = Bench::threadCpuNs() - ranBefore;
+        } else if (lastPaintedMs >= 0 && now - lastPaintedMs > kQuietMs) {
+            return counted(lastPaintedMs, ranToLastPaint);
+        }
         QThread::usleep(100);
     }
-    std::printf("%s painted nothing in 20 s\n", to.name);
-    return counted(lastPaintedMs);
+    std::printf("%s painted nothing in 20 s\n", qPrintable(to.name));
+    return counted(lastPaintedMs, ranToLastPaint);
 }
+
+// The bare page, reached the way `beside` is.
+Destination bareBeside(const Destination &beside) { return {kBarePage, -1, QStringLiteral("bare page"), beside.inSidebar}; }
+
+// One page's visits, each with the bare page's visited beside it in the same round.
+struct Pair {
+    std::vector<double> page, bare;
+    Bench::BusyTally pageBusy, bareBusy;
+};
 
 } // namespace
 
@@ -230,46 +327,40 @@ int main(int argc, char *argv[])
         if (!signInAgain())
             return 1;
 
-        const Destination bare{kBarePage, -1, "bare page"};
-        const Destination dashboard{Page::dashboard, -1, "dashboard"};
-        std::vector<Destination> pages{
-            {Page::bookingWizard, -1, "booking wizard"},
-            {Page::patients, -1, "patients"},
-            {Page::bookings, -1, "bookings"},
-            {Page::reports, -1, "reports"},
-            {Page::invoices, -1, "invoices"},
-            {Page::testManagement, 0, "test masters"},
-            {Page::testManagement, 1, "test profiles"},
-            {Page::testManagement, 2, "tests"},
-            {Page::testManagement, 3, "sample types"},
-            {Page::testManagement, 4, "calculations"},
-            {Page::doctors, -1, "doctors"},
-            {Page::stock, -1, "stock"},
-            {Page::financials, -1, "income & expense"},
-            {Page::analytics, -1, "analytics"},
-            {Page::staff, -1, "staff"},
-            {Page::labSettings, -1, "lab settings"},
-            {Page::profile, -1, "profile"},
-        };
+        const Destination dashboard{Page::dashboard, -1, QStringLiteral("Dashboard"), true};
+        std::vector<Destination> pages = tablePages();
+        std::erase_if(pages, [](const Destination &to) { return to.page == Page::dashboard && to.subTab < 0; });
         if (const QString only = QCoreApplication::arguments().value(2); !only.isEmpty()) {
-            std::erase_if(pages, [&](const Destination &to) { return QString::fromLatin1(to.name) != only; });
+            std::erase_if(pages, [&](const Destination &to) { return to.name.compare(only, Qt::CaseInsensitive) != 0; });
             if (pages.empty()) {
                 std::printf("no page named %s\n", qPrintable(only));
                 return 1;
             }
         }
-        // The bare page is visited among them, each round in another order, so that no
-        // page pays for going first after a fresh frame.
-        std::vector<Destination> order{bare};
-        order.insert(order.end(), pages.begin(), pages.end());
-        std::map<int, std::vector<double>> first, again;
+        std::map<int, Pair> first, again;
+        std::set<QString> missing;
         // Round 0 is not counted: it takes in what every later round reuses (the heap's memory,
         // glyphs, icons, style rules), which would otherwise fall on whichever page it visits
         // first.
         for (int round = 0; round <= rounds; ++round) {
-            const auto keep = [round](std::vector<double> &times, double ms) {
-                if (round > 0)
-                    times.push_back(ms);
+            // A page and its bare page, one after the other: the bare page first in every
+            // other round, so that neither pays alone for following the other.
+            const auto visitPair = [&](Pair &pair, const Destination &to, bool bareFresh) {
+                const Destination bare = bareBeside(to);
+                const auto visit = [&](bool isBare) {
+                    if (isBare && bareFresh && BarePage::shown())
+                        BarePage::shown()->takeDown();
+                    const Visit v = clickToPainted(root, isBare ? bare : to);
+                    if (v.ms < 0) {
+                        missing.insert(isBare ? bare.name : to.name);
+                    } else if (round > 0) {
+                        (isBare ? pair.bare : pair.page).push_back(v.ms);
+                        (isBare ? pair.bareBusy : pair.pageBusy).add(v.busy.busyNs, v.busy.wallNs);
+                    }
+                    settle(bareFresh ? 300 : 150);
+                };
+                visit(round % 2 == 0);
+                visit(round % 2 != 0);
             };
             // Every round from the same state: signed out, which empties every state object and
             // the stored copies, and signed in again into a fresh frame, where every page is
@@ -279,47 +370,70 @@ int main(int argc, char *argv[])
                 if (!signInAgain())
                     return 1;
             }
-            std::rotate(order.begin(), order.begin() + 1, order.end());
-            for (const Destination &to : order) {
-                keep(first[to.key()], clickToPainted(root, to));
-                settle(300);
+            // Each round in another order, so that no page pays for going first after a
+            // fresh frame.
+            std::rotate(pages.begin(), pages.begin() + (pages.size() > 1 ? 1 : 0), pages.end());
+            for (const Destination &to : pages)
+                visitPair(first[to.key()], to, true);
+            // Revisits, each pair from the dashboard (the dashboard's own from the first page).
+            for (const Destination &to : pages) {
+                Pair &pair = again[to.key()];
+                const auto fromDashboard = [&](const Destination &target, bool isBare) {
+                    clickToPainted(root, dashboard);
+                    settle(150);
+                    const Visit v = clickToPainted(root, target);
+                    if (v.ms >= 0 && round > 0) {
+                        (isBare ? pair.bare : pair.page).push_back(v.ms);
+                        (isBare ? pair.bareBusy : pair.pageBusy).add(v.busy.busyNs, v.busy.wallNs);
+                    }
+                    settle(150);
+                };
+                fromDashboard(round % 2 == 0 ? bareBeside(to) : to, round % 2 == 0);
+                fromDashboard(round % 2 == 0 ? to : bareBeside(to), round % 2 != 0);
             }
-            // Revisits, each from the dashboard (the dashboard's own from the first page).
-            for (const Destination &to : order) {
-                clickToPainted(root, dashboard);
-                settle(150);
-                keep(again[to.key()], clickToPainted(root, to));
-                settle(150);
+            {
+                Pair &pair = again[dashboard.key()];
+                const auto fromFirst = [&](const Destination &target, bool isBare) {
+                    clickToPainted(root, pages.front());
+                    settle(150);
+                    const Visit v = clickToPainted(root, target);
+                    if (v.ms >= 0 && round > 0) {
+                        (isBare ? pair.bare : pair.page).push_back(v.ms);
+                        (isBare ? pair.bareBusy : pair.pageBusy).add(v.busy.busyNs, v.busy.wallNs);
+                    }
+                    settle(150);
+                };
+                fromFirst(round % 2 == 0 ? bareBeside(dashboard) : dashboard, round % 2 == 0);
+                fromFirst(round % 2 == 0 ? dashboard : bareBeside(dashboard), round % 2 != 0);
             }
-            clickToPainted(root, order.front());
-            settle(150);
-            keep(again[dashboard.key()], clickToPainted(root, dashboard));
-            settle(150);
         }
 
-        const double bareFirstMs = Bench::median(first[bare.key()]);
-        const double bareAgainMs = Bench::median(again[bare.key()]);
         std::printf("sidebar click -> first rows painted, 1400x900, medians of %d rounds after an untimed one;\n"
-                    "each ratio is the median of the rounds' own ratios (a page against the bare page of the same round)\n",
+                    "each ratio is the median of the rounds' own ratios (a page against the bare page visited beside it);\n"
+                    "busy: the share of the time the main thread was running (page | bare page)\n",
                     rounds);
-        std::printf("  bare page (50-row QTableView): first visit %7.2f ms, revisit %7.2f ms\n", bareFirstMs, bareAgainMs);
         // Taken round by round, a ratio keeps its meaning when the machine's speed drifts
         // between rounds: both sides of it ran moments apart.
-        const auto line = [&](const char *name, const char *what, const std::vector<double> &times,
-                              const std::vector<double> &bareTimes, double aim) {
+        const auto line = [&](const QString &name, const char *what, const Pair &pair, double aim) {
             std::vector<double> ratios;
-            for (size_t i = 0; i < times.size() && i < bareTimes.size(); ++i)
-                ratios.push_back(times[i] / bareTimes[i]);
+            for (size_t i = 0; i < pair.page.size() && i < pair.bare.size(); ++i)
+                ratios.push_back(pair.page[i] / pair.bare[i]);
             const double ratio = Bench::median(ratios);
-            std::printf("  %-16s %-12s %7.2f ms | ratio %5.2f, aim <= %.1f: %s\n", name, what, Bench::median(times), ratio, aim,
-                        ratio <= aim ? "met" : "MISSED");
-            ok = ok && ratio <= aim;
+            const bool met = !ratios.empty() && ratio <= aim;
+            std::printf("  %-28s %-11s %7.2f ms | bare %6.2f ms | ratio %5.2f, aim <= %.1f: %-6s | busy %s | %s\n",
+                        qPrintable(name), what, Bench::median(pair.page), Bench::median(pair.bare), ratio, aim,
+                        met ? "met" : "MISSED", Bench::busyText(pair.pageBusy).constData(),
+                        Bench::busyText(pair.bareBusy).constData());
+            ok = ok && met;
         };
         for (const Destination &to : pages)
-            line(to.name, "first visit", first[to.key()], first[bare.key()], kFirstVisitAim);
-        line(dashboard.name, "revisit", again[dashboard.key()], again[bare.key()], kRevisitAim);
+            line(to.name, "first visit", first[to.key()], kFirstVisitAim);
+        line(dashboard.name, "revisit", again[dashboard.key()], kRevisitAim);
         for (const Destination &to : pages)
-            line(to.name, "revisit", again[to.key()], again[bare.key()], kRevisitAim);
+            line(to.name, "revisit", again[to.key()], kRevisitAim);
+        for (const QString &name : missing)
+            std::printf("  %s could not be reached: MISSED\n", qPrintable(name));
+        ok = ok && missing.empty();
     }
     return ok ? 0 : 1;
 }

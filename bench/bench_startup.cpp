@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
     // each other before anything is timed.
     const QString clientPicture = home() + QStringLiteral("/client.png"), formPicture = home() + QStringLiteral("/form.png");
     const bool framed = firstFrame(client, clientPicture) && firstFrame(sameForm, formPicture);
-    const double differing = framed ? Bench::differingShare(QImage(clientPicture), QImage(formPicture)) : 1.0;
+    const double differing = framed ? Bench::differingShare(QImage(clientPicture), QImage(formPicture), Bench::wholePictureStep) : 1.0;
     std::printf("first frames, client against the same form: %.2f %% of pixels differ (aim <= %.1f %%): %s\n",
                 100 * differing, 100 * pictureAim, differing <= pictureAim ? "same" : "NOT THE SAME");
     if (differing > pictureAim) {

@@ -1,6 +1,7 @@
 #include "providers/Loadable.h"
 
 #include <QList>
+#include <utility>
 #include <QTest>
 
 using Rows = Loadable<QList<int>>;
@@ -87,6 +88,37 @@ private Q_SLOTS:
         // A load begun after the reset is not held back by the outdated one.
         QVERIFY(rows.finish(rows.begin(), Answer::failure(QStringLiteral("down"))));
         QCOMPARE(rows.status(), LoadStatus::failed);
+    }
+
+    // What a page that shows the value takes in again: a new value (a good answer, one set
+    // or edited here, a reset), never a load starting, a failed reload or an answer dropped.
+    void valueVersionFollowsTheValueOnly()
+    {
+        Rows rows;
+        quint64 seen = rows.valueVersion();
+        const auto changed = [&] {
+            const quint64 before = std::exchange(seen, rows.valueVersion());
+            return before != seen;
+        };
+        const quint64 first = rows.begin();
+        QVERIFY(!changed());
+        rows.finish(first, Answer::success({1}));
+        QVERIFY(changed());
+        const quint64 older = rows.begin();
+        const quint64 newer = rows.begin();
+        QVERIFY(!changed());
+        rows.finish(newer, Answer::success({2}));
+        QVERIFY(changed());
+        rows.finish(older, Answer::success({9}));
+        QVERIFY(!changed());
+        rows.finish(rows.begin(), Answer::failure(QStringLiteral("down")));
+        QVERIFY(!changed());
+        rows.edit().append(3);
+        QVERIFY(changed());
+        rows.set({4});
+        QVERIFY(changed());
+        rows.reset();
+        QVERIFY(changed());
     }
 };
 

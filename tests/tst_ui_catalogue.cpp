@@ -6,6 +6,7 @@
 #include "screens/catalogue/CatalogueViews.h"
 #include "screens/catalogue/FormulaBuilderForm.h"
 #include "screens/catalogue/FormulaSimulator.h"
+#include "screens/catalogue/MastersView.h"
 #include "screens/catalogue/ProfilesView.h"
 #include "screens/catalogue/ReorderForm.h"
 #include "screens/catalogue/SampleTypesView.h"
@@ -776,6 +777,24 @@ private Q_SLOTS:
         QCOMPARE(server().requests("POST", "/api/pathology/test-packages/5/reorder-tests").first().json(),
                  (QJsonObject{{"test_ids", QJsonArray{8, 7}}}));
         QVERIFY(sawMessage(window.get(), QStringLiteral("Test parameters reordered successfully!")));
+    }
+
+    // A master's counts read as a desk says them, one and many, in the cells of its row.
+    void masterRowsSayTheirCounts()
+    {
+        server().onJson("GET", "/api/pathology/departments", 200,
+                        ok(QJsonArray{QJsonObject{{"id", 2}, {"name", "Biochemistry"}, {"tests_count", 1}, {"profiles_count", 3}},
+                                      QJsonObject{{"id", 3}, {"name", "Serology"}, {"tests_count", 12}, {"profiles_count", 1}}}));
+        CatalogDeskProvider desk;
+        MastersView *view = nullptr;
+        auto window = host(desk, &view);
+        const CatalogTableModel *model = view->list()->model();
+        QTRY_COMPARE(model->rowCount(), 2);
+        const auto cell = [&](int row, int own) {
+            return model->index(row, CatalogTableModel::firstOwnColumn + own).data().toString();
+        };
+        QCOMPARE(QStringList({cell(0, 0), cell(0, 1), cell(0, 2)}), QStringList({"Biochemistry", "1 test mapped", "3 Profiles"}));
+        QCOMPARE(QStringList({cell(1, 0), cell(1, 1), cell(1, 2)}), QStringList({"Serology", "12 tests mapped", "1 Profile"}));
     }
 
     // The profiles follow the search and the chosen master together; typing keeps the

@@ -27,6 +27,9 @@ public:
     bool isLoading() const { return m_status == LoadStatus::loading; }
     bool hasValue() const { return m_hasValue; }
     const T &value() const { return m_value; }
+    // Changes whenever the value may have: a page that shows the value skips taking in
+    // one it has taken in already (a load starting, a failed reload).
+    quint64 valueVersion() const { return m_version; }
     // The last failure's message, cleared by a good load.
     const std::optional<QString> &error() const { return m_error; }
 
@@ -56,6 +59,7 @@ public:
         if (answer.ok()) {
             m_value = answer.take();
             m_hasValue = true;
+            ++m_version;
             m_error.reset();
             m_shownTicket = ticket;
             // Older loads still running can only be dropped now.
@@ -76,8 +80,13 @@ public:
     {
         m_value = std::move(value);
         m_hasValue = true;
+        ++m_version;
     }
-    T &edit() { return m_value; }
+    T &edit()
+    {
+        ++m_version;
+        return m_value;
+    }
 
     // Back to idle with no value; answers of loads already under way are dropped.
     void reset()
@@ -86,6 +95,7 @@ public:
         m_running.clear();
         m_value = T();
         m_hasValue = false;
+        ++m_version;
         m_error.reset();
         m_status = LoadStatus::idle;
     }
@@ -95,6 +105,7 @@ private:
     bool m_hasValue = false;
     std::optional<QString> m_error;
     LoadStatus m_status = LoadStatus::idle;
+    quint64 m_version = 0;
     quint64 m_ticket = 0;
     quint64 m_floor = 0;         // tickets up to here were outdated by reset()
     quint64 m_shownTicket = 0;   // the load whose good answer is shown

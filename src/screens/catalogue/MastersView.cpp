@@ -58,6 +58,14 @@ MastersView::MastersView(CatalogDeskProvider &desk, QWidget *parent) : QWidget(p
          })}};
     m_list = new CatalogueListFrame(setup, page);
     column->addWidget(m_list, 1);
+    // A master's counts are written when its row is first shown: of hundreds of masters a
+    // page shows a few.
+    m_list->model()->setCellWriter([](const CatalogTableModel::Row &row) {
+        QStringList cells = row.cells;
+        cells[1] = CountText::of(row.values.value(0).toLongLong(), QStringLiteral("test mapped"), QStringLiteral("tests mapped"));
+        cells[2] = CountText::of(row.values.value(1).toLongLong(), QStringLiteral("Profile"), QStringLiteral("Profiles"));
+        return cells;
+    });
     m_list->setSearch(QStringLiteral("masterSearch"), QStringLiteral("Search Test Master by name or description..."),
                       QStringLiteral("Search Test Master"));
     m_search = m_list->searchField();
@@ -80,8 +88,9 @@ void MastersView::refresh()
         CatalogTableModel::Row row;
         row.id = m.id;
         row.name = m.name;
-        row.cells = {m.name, CountText::of(m.testsCount, QStringLiteral("test mapped"), QStringLiteral("tests mapped")),
-                     CountText::of(m.profilesCount, QStringLiteral("Profile"), QStringLiteral("Profiles"))};
+        // The counts are written from `values` when the row is first shown.
+        row.cells = {m.name, QString(), QString()};
+        row.values = {m.testsCount, m.profilesCount};
         row.details = {CatalogRules::masterDescription(m)};
         rows << row;
     }

@@ -35,6 +35,11 @@ public:
     {
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setMinimumContentsLength(24);
+        // Its items are lines of one font: the list takes the first one's height for all
+        // rather than measuring each. Set before any item is added: the list is laid out
+        // as the page first shows, popup or not, and would measure every master then.
+        if (auto *popup = qobject_cast<QListView *>(view()))
+            popup->setUniformItemSizes(true);
         QAbstractItemModel *items = model();
         const auto changed = [this] { m_widest = -1; };
         connect(items, &QAbstractItemModel::rowsInserted, this, changed);
@@ -44,15 +49,8 @@ public:
     }
 
 protected:
-    // The popup is made when it first opens, not with the page. Its items are lines of one
-    // font: its list takes the first one's height for all rather than measuring each.
     void showPopup() override
     {
-        if (!m_popupMade) {
-            m_popupMade = true;
-            if (auto *popup = qobject_cast<QListView *>(view()))
-                popup->setUniformItemSizes(true);
-        }
         if (m_widest < 0) {
             const QFontMetrics metrics(view()->font());
             m_widest = 0;
@@ -65,7 +63,6 @@ protected:
     }
 
 private:
-    bool m_popupMade = false;
     // The widest item's text, measured when the list first opens after the items changed.
     int m_widest = -1;
 };

@@ -355,11 +355,16 @@ void InventoryScreen::refresh()
     m_list->setChipText(QStringLiteral("low_stock"),
                         low > 0 ? QStringLiteral("Low Stock Alerts (%1)").arg(low) : QStringLiteral("Low Stock Alerts"));
     const Loadable<StockSnapshot> &stock = m_inventory.stock();
-    // The rows are kept by item: selection, current row, cards and scroll stay on them.
-    if (stock.hasValue())
+    // The rows are kept by item: selection, current row, cards and scroll stay on them. A
+    // change that brings no new stock (a load starting, a failed reload) only changes the
+    // lists' faces: thousands of items and movements are not matched again.
+    const bool newStock = stock.hasValue() && stock.valueVersion() != m_shownStock;
+    if (newStock) {
+        m_shownStock = stock.valueVersion();
         m_model->setItems(m_inventory.items());
+    }
     m_list->setState(stock);
-    refreshLog();
+    refreshLog(newStock);
 }
 
 const StockItemModel *InventoryScreen::itemAt(const QModelIndex &index) const
@@ -368,10 +373,10 @@ const StockItemModel *InventoryScreen::itemAt(const QModelIndex &index) const
     return source.isValid() ? m_model->recordAt(source.row()) : nullptr;
 }
 
-void InventoryScreen::refreshLog()
+void InventoryScreen::refreshLog(bool newStock)
 {
     const Loadable<StockSnapshot> &stock = m_inventory.stock();
-    if (stock.hasValue())
+    if (newStock)
         m_logModel->setMovements(m_inventory.recentMovements());
     m_logCount->setText(CountText::of(m_logModel->rowCount(), QStringLiteral("log"), QStringLiteral("logs")));
     m_log->setState(stock);

@@ -52,7 +52,7 @@ protected:
 
 private:
     void refresh();
-    void refreshLog();
+    void refreshLog(bool newStock);
     QWidget *buildHeader();
     QWidget *buildBanner();
     QWidget *buildStockList();
@@ -68,6 +68,8 @@ private:
     QFrame *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;
     StockTableModel *m_model = nullptr;
+    // The version of the stock the lists took in last (Loadable::valueVersion).
+    quint64 m_shownStock = 0;
     RowActions *m_actions = nullptr;
     ListPage *m_list = nullptr;
     QLabel *m_logCount = nullptr;
