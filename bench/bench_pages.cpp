@@ -345,18 +345,21 @@ int main(int argc, char *argv[])
         for (int round = 0; round <= rounds; ++round) {
             // A page and its bare page, one after the other: the bare page first in every
             // other round, so that neither pays alone for following the other.
+            // A visit that reached no page names it; the untimed first round keeps no figure.
+            const auto record = [&](Pair &pair, const Destination &target, bool isBare, const Visit &v) {
+                if (v.ms < 0) {
+                    missing.insert(target.name);
+                } else if (round > 0) {
+                    (isBare ? pair.bare : pair.page).push_back(v.ms);
+                    (isBare ? pair.bareBusy : pair.pageBusy).add(v.busy.busyNs, v.busy.wallNs);
+                }
+            };
             const auto visitPair = [&](Pair &pair, const Destination &to, bool bareFresh) {
                 const Destination bare = bareBeside(to);
                 const auto visit = [&](bool isBare) {
                     if (isBare && bareFresh && BarePage::shown())
                         BarePage::shown()->takeDown();
-                    const Visit v = clickToPainted(root, isBare ? bare : to);
-                    if (v.ms < 0) {
-                        missing.insert(isBare ? bare.name : to.name);
-                    } else if (round > 0) {
-                        (isBare ? pair.bare : pair.page).push_back(v.ms);
-                        (isBare ? pair.bareBusy : pair.pageBusy).add(v.busy.busyNs, v.busy.wallNs);
-                    }
+                    record(pair, isBare ? bare : to, isBare, clickToPainted(root, isBare ? bare : to));
                     settle(bareFresh ? 300 : 150);
                 };
                 visit(round % 2 == 0);
@@ -375,37 +378,22 @@ int main(int argc, char *argv[])
             std::rotate(pages.begin(), pages.begin() + (pages.size() > 1 ? 1 : 0), pages.end());
             for (const Destination &to : pages)
                 visitPair(first[to.key()], to, true);
-            // Revisits, each pair from the dashboard (the dashboard's own from the first page).
-            for (const Destination &to : pages) {
+            // Revisits, each pair from the dashboard (the dashboard's own from the first page);
+            // the page and its bare page take turns going first, round by round.
+            const auto revisitPair = [&](const Destination &from, const Destination &to) {
                 Pair &pair = again[to.key()];
-                const auto fromDashboard = [&](const Destination &target, bool isBare) {
-                    clickToPainted(root, dashboard);
+                const auto visit = [&](const Destination &target, bool isBare) {
+                    clickToPainted(root, from);
                     settle(150);
-                    const Visit v = clickToPainted(root, target);
-                    if (v.ms >= 0 && round > 0) {
-                        (isBare ? pair.bare : pair.page).push_back(v.ms);
-                        (isBare ? pair.bareBusy : pair.pageBusy).add(v.busy.busyNs, v.busy.wallNs);
-                    }
+                    record(pair, target, isBare, clickToPainted(root, target));
                     settle(150);
                 };
-                fromDashboard(round % 2 == 0 ? bareBeside(to) : to, round % 2 == 0);
-                fromDashboard(round % 2 == 0 ? to : bareBeside(to), round % 2 != 0);
-            }
-            {
-                Pair &pair = again[dashboard.key()];
-                const auto fromFirst = [&](const Destination &target, bool isBare) {
-                    clickToPainted(root, pages.front());
-                    settle(150);
-                    const Visit v = clickToPainted(root, target);
-                    if (v.ms >= 0 && round > 0) {
-                        (isBare ? pair.bare : pair.page).push_back(v.ms);
-                        (isBare ? pair.bareBusy : pair.pageBusy).add(v.busy.busyNs, v.busy.wallNs);
-                    }
-                    settle(150);
-                };
-                fromFirst(round % 2 == 0 ? bareBeside(dashboard) : dashboard, round % 2 == 0);
-                fromFirst(round % 2 == 0 ? dashboard : bareBeside(dashboard), round % 2 != 0);
-            }
+                visit(round % 2 == 0 ? bareBeside(to) : to, round % 2 == 0);
+                visit(round % 2 == 0 ? to : bareBeside(to), round % 2 != 0);
+            };
+            for (const Destination &to : pages)
+                revisitPair(dashboard, to);
+            revisitPair(pages.front(), dashboard);
         }
 
         std::printf("sidebar click -> first rows painted, 1400x900, medians of %d rounds after an untimed one;\n"
