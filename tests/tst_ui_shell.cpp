@@ -24,6 +24,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/WrapLabel.h"
 
 #include "SignedInCase.h"
 
@@ -1086,6 +1087,34 @@ private Q_SLOTS:
             QTRY_VERIFY(portal->property("current").toBool());
         else
             QCOMPARE(shell->currentTitle(), QStringLiteral("Quillon Portal"));
+    }
+
+    // Every label that wraps its words remembers the heights it took: a plain one lays its
+    // text out again each time a layout asks, and a page's first layout asks many times over.
+    void everyWrappingLabelRemembersItsHeights()
+    {
+        std::unique_ptr<QuillonApp> root;
+        NavigationShell *shell = startSignedIn(root);
+        QVERIFY(shell);
+        root->resize(1366, 768);
+        QStringList plain;
+        const auto look = [&](const QString &where) {
+            QTest::qWait(50);
+            for (QLabel *label : root->findChildren<QLabel *>())
+                if (label->wordWrap() && !dynamic_cast<WrapLabel *>(label))
+                    plain << where + ": " + (label->objectName().isEmpty() ? label->text().left(40) : label->objectName());
+        };
+        look(QStringLiteral("frame"));
+        for (const PageRow &row : PageTable::rows()) {
+            Router::go(shell, row.page);
+            look(row.title.toString());
+            for (int view = 0; view < int(row.views.size()); ++view) {
+                shell->sidebarSelectSubTab(view);
+                look(row.views[std::size_t(view)].label.toString());
+            }
+        }
+        plain.removeDuplicates();
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1Char('\n'))));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "frame/PageTable.h"
 #include "widgets/AppStyle.h"
+#include "widgets/WrapLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,7 +22,7 @@ QWidget *pageHostStandIn(const QString &area, const QString &objectName, QWidget
     auto *page = new QWidget(parent);
     page->setObjectName(objectName);
     auto *layout = new QVBoxLayout(page);
-    auto *label = new QLabel(area + QStringLiteral(" — this area is not available in this version yet."), page);
+    auto *label = new WrapLabel(area + QStringLiteral(" — this area is not available in this version yet."), page);
     label->setObjectName(QStringLiteral("standInText"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

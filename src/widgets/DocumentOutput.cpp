@@ -11,6 +11,7 @@
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
 #include "widgets/WhatsAppDispatchHelper.h"
+#include "widgets/WrapLabel.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -44,7 +45,7 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        auto *text = new QLabel(m_wording.intro, this);
+        auto *text = new WrapLabel(m_wording.intro, this);
         text->setObjectName(QStringLiteral("emailPrompt"));
         text->setWordWrap(true);
         AppStyle::setTextRole(text, AppTheme::TextRole::paragraph);

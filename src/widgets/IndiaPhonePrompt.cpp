@@ -5,6 +5,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -34,7 +35,7 @@ IndiaPhonePrompt::IndiaPhonePrompt(const QString &subtitle, const QString &initi
     column->setContentsMargins(20, 8, 20, 16);
     column->setSpacing(10);
 
-    auto *lead = new QLabel(subtitle, this);
+    auto *lead = new WrapLabel(subtitle, this);
     lead->setObjectName(QStringLiteral("phonePromptSubtitle"));
     lead->setWordWrap(true);
     AppStyle::setTextRole(lead, AppTheme::TextRole::paragraph);
@@ -74,7 +75,7 @@ IndiaPhonePrompt::IndiaPhonePrompt(const QString &subtitle, const QString &initi
     hintRow->setSpacing(6);
     // The dark green keeps the icon at 3:1 on white, which the messaging green is not.
     hintRow->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::successInk, 16, this), 0, Qt::AlignTop);
-    auto *hint = new QLabel(QStringLiteral("Dispatches silently in the background (No browser opened)"), this);
+    auto *hint = new WrapLabel(QStringLiteral("Dispatches silently in the background (No browser opened)"), this);
     hint->setObjectName(QStringLiteral("phonePromptHint"));
     hint->setWordWrap(true);
     AppStyle::setTextRole(hint, AppTheme::TextRole::caption, 12);

@@ -1,4 +1,5 @@
 #include "widgets/MessageBar.h"
+#include "widgets/WrapLabel.h"
 
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
@@ -34,7 +35,7 @@ constexpr int minSideBarWidth = 180;
 } // namespace
 
 MessageBar::MessageBar(QWidget *window)
-    : QWidget(window), m_label(new QLabel(this))
+    : QWidget(window), m_label(new WrapLabel(this))
 {
     setObjectName(QStringLiteral("messageBar"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -8,6 +8,7 @@
 #include "widgets/IconTile.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -274,7 +275,7 @@ ModalOverlay *StandardDialog::openConfirm(QWidget *context, const QString &title
                                           const QString &confirmText, const QString &icon, bool destructive,
                                           std::function<void(std::optional<bool>)> answer)
 {
-    auto *text = new QLabel();
+    auto *text = new WrapLabel();
     text->setObjectName(QStringLiteral("dialogMessage"));
     text->setWordWrap(true);
     // Rich text only for the line height; the message itself is escaped.

@@ -7,6 +7,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/WrapLabel.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -130,11 +131,11 @@ public:
         row->addWidget(m_radio, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto *titleLabel = new QLabel(title, this);
+        auto *titleLabel = new WrapLabel(title, this);
         AppStyle::setTextRole(titleLabel, AppTheme::TextRole::title, 13.5, QFont::Bold);
         titleLabel->setWordWrap(true);
         texts->addWidget(titleLabel);
-        auto *text = new QLabel(explanation, this);
+        auto *text = new WrapLabel(explanation, this);
         AppStyle::setTextRole(text, AppTheme::TextRole::paragraph, 12);
         text->setWordWrap(true);
         texts->addWidget(text);
@@ -329,7 +330,7 @@ StandardPrintModal::StandardPrintModal(Options options, QWidget *parent)
     auto *infoIcon = new QLabel(m_body);
     infoIcon->setPixmap(Icons::pixmap(QStringLiteral("info"), AppTheme::accent, 16, devicePixelRatioF()));
     infoRow->addWidget(infoIcon, 0, Qt::AlignTop);
-    m_info = new QLabel(m_body);
+    m_info = new WrapLabel(m_body);
     m_info->setObjectName(QStringLiteral("paperInfo"));
     m_info->setWordWrap(true);
     AppStyle::setTextRole(m_info, AppTheme::TextRole::paragraph, 12);

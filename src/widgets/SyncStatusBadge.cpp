@@ -5,6 +5,7 @@
 #include "widgets/BusySpinner.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WrapLabel.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -180,7 +181,7 @@ void SyncStatusBadge::showSetAside()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Bookings not sent"));
     auto *layout = new QVBoxLayout(dialog);
-    auto *intro = new QLabel(QStringLiteral("These bookings were not made by the server and will not be sent again. "
+    auto *intro = new WrapLabel(QStringLiteral("These bookings were not made by the server and will not be sent again. "
                                             "Book them anew where needed, then discard them here."),
                              dialog);
     intro->setWordWrap(true);
@@ -190,7 +191,7 @@ void SyncStatusBadge::showSetAside()
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 4, 0, 4);
         const QString what = item.description.isEmpty() ? QStringLiteral("Queued booking") : item.description;
-        auto *text = new QLabel(what + QStringLiteral("\n") + item.reason, row);
+        auto *text = new WrapLabel(what + QStringLiteral("\n") + item.reason, row);
         text->setObjectName(QStringLiteral("setAsideText"));
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);

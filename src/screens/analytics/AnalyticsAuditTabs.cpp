@@ -11,6 +11,7 @@
 #include "widgets/list/PlainToneDelegate.h"
 #include "widgets/list/PillDelegate.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -305,7 +306,7 @@ QWidget *AnalyticsAuditTabs::makeCard(QWidget *parent)
     auto *title = new QLabel(body);
     title->setObjectName(QStringLiteral("auditCardTitle"));
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 14, QFont::DemiBold);
-    auto *detail = new QLabel(body);
+    auto *detail = new WrapLabel(body);
     detail->setObjectName(QStringLiteral("auditCardDetail"));
     detail->setWordWrap(true);
     AppStyle::setTextRole(detail, AppTheme::TextRole::caption, 12);

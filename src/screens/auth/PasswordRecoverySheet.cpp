@@ -8,6 +8,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WrapLabel.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -114,7 +115,7 @@ QWidget *PasswordRecoverySheet::buildHeader()
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("stepTitle"));
     AppStyle::setTextRole(m_title, AppTheme::TextRole::title, 19, QFont::Bold);
-    m_subtitle = new QLabel(this);
+    m_subtitle = new WrapLabel(this);
     m_subtitle->setObjectName(QStringLiteral("stepSubtitle"));
     m_subtitle->setWordWrap(true);
     AppStyle::setTextRole(m_subtitle, AppTheme::TextRole::caption, 13);

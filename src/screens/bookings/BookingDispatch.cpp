@@ -10,6 +10,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/WhatsAppDispatchHelper.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ QPushButton *optionButton(const BookingDispatch::WhatsAppOption &option, QWidget
     texts->setSpacing(2);
     auto *title = new QLabel(option.title, button);
     AppStyle::setTextRole(title, AppTheme::TextRole::body, 14, QFont::Bold);
-    auto *description = new QLabel(option.description, button);
+    auto *description = new WrapLabel(option.description, button);
     description->setWordWrap(true);
     AppStyle::setTextRole(description, AppTheme::TextRole::caption, 12);
     texts->addWidget(title);

@@ -5,6 +5,7 @@
 #include "widgets/BottomSheet.h"
 #include "widgets/DocumentOutput.h"
 #include "widgets/Icons.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ BottomSheet *openChoice(QWidget *context, Kind kind, const BookingModel &booking
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(12);
-    auto *title = new QLabel(heading, content);
+    auto *title = new WrapLabel(heading, content);
     title->setObjectName(QStringLiteral("documentsSheetTitle"));
     title->setWordWrap(true);
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 16, QFont::ExtraBold);
@@ -82,11 +83,11 @@ BottomSheet *openChoice(QWidget *context, Kind kind, const BookingModel &booking
         head->addWidget(Icons::label(icon, AppTheme::accent, 22, frame), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto *boxTitle = new QLabel(box.title, frame);
+        auto *boxTitle = new WrapLabel(box.title, frame);
         boxTitle->setObjectName(QStringLiteral("documentBoxTitle"));
         boxTitle->setWordWrap(true);
         AppStyle::setTextRole(boxTitle, AppTheme::TextRole::title, 14, QFont::Bold);
-        auto *description = new QLabel(box.description, frame);
+        auto *description = new WrapLabel(box.description, frame);
         description->setWordWrap(true);
         AppStyle::setTextRole(description, AppTheme::TextRole::caption, 12);
         texts->addWidget(boxTitle);

@@ -8,6 +8,7 @@
 #include "widgets/Icons.h"
 #include "widgets/PaymentGuard.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WrapLabel.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -50,7 +51,7 @@ BookingPaymentSheet::BookingPaymentSheet(BookingsListProvider &bookings, Booking
     summaryColumn->addLayout(amounts);
     if (!m_booking.dueAmount.known()) {
         // The figures above are dashes: say why, and that nothing counts as settled.
-        auto *unknown = new QLabel(QStringLiteral("Payment not known: the amounts of this booking could not be read."), summary);
+        auto *unknown = new WrapLabel(QStringLiteral("Payment not known: the amounts of this booking could not be read."), summary);
         unknown->setObjectName(QStringLiteral("paymentUnknown"));
         unknown->setWordWrap(true);
         AppStyle::setTextRole(unknown, AppTheme::TextRole::caption, 12.5, QFont::DemiBold);

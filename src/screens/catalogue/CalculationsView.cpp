@@ -16,6 +16,7 @@
 #include "widgets/StateView.h"
 #include "widgets/WriteOutcomeBar.h"
 #include "widgets/list/CardListView.h"
+#include "widgets/WrapLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ QWidget *CalculationsView::makeCard(QWidget *parent)
     active->setObjectName(QStringLiteral("calculationActive"));
     top->addWidget(active, 0, Qt::AlignTop);
     column->addLayout(top);
-    auto *strip = new QLabel(body);
+    auto *strip = new WrapLabel(body);
     strip->setObjectName(QStringLiteral("calculationFormula"));
     strip->setWordWrap(true);
     AppStyle::setTextRole(strip, AppTheme::TextRole::onAccent, 13, QFont::Medium);

@@ -13,6 +13,7 @@
 #include "widgets/list/RecordItemDelegate.h"
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/TitleDetailDelegate.h"
+#include "widgets/WrapLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -318,11 +319,11 @@ QWidget *CatalogueListFrame::makeCard(QWidget *parent)
     top->addWidget(number, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *title = new QLabel(body);
+    auto *title = new WrapLabel(body);
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setWordWrap(true);
     AppStyle::setTextRole(title, AppTheme::TextRole::title, 15, QFont::DemiBold);
-    auto *detail = new QLabel(body);
+    auto *detail = new WrapLabel(body);
     detail->setObjectName(QStringLiteral("cardDetail"));
     detail->setWordWrap(true);
     AppStyle::setTextRole(detail, AppTheme::TextRole::caption, 12);
@@ -330,7 +331,7 @@ QWidget *CatalogueListFrame::makeCard(QWidget *parent)
     titles->addWidget(detail);
     top->addLayout(titles, 1);
     column->addLayout(top);
-    auto *lines = new QLabel(body);
+    auto *lines = new WrapLabel(body);
     lines->setObjectName(QStringLiteral("cardLines"));
     lines->setWordWrap(true);
     lines->setTextFormat(Qt::PlainText);

@@ -7,6 +7,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/WrapLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -84,7 +85,7 @@ FormulaBuilderForm::FormulaBuilderForm(CatalogDeskProvider &desk, CalculationDra
         stripHead->addWidget(b);
     }
     column->addLayout(stripHead);
-    m_strip = new QLabel(this);
+    m_strip = new WrapLabel(this);
     m_strip->setObjectName(QStringLiteral("formulaStrip"));
     m_strip->setWordWrap(true);
     m_strip->setMinimumHeight(56);

@@ -7,6 +7,7 @@
 #include "widgets/FormSheet.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WrapLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ FormulaSimulator::FormulaSimulator(CalculationModel calculation, const QList<Tes
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *formula = new QLabel(QStringLiteral("Formula: ") + m_calculation.formulaHuman, this);
+    auto *formula = new WrapLabel(QStringLiteral("Formula: ") + m_calculation.formulaHuman, this);
     formula->setObjectName(QStringLiteral("simulatorFormula"));
     formula->setWordWrap(true);
     AppStyle::setTextRole(formula, AppTheme::TextRole::onAccent, 13, QFont::DemiBold);
@@ -51,7 +52,7 @@ FormulaSimulator::FormulaSimulator(CalculationModel calculation, const QList<Tes
         field->setMinimumWidth(140);
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         FormSheet::markSheetInput(field);
-        auto *label = new QLabel(name, this);
+        auto *label = new WrapLabel(name, this);
         label->setBuddy(field);
         field->setAccessibleName(name);
         label->setWordWrap(true);
@@ -69,7 +70,7 @@ FormulaSimulator::FormulaSimulator(CalculationModel calculation, const QList<Tes
     connect(computeButton, &QPushButton::clicked, this, &FormulaSimulator::compute);
     column->addWidget(computeButton);
 
-    m_result = new QLabel(this);
+    m_result = new WrapLabel(this);
     m_result->setObjectName(QStringLiteral("simulatorResult"));
     m_result->setWordWrap(true);
     m_result->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/AppStyle.h"
 #include "widgets/ModalOverlay.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,7 +22,7 @@ ReorderForm::ReorderForm(QList<ReorderModel::Row> rows, const QString &info, Sto
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *infoLabel = new QLabel(info, this);
+    auto *infoLabel = new WrapLabel(info, this);
     infoLabel->setObjectName(QStringLiteral("reorderInfo"));
     infoLabel->setWordWrap(true);
     AppStyle::setTextRole(infoLabel, AppTheme::TextRole::paragraph);

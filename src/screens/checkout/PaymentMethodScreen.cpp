@@ -9,6 +9,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WrapLabel.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ PaymentMethodScreen::PaymentMethodScreen(BookingProvider &booking, QWidget *pare
         m_methods << button;
     }
 
-    auto *notice = new QLabel(QStringLiteral("No payment is taken now. The booking is recorded as unpaid with the method chosen, "
+    auto *notice = new WrapLabel(QStringLiteral("No payment is taken now. The booking is recorded as unpaid with the method chosen, "
                                              "and is paid at the laboratory or at sample collection."),
                               this);
     notice->setObjectName(QStringLiteral("unpaidNotice"));

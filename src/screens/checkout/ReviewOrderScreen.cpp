@@ -13,6 +13,7 @@
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WrapLabel.h"
 
 #include <QCalendarWidget>
 #include <QFormLayout>
@@ -176,7 +177,7 @@ void ReviewOrderScreen::refresh()
         row->addWidget(icon);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto *name = new QLabel(frame);
+        auto *name = new WrapLabel(frame);
         name->setObjectName(QStringLiteral("reviewTestName"));
         name->setWordWrap(true);
         AppStyle::setTextRole(name, AppTheme::TextRole::title, 15, QFont::Bold);

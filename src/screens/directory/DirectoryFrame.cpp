@@ -6,6 +6,7 @@
 #include "widgets/PageScroll.h"
 #include "widgets/list/ListPage.h"
 #include "widgets/list/RecordTableView.h"
+#include "widgets/WrapLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -80,11 +81,11 @@ QFrame *headerBand(QWidget *parent, const QString &objectName, QWidget *leading,
     row->addWidget(leading);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(4);
-    auto *heading = new QLabel(title, band);
+    auto *heading = new WrapLabel(title, band);
     heading->setFont(AppTheme::font(22, QFont::Bold));
     heading->setWordWrap(true);
     heading->setAccessibleName(title);
-    auto *under = new QLabel(line, band);
+    auto *under = new WrapLabel(line, band);
     under->setWordWrap(true);
     under->setFont(AppTheme::font(13));
     texts->addWidget(heading);

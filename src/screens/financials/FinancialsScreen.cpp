@@ -347,7 +347,7 @@ QFrame *FinancialsScreen::skippedNotice()
     notice->setContentsMargins(12, 10, 12, 10);
     notice->setSpacing(10);
     notice->addWidget(Icons::label(QStringLiteral("info"), AppTheme::warningIcon, 20, m_skipped));
-    m_skippedText = new QLabel(m_skipped);
+    m_skippedText = new WrapLabel(m_skipped);
     m_skippedText->setObjectName(QStringLiteral("financialsSkippedText"));
     AppStyle::setTextRole(m_skippedText, AppTheme::TextRole::warning);
     m_skippedText->setWordWrap(true);

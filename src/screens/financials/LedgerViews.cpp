@@ -9,6 +9,7 @@
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/ToneTextDelegate.h"
 #include "widgets/list/TwoLineTextDelegate.h"
+#include "widgets/WrapLabel.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -137,7 +138,7 @@ LedgerCard::LedgerCard(const RowActions &actions, QWidget *parent) : QFrame(pare
     m_mode->setObjectName(QStringLiteral("ledgerModePill"));
     head->addWidget(m_mode);
     texts->addLayout(head);
-    m_description = new QLabel(this);
+    m_description = new WrapLabel(this);
     m_description->setObjectName(QStringLiteral("ledgerCardDescription"));
     m_description->setWordWrap(true);
     AppStyle::setTextRole(m_description, AppTheme::TextRole::paragraph);

@@ -258,7 +258,7 @@ QWidget *InventoryScreen::buildMovements()
     column->setSpacing(10);
     auto *heading = new QHBoxLayout();
     heading->addWidget(Icons::label(QStringLiteral("schedule"), AppTheme::inkSecondary, 22, box));
-    auto *title = new QLabel(QStringLiteral("Recent Stock In / Stock Out Activity Log"), box);
+    auto *title = new WrapLabel(QStringLiteral("Recent Stock In / Stock Out Activity Log"), box);
     AppStyle::setTextRole(title, AppTheme::TextRole::title);
     heading->addWidget(title, 1);
     m_logCount = new QLabel(box);

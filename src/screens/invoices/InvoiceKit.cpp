@@ -3,6 +3,7 @@
 #include "config/AppTheme.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/Icons.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +52,7 @@ ElidedLabel *figure(const QString &text, qreal size, QFont::Weight weight, const
 
 QLabel *paragraph(const QString &text, qreal size, QFont::Weight weight, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new WrapLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(AppTheme::font(size, weight));
     QPalette p = label->palette();
@@ -62,7 +63,7 @@ QLabel *paragraph(const QString &text, qreal size, QFont::Weight weight, const Q
 
 QLabel *icon(const QString &name, const QColor &color, int size, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrapLabel(parent);
     label->setFixedSize(size, size);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(Icons::pixmap(name, color, size, parent ? parent->devicePixelRatioF() : 2.0));

@@ -5,6 +5,7 @@
 #include "widgets/BusySpinner.h"
 #include "widgets/Icons.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/WrapLabel.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -49,7 +50,7 @@ QrCodeBox::QrCodeBox(int boxSize, int imageSize, const QString &emptyText, QWidg
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_stack->addWidget(spinnerPage);
 
-    m_empty = new QLabel(emptyText, m_stack);
+    m_empty = new WrapLabel(emptyText, m_stack);
     m_empty->setObjectName(QStringLiteral("qrEmptyText"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);

@@ -11,6 +11,7 @@
 #include "widgets/StandardDialog.h"
 #include "widgets/WhatsAppDispatchHelper.h"
 #include "widgets/WriteOutcomeBar.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ QWidget *note(const QString &icon, const QColor &ink, const QColor &ground, cons
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(Icons::label(icon, ink, 18, body), 0, Qt::AlignTop);
-    auto *label = new QLabel(text, body);
+    auto *label = new WrapLabel(text, body);
     label->setWordWrap(true);
     AppStyle::setTextRole(label, AppTheme::TextRole::paragraph, 12.5);
     row->addWidget(label, 1);
@@ -97,7 +98,7 @@ QWidget *WhatsAppLinking::instructionCard(const QString &heading, const QString 
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *title = new QLabel(heading, body);
+    auto *title = new WrapLabel(heading, body);
     title->setObjectName(QStringLiteral("instructionHeading"));
     title->setWordWrap(true);
     AppStyle::setTextRole(title, AppTheme::TextRole::title);
@@ -118,7 +119,7 @@ QWidget *WhatsAppLinking::instructionCard(const QString &heading, const QString 
         AppStyle::setTextRole(number, AppTheme::TextRole::onAccent, 12, QFont::Bold);
         AppStyle::setStyleProperty(number, "surface", QStringLiteral("stepNumber"));
         row->addWidget(number, 0, Qt::AlignTop);
-        auto *text = new QLabel(steps.at(i), body);
+        auto *text = new WrapLabel(steps.at(i), body);
         text->setWordWrap(true);
         AppStyle::setTextRole(text, AppTheme::TextRole::body, 13.5);
         row->addWidget(text, 1);

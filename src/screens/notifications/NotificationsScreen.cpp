@@ -5,6 +5,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WrapLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -121,7 +122,7 @@ NotificationsScreen::NotificationsScreen(QWidget *parent) : QWidget(parent), m_e
         auto *texts = new QVBoxLayout();
         texts->setSpacing(4);
         auto *titleRow = new QHBoxLayout();
-        auto *heading = new QLabel(entry.title, card);
+        auto *heading = new WrapLabel(entry.title, card);
         AppStyle::setTextRole(heading, AppTheme::TextRole::title, 15, QFont::Bold);
         heading->setWordWrap(true);
         titleRow->addWidget(heading, 1);
@@ -130,7 +131,7 @@ NotificationsScreen::NotificationsScreen(QWidget *parent) : QWidget(parent), m_e
         dot->setFixedSize(8, 8);
         titleRow->addWidget(dot, 0, Qt::AlignVCenter);
         texts->addLayout(titleRow);
-        auto *message = new QLabel(entry.message, card);
+        auto *message = new WrapLabel(entry.message, card);
         message->setWordWrap(true);
         AppStyle::setTextRole(message, AppTheme::TextRole::paragraph);
         texts->addWidget(message);

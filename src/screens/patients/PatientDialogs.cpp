@@ -7,6 +7,7 @@
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WrapLabel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -115,13 +116,13 @@ ModalOverlay *openHistory(QWidget *page, const PatientItem &patient)
     AppStyle::setStyleProperty(info, "surface", QStringLiteral("summaryBox"));
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(14, 10, 14, 10);
-    auto *intro = new QLabel(PatientRules::historyIntro(patient), info);
+    auto *intro = new WrapLabel(PatientRules::historyIntro(patient), info);
     intro->setObjectName(QStringLiteral("historyIntro"));
     intro->setWordWrap(true);
     AppStyle::setTextRole(intro, AppTheme::TextRole::paragraph);
     infoRow->addWidget(intro);
     column->addWidget(info);
-    auto *notes = new QLabel(PatientRules::historyNotes(patient), body);
+    auto *notes = new WrapLabel(PatientRules::historyNotes(patient), body);
     notes->setObjectName(QStringLiteral("historyNotes"));
     notes->setWordWrap(true);
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -15,6 +15,7 @@
 #include "widgets/Icons.h"
 #include "widgets/ScrollGutter.h"
 #include "widgets/StateView.h"
+#include "widgets/WrapLabel.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -114,7 +115,7 @@ QWidget *ReportDetailScreen::buildStoredCopyNotice()
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
     row->addWidget(Icons::label(QStringLiteral("cloud_off"), AppTheme::warningStrong, 20, notice), 0, Qt::AlignTop);
-    auto *text = new QLabel(storedCopyText(), notice);
+    auto *text = new WrapLabel(storedCopyText(), notice);
     text->setObjectName(QStringLiteral("reportStoredCopyText"));
     text->setWordWrap(true);
     AppStyle::setTextRole(text, AppTheme::TextRole::warning);

@@ -7,6 +7,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/RemotePhoto.h"
+#include "widgets/WrapLabel.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -167,7 +168,7 @@ void ReportSheetWidget::build()
         auto *cell = new QVBoxLayout();
         cell->setSpacing(2);
         cell->addWidget(AppStyle::label(labels[i].toUpper(), AppTheme::TextRole::caption, grid, LabelLook(10.5, QFont::Bold)));
-        auto *value = new QLabel(grid);
+        auto *value = new WrapLabel(grid);
         value->setProperty("caption", labels[i]);
         value->setObjectName(QStringLiteral("demographic%1").arg(i));
         value->setWordWrap(true);
@@ -264,7 +265,7 @@ QWidget *ReportSheetWidget::buildDrawnLetterhead()
     m_labName = AppStyle::label(QString(), AppTheme::TextRole::heading, box, LabelLook(21, QFont::Black));
     m_labName->setObjectName(QStringLiteral("letterheadName"));
     m_labName->setWordWrap(true);
-    m_tagline = new QLabel(box);
+    m_tagline = new WrapLabel(box);
     m_tagline->setObjectName(QStringLiteral("letterheadTagline"));
     m_tagline->setFont(AppTheme::font(12.5, QFont::DemiBold));
     m_tagline->setWordWrap(true);

@@ -11,6 +11,7 @@
 #include "widgets/CustomCard.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBar.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ ResultEntrySheet::ResultEntrySheet(ReportModel report, std::function<void()> onS
     loadingRow->addStretch(1);
     loading->setMinimumHeight(120);
     m_body->addWidget(loading);
-    m_emptyText = new QLabel(QStringLiteral("No test parameters configured for this booking."), m_body);
+    m_emptyText = new WrapLabel(QStringLiteral("No test parameters configured for this booking."), m_body);
     m_emptyText->setObjectName(QStringLiteral("resultEntryEmpty"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
@@ -175,12 +176,12 @@ void ResultEntrySheet::showRows()
         line->setSpacing(14);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(3);
-        auto *name = new QLabel(GivenText::orDashes(row.name), inner);
+        auto *name = new WrapLabel(GivenText::orDashes(row.name), inner);
         name->setObjectName(QStringLiteral("resultName_%1").arg(row.testId));
         name->setWordWrap(true);
         AppStyle::setTextRole(name, AppTheme::TextRole::title, 14, QFont::Bold);
         texts->addWidget(name);
-        auto *range = new QLabel(rangeLine(row), inner);
+        auto *range = new WrapLabel(rangeLine(row), inner);
         range->setObjectName(QStringLiteral("resultRange_%1").arg(row.testId));
         range->setWordWrap(true);
         AppStyle::setTextRole(range, AppTheme::TextRole::caption, 12.5, QFont::Medium);

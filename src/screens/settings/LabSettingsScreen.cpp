@@ -210,7 +210,7 @@ QWidget *LabSettingsScreen::fieldWidget(QWidget *parent, const FieldSpec &spec)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    auto *label = new QLabel(spec.label, box);
+    auto *label = new WrapLabel(spec.label, box);
     AppStyle::setTextRole(label, AppTheme::TextRole::label);
     column->addWidget(label);
     QWidget *editor = nullptr;

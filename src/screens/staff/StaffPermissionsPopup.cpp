@@ -6,6 +6,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/Icons.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ ModalOverlay *open(QWidget *context, const StaffModel &account, int catalogueSiz
         auto *title = new QLabel(QStringLiteral("No Permissions Granted"), body);
         AppStyle::setTextRole(title, AppTheme::TextRole::title);
         column->addWidget(title, 0, Qt::AlignHCenter);
-        auto *line = new QLabel(QStringLiteral("This staff member currently does not have access to any restricted modules."), body);
+        auto *line = new WrapLabel(QStringLiteral("This staff member currently does not have access to any restricted modules."), body);
         line->setWordWrap(true);
         line->setAlignment(Qt::AlignCenter);
         AppStyle::setTextRole(line, AppTheme::TextRole::paragraph);
@@ -73,7 +74,7 @@ ModalOverlay *open(QWidget *context, const StaffModel &account, int catalogueSiz
         texts->addWidget(name);
         const QString detail = StaffRules::permissionDetail(p);
         if (!detail.isEmpty()) {
-            auto *sub = new QLabel(detail, row);
+            auto *sub = new WrapLabel(detail, row);
             sub->setWordWrap(true);
             AppStyle::setTextRole(sub, AppTheme::TextRole::caption);
             texts->addWidget(sub);

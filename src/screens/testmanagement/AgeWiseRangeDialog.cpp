@@ -6,6 +6,7 @@
 #include "widgets/Icons.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WrapLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,7 +29,7 @@ AgeWiseRangeDialog::AgeWiseRangeDialog(const QList<AgeWiseRangeModel> &rules, co
     setObjectName(QStringLiteral("ageWiseRangeDialog"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *info = new QLabel(QStringLiteral("Choose Gender and Age range in each row, then enter the Normal Range for it. "
+    auto *info = new WrapLabel(QStringLiteral("Choose Gender and Age range in each row, then enter the Normal Range for it. "
                                            "'Both' gender means the same range applies to both Male/Female."),
                             this);
     info->setWordWrap(true);

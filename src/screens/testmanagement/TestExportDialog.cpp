@@ -7,6 +7,7 @@
 #include "widgets/MessageBar.h"
 #include "widgets/ModalOverlay.h"
 #include "widgets/StandardDialog.h"
+#include "widgets/WrapLabel.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ TestExportDialog::TestExportDialog(const QList<TestModel> &tests, QWidget *paren
     setObjectName(QStringLiteral("testExportDialog"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *note = new QLabel(QStringLiteral("Standard Excel/CSV formatted text. You can copy it directly to clipboard or paste "
+    auto *note = new WrapLabel(QStringLiteral("Standard Excel/CSV formatted text. You can copy it directly to clipboard or paste "
                                            "into Microsoft Excel / Google Sheets."),
                             this);
     note->setWordWrap(true);

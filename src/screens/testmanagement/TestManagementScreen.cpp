@@ -338,7 +338,7 @@ QWidget *TestManagementScreen::makeEmptyState(const QString &message, QWidget *p
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(Icons::pixmap(QStringLiteral("inventory_2"), AppTheme::muted, 36, devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *text = new QLabel(message, panel);
+    auto *text = new WrapLabel(message, panel);
     text->setObjectName(QStringLiteral("testManagementEmptyText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -387,7 +387,7 @@ QCoro::Task<void> TestManagementScreen::pullFromMaster()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *message = new QLabel(summary.message, body);
+    auto *message = new WrapLabel(summary.message, body);
     message->setObjectName(QStringLiteral("masterPullMessage"));
     message->setWordWrap(true);
     AppStyle::setTextRole(message, AppTheme::TextRole::paragraph);

@@ -23,6 +23,7 @@
 #include "widgets/list/RecordTableView.h"
 #include "widgets/list/RowActions.h"
 #include "widgets/list/TitleDetailDelegate.h"
+#include "widgets/WrapLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,7 +248,7 @@ QWidget *TestsView::makeCard(QWidget *parent)
     master->setObjectName(QStringLiteral("cardMaster"));
     AppStyle::setTextRole(master, AppTheme::TextRole::accent);
     grid->addWidget(master, 0, 2, Qt::AlignRight);
-    auto *details = new QLabel(card);
+    auto *details = new WrapLabel(card);
     details->setObjectName(QStringLiteral("cardDetails"));
     details->setWordWrap(true);
     AppStyle::setTextRole(details, AppTheme::TextRole::caption);

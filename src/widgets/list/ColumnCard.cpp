@@ -4,6 +4,7 @@
 #include "widgets/AppStyle.h"
 #include "widgets/StatusPill.h"
 #include "widgets/list/RowActions.h"
+#include "widgets/WrapLabel.h"
 
 #include <QAbstractItemModel>
 #include <QGridLayout>
@@ -25,7 +26,7 @@ ColumnCard::ColumnCard(int titleColumn, QList<int> lineColumns, const RowActions
     m_title->setTextInteractionFlags(Qt::NoTextInteraction);
     column->addWidget(m_title);
     for (int i = 0; i < m_lineColumns.size(); ++i) {
-        auto *line = new QLabel(this);
+        auto *line = new WrapLabel(this);
         line->setObjectName(QStringLiteral("cardLine_%1").arg(m_lineColumns[i]));
         line->setWordWrap(true);
         AppStyle::setTextRole(line, AppTheme::TextRole::body);
