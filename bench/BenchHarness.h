@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
 #include <QThreadPool>
@@ -56,6 +57,20 @@ inline const bool heapKeptBetweenRounds = [] {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     return true;
 }();
+
+// One pass of the event loop as the program's own loop makes it: the events waiting, then
+// the objects given to deleteLater. processEvents called outside a running loop never deletes
+// them, so a benchmark driven by it kept everything the client let go (a signed-out frame, a
+// list's old rows), which the program's loop frees, and its later rounds took in fresh
+// memory, page by page within their timing, for what the program reuses.
+inline void runEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents, int maxMs = -1)
+{
+    if (maxMs >= 0)
+        QCoreApplication::processEvents(flags, maxMs);
+    else
+        QCoreApplication::processEvents(flags);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Whether the round running is a first one, run untimed: its times are dropped and, under
 // callgrind, its counts are not written out.
@@ -168,13 +183,13 @@ inline void quiet(int limitMs = 30000)
     int calm = 0;
     qint64 last = otherThreadsNs();
     while (calm < calmWindows && t.elapsed() < limitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        Bench::runEvents();
         QThread::msleep(windowMs);
         const qint64 now = otherThreadsNs();
         calm = now - last < idleNs ? calm + 1 : 0;
         last = now;
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Bench::runEvents();
 }
 
 // The rounds a figure takes: `wanted`, or BENCH_ROUNDS when set (fewer under callgrind).
@@ -477,7 +492,7 @@ void settle(Busy &&busy, int atLeastMs = 30, int limitMs = 120000)
     QElapsedTimer t;
     t.start();
     do
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        Bench::runEvents(QEventLoop::AllEvents, 20);
     while ((busy() || t.elapsed() < atLeastMs) && t.elapsed() < limitMs);
     // The page has its answer; the fake server may still be writing the rest of it on its
     // own thread, beside the round that comes next.
@@ -685,7 +700,7 @@ inline void finish(int passes = 50)
     qApp->installEventFilter(&delivered);
     for (int pass = 0; pass < passes; ++pass) {
         delivered.count = 0;
-        QCoreApplication::processEvents();
+        Bench::runEvents();
         if (delivered.count == 0)
             break;
     }
@@ -724,7 +739,7 @@ inline int nextFrame(QWidget *root)
     } painted;
     painted.root = root;
     qApp->installEventFilter(&painted);
-    QCoreApplication::processEvents();
+    Bench::runEvents();
     qApp->removeEventFilter(&painted);
     return painted.count;
 }

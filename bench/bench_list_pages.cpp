@@ -280,7 +280,7 @@ double timed(const std::function<void()> &step, QWidget *shown, bool whole = tru
         step();
         if (whole)
             shown->repaint();
-        QCoreApplication::processEvents();
+        Bench::runEvents();
     });
 }
 
@@ -431,7 +431,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
         setUp(page, model);
         fill(model, unchanged);
         page.show();
-        QCoreApplication::processEvents();
+        Bench::runEvents();
     };
     // What the page shows of its table (which scrolls itself in the room the page leaves
     // it): the bare table is given that room and those rows. The plain page shows what the
@@ -447,9 +447,9 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
         SamePage same(QString::fromLatin1(name), sight, drawPlain);
         same.window.resize(page.size());
         same.window.show();
-        QCoreApplication::processEvents();
+        Bench::runEvents();
         same.showRows(bareRows.model);
-        QCoreApplication::processEvents();
+        Bench::runEvents();
         const Bench::Plain::Frame plainFrame = Bench::Plain::frameOf(same.window, *same.view);
         Bench::finish();
         pictured = Bench::Plain::sameSight(name, clientFrame, plainFrame);
@@ -470,7 +470,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
             Model model;
             setUp(page, model);
             page.show();
-            QCoreApplication::processEvents();
+            Bench::runEvents();
             const double ms = timed([&] { fill(model, unchanged); }, page.table());
             firstRows.client.push_back(page.pages()->rowCount());
             samePageRows.client.push_back(firstRows.client.back());
@@ -480,7 +480,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
             SamePage same(QString::fromLatin1(name), inView, drawPlain);
             same.window.resize(1300, 900);
             same.window.show();
-            QCoreApplication::processEvents();
+            Bench::runEvents();
             const double ms = timed([&] { same.showRows(bareRows.model); }, same.view);
             samePageRows.bare.push_back(same.page.rowCount());
             return ms;
@@ -489,7 +489,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
             QTableView view;
             Bench::lookLike(view, inView);
             view.show();
-            QCoreApplication::processEvents();
+            Bench::runEvents();
             QSortFilterProxyModel filter;
             Bench::PageWindow window;
             const double ms = timed([&] {
@@ -513,7 +513,7 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
     QWidget *table = page.table();
     BareTable bare(bareRows.model, chipColumn, inView);
     bare.view.show();
-    QCoreApplication::processEvents();
+    Bench::runEvents();
 
     // The sides take turns round by round, here and in every step below.
     Bench::StepRows pageRows;
@@ -565,14 +565,14 @@ void run(const char *name, std::function<Rows(int)> rows, std::function<Bench::T
     page.filter()->setChip(ListFilterProxy::allChip);
     bare.filter.setFilterFixedString(QString());
     bare.page.setPage(1);
-    QCoreApplication::processEvents();
+    Bench::runEvents();
 
     // A reload of the same rows with a few changed, kept by key, against a plain table
     // model over the same rows that takes each reload as a reset.
     Bench::TextTable bareReloaded(unchangedTexts);
     BareTable bareReload(bareReloaded, chipColumn, inView);
     bareReload.view.show();
-    QCoreApplication::processEvents();
+    Bench::runEvents();
     // Each side draws what its reload left to draw: a reset, the whole table; a reload kept
     // by key, the rows that changed. Drawn whole again on both sides, the figure is printed
     // beside it.

@@ -158,7 +158,7 @@ void settle(int ms)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Bench::runEvents(QEventLoop::AllEvents, 10);
 }
 
 template <typename Ready>
@@ -167,7 +167,7 @@ bool waitFor(Ready ready, int ms = 20000)
     QElapsedTimer timer;
     timer.start();
     while (!ready() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Bench::runEvents(QEventLoop::AllEvents, 10);
     return ready();
 }
 
@@ -215,6 +215,8 @@ PaintWatch &paintWatch()
 
 // How long a page that shows no rows must go without painting to count as shown whole.
 constexpr int kQuietMs = 300;
+// How long after its click a page must have painted something to count as reached.
+constexpr int kNothingMs = 2000;
 
 // A visit's time and the share of it the main thread was running (-1 for a page that
 // could not be reached).
@@ -244,6 +246,7 @@ Visit clickToPainted(QuillonApp &root, const Destination &to)
     if (RUNNING_ON_VALGRIND)
         CALLGRIND_ZERO_STATS;
     const qint64 ranBefore = Bench::threadCpuNs();
+    const long pagesBefore = Bench::freshPages();
     QElapsedTimer timer;
     // The main thread's running time up to the end of the visit: for a page that painted no
     // rows, up to its last paint, not through the quiet spell that followed it.
@@ -253,6 +256,10 @@ Visit clickToPainted(QuillonApp &root, const Destination &to)
             CALLGRIND_DUMP_STATS_AT("visit");
         Visit visit{ms, {}};
         visit.busy.add(ranNs, qint64(ms * 1e6));
+        // Each visit on its own: its time, its busy share, the memory pages it took in.
+        if (ms >= 0 && qEnvironmentVariableIsSet("BENCH_SHOW_ROUNDS"))
+            std::printf("    %-28s %7.2f ms | busy %3d %% | %ld fresh pages\n", qPrintable(to.name), ms,
+                        int(100 * double(ranNs) / (ms * 1e6)), Bench::freshPages() - pagesBefore);
         return visit;
     };
     timer.start();
@@ -263,7 +270,7 @@ Visit clickToPainted(QuillonApp &root, const Destination &to)
     watch.watch(shell->currentPage());
     double lastPaintedMs = -1;
     while (timer.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        Bench::runEvents();
         const double now = timer.nsecsElapsed() / 1e6;
         if (watch.rowsPainted)
             return counted(now, Bench::threadCpuNs() - ranBefore);
@@ -272,10 +279,16 @@ Visit clickToPainted(QuillonApp &root, const Destination &to)
             ranToLastPaint = Bench::threadCpuNs() - ranBefore;
         } else if (lastPaintedMs >= 0 && now - lastPaintedMs > kQuietMs) {
             return counted(lastPaintedMs, ranToLastPaint);
+        } else if (lastPaintedMs < 0 && now > kNothingMs) {
+            // The page shown already (a single page's visits come back to it), or none.
+            break;
         }
         QThread::usleep(100);
     }
-    std::printf("%s painted nothing in 20 s\n", qPrintable(to.name));
+    if (lastPaintedMs < 0)
+        std::printf("%s painted nothing in %d s\n", qPrintable(to.name), kNothingMs / 1000);
+    else
+        std::printf("%s kept painting for 20 s\n", qPrintable(to.name));
     return counted(lastPaintedMs, ranToLastPaint);
 }
 

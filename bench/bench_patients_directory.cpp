@@ -361,7 +361,7 @@ int main(int argc, char *argv[])
                 t.start();
                 screen.searchField()->setText(text);
                 const double set = t.nsecsElapsed() / 1e6;
-                QCoreApplication::processEvents();
+                Bench::runEvents();
                 const double events = t.nsecsElapsed() / 1e6;
                 screen.grab();
                 const double frame = t.nsecsElapsed() / 1e6;

@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
         ReportDetailScreen page(new ReportDetailProvider(listed(), StateRegistry::instance().settings()));
         page.resize(1100, 900);
         page.show();
-        QCoreApplication::processEvents();
+        Bench::runEvents();
         if (!QTest::qWaitFor([&] { return !page.state().isLoading() && page.state().detail(); }, 5000)) {
             std::printf("the report did not load\n");
             return 1;

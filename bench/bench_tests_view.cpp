@@ -474,7 +474,7 @@ int main(int argc, char *argv[])
         screen.resize(1300, 800);
         screen.show();
         while (screen.state().isLoading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            Bench::runEvents(QEventLoop::AllEvents, 20);
         const QList<TestModel> rows = screen.state().tests();
         std::printf("tests view over %lld tests, medians of %d rounds\n", qlonglong(rows.size()), kRounds);
         if (rows.size() != kTests) {
@@ -698,7 +698,7 @@ int main(int argc, char *argv[])
                     t.start();
                     search->setText(text);
                     const double set = t.nsecsElapsed() / 1e6;
-                    QCoreApplication::processEvents();
+                    Bench::runEvents();
                     const double events = t.nsecsElapsed() / 1e6;
                     view.grab();
                     std::printf("split '%s': set %.2f, events %.2f, frame %.2f ms\n", qPrintable(text), set, events, t.nsecsElapsed() / 1e6);
