@@ -63,6 +63,8 @@ QList<ReportModel> reports(int count, int changed = 0)
         b.patientPhone = QStringLiteral("98765%1").arg(10000 + i);
         b.paymentStatus = i % 2 ? PaymentStatus::paid : PaymentStatus::unpaid;
         b.totalAmount = Money::ofRupees(450);
+        b.netAmount = Money::ofRupees(450);
+        b.paidAmount = Money::ofRupees(i % 2 ? 450 : 0);
         b.dueAmount = Money::ofRupees(i % 2 ? 0 : 450);
         r.booking = b;
         // The changed rows are spread over the list.
