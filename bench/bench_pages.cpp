@@ -258,8 +258,8 @@ Visit clickToPainted(QuillonApp &root, const Destination &to)
         visit.busy.add(ranNs, qint64(ms * 1e6));
         // Each visit on its own: its time, its busy share, the memory pages it took in.
         if (ms >= 0 && qEnvironmentVariableIsSet("BENCH_SHOW_ROUNDS"))
-            std::printf("    %-28s %7.2f ms | busy %3d %% | %ld fresh pages\n", qPrintable(to.name), ms,
-                        int(100 * double(ranNs) / (ms * 1e6)), Bench::freshPages() - pagesBefore);
+            std::printf("    %-28s %7.2f ms | busy %s | %ld fresh pages\n", qPrintable(to.name), ms,
+                        Bench::busyText(visit.busy).constData(), Bench::freshPages() - pagesBefore);
         return visit;
     };
     timer.start();

@@ -4,8 +4,7 @@
 #include "services/FileDialogs.h"
 #include "services/StorageService.h"
 
-#include "FakeDocumentHandler.h"
-#include "FakeFileDialogs.h"
+#include "DocumentFakes.h"
 #include "SignedInCase.h"
 
 #include <QCoroTask>
@@ -43,15 +42,11 @@ class TestDocumentCalls : public SignedInCase {
     bool signIn() override { return lab->signIn(QStringLiteral("tok-doc"), {{"id", 1}, {"name", "Desk"}, {"pathology_id", 12}}); }
     void signedIn() override
     {
-        dialogs = FakeFileDialogs();
-        handler = FakeDocumentHandler();
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
+        DocumentFakes::install(dialogs, handler);
     }
     void finish() override
     {
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
+        DocumentFakes::remove();
     }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;

@@ -22,8 +22,7 @@
 #include "widgets/list/RecordTableView.h"
 #include "RowsInView.h"
 
-#include "FakeDocumentHandler.h"
-#include "FakeFileDialogs.h"
+#include "DocumentFakes.h"
 #include "SettledPayment.h"
 #include "SignedInCase.h"
 #include "RowActionProbe.h"
@@ -96,17 +95,13 @@ class TestUiBookings : public SignedInCase {
     void signedIn() override
     {
         QVERIFY(dir.isValid());
-        dialogs = FakeFileDialogs();
-        handler = FakeDocumentHandler();
+        DocumentFakes::install(dialogs, handler);
         handler.openWorks = false;
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
     }
     void finish() override
     {
         screen.reset();
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
+        DocumentFakes::remove();
     }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;

@@ -21,8 +21,7 @@
 #include "RowsInView.h"
 #include "widgets/list/RowActions.h"
 
-#include "FakeDocumentHandler.h"
-#include "FakeFileDialogs.h"
+#include "DocumentFakes.h"
 #include "SignedInCase.h"
 #include "RowActionProbe.h"
 #include "UiProbes.h"
@@ -88,19 +87,15 @@ class TestUiReports : public SignedInCase {
     void signedIn() override
     {
         QVERIFY(saveDir.isValid());
-        dialogs = FakeFileDialogs();
-        handler = FakeDocumentHandler();
+        DocumentFakes::install(dialogs, handler);
         handler.printWorks = false;
         handler.openWorks = false;
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
         messages.clear();
         MessageBar::gapMs = 0;
     }
     void finish() override
     {
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
+        DocumentFakes::remove();
     }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;

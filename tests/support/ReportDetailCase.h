@@ -17,8 +17,7 @@
 #include "widgets/StateView.h"
 #include "widgets/StatusPill.h"
 
-#include "FakeDocumentHandler.h"
-#include "FakeFileDialogs.h"
+#include "DocumentFakes.h"
 #include "SettledPayment.h"
 #include "SignedInCase.h"
 #include "UiProbes.h"
@@ -107,16 +106,12 @@ protected:
     void signedIn() override
     {
         server().on("GET", "/api/pathology/reports/7", FakeResponse::raw(200, ReportSample::kDetail, "application/json"));
-        dialogs = FakeFileDialogs();
+        DocumentFakes::install(dialogs, handler);
         dialogs.answer = dir.filePath(QStringLiteral("saved.pdf"));
-        handler = FakeDocumentHandler();
-        FileDialogs::setInstance(&dialogs);
-        DocumentHandler::setInstance(&handler);
     }
     void finish() override
     {
-        FileDialogs::setInstance(nullptr);
-        DocumentHandler::setInstance(nullptr);
+        DocumentFakes::remove();
     }
     FakeFileDialogs dialogs;
     FakeDocumentHandler handler;
