@@ -25,6 +25,18 @@
 class TestUiInvoiceReceipt : public InvoicesCase {
     Q_OBJECT
 
+    // The receipt the page opens for the listed invoice of `id`, once it shows; none when
+    // the list holds no such invoice or no receipt shows in time.
+    static ReceiptPreviewDialog *openReceipt(InvoicesScreen &screen, qint64 id)
+    {
+        const std::optional<InvoiceModel> invoice = StateRegistry::instance().invoices().invoice(id);
+        if (!invoice)
+            return nullptr;
+        screen.openReceipt(*invoice);
+        QTest::qWaitFor([&] { return screen.findChild<ReceiptPreviewDialog *>() != nullptr; });
+        return screen.findChild<ReceiptPreviewDialog *>();
+    }
+
 private Q_SLOTS:
     void initTestCase() { AppStyle::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
 
@@ -41,9 +53,8 @@ private Q_SLOTS:
         QFETCH(int, windowWidth);
         QFETCH(bool, compact);
         auto screen = showScreen(windowWidth);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 2);
+        QVERIFY(receipt);
         QTRY_COMPARE(receipt->width(), windowWidth - 20);
         QCOMPARE(receipt->isCompact(), compact);
         QWidget *totals = receipt->findChild<QWidget *>("receiptTotals");
@@ -99,9 +110,8 @@ private Q_SLOTS:
         QFETCH(int, windowWidth);
         QFETCH(bool, compact);
         auto screen = showScreen(windowWidth);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 2);
+        QVERIFY(receipt);
         QTRY_COMPARE(receipt->width(), std::min(680, windowWidth - 20));
         QCOMPARE(receipt->isCompact(), compact);
         QTRY_VERIFY(receipt->findChild<QWidget *>("receiptDemographics")->width() > 0);
@@ -131,9 +141,8 @@ private Q_SLOTS:
         QWidget *number = nullptr;
         QTRY_VERIFY((number = screen->findChild<QWidget *>("cardInvoiceNo")));
         QCOMPARE(number->accessibleName(), QStringLiteral("---"));
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(7));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 7);
+        QVERIFY(receipt);
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptInvoiceNo")->accessibleName(), QStringLiteral("Invoice No: ---"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptBookingRef")->accessibleName(), QStringLiteral("Booking Ref: ---"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptTitle")->text(), QStringLiteral("Tax Invoice & Receipt #---"));
@@ -157,9 +166,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         auto screen = showScreen(1366);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 2);
+        QVERIFY(receipt);
         auto *close = receipt->findChild<QAbstractButton *>(button);
         QVERIFY(close);
         QCOMPARE(close->accessibleName(), QStringLiteral("Close"));
@@ -173,9 +181,8 @@ private Q_SLOTS:
     {
         auto screen = showScreen(1366);
         screen->resize(1366, 900);
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 2);
+        QVERIFY(receipt);
         auto *scroll = receipt->findChild<QScrollArea *>("receiptScroll");
         QVERIFY(scroll);
         QTRY_VERIFY(scroll->widget() && scroll->widget()->height() > 0);
@@ -186,9 +193,8 @@ private Q_SLOTS:
     void receiptLeavesOutWhatTheInvoiceLacks()
     {
         auto screen = showScreen();
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 2);
+        QVERIFY(receipt);
         // No payments: no made-up cash line, and no laboratory the server did not name.
         QVERIFY(receipt->findChildren<QWidget *>("receiptPaymentLine").isEmpty());
         QVERIFY(receipt->findChild<QWidget *>("receiptNoPayments"));
@@ -211,9 +217,8 @@ private Q_SLOTS:
                                     {"data", QJsonObject{{"invoice", detail},
                                                          {"lab_branding", QJsonObject{{"name", "Sunrise Labs"}, {"phone", "0442345678"}}}}}});
         auto screen = showScreen();
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 2);
+        QVERIFY(receipt);
         QTRY_VERIFY(receipt->findChild<ElidedLabel *>("receiptLabName"));
         QCOMPARE(receipt->findChild<ElidedLabel *>("receiptLabName")->text(), QStringLiteral("SUNRISE LABS"));
         QCOMPARE(receipt->findChildren<QWidget *>("receiptPaymentLine").size(), 1);
@@ -230,9 +235,8 @@ private Q_SLOTS:
             2, QJsonObject{{"success", true}, {"data", QJsonObject{{"invoice", invoiceJson(2, 300, 0, 300, "unpaid", "Ravi Kumar")}}}});
         server().onJson("GET", listPath, 200, listBody(QJsonArray{invoiceJson(2, 300, 300, 0, "paid", "Ravi Kumar")}));
         auto screen = showScreen();
-        screen->openReceipt(*StateRegistry::instance().invoices().invoice(2));
-        ReceiptPreviewDialog *receipt = nullptr;
-        QTRY_VERIFY((receipt = screen->findChild<ReceiptPreviewDialog *>()));
+        ReceiptPreviewDialog *receipt = openReceipt(*screen, 2);
+        QVERIFY(receipt);
         QTRY_VERIFY(receipt->isStoredCopy());
         QTRY_VERIFY(receipt->findChild<QLabel *>("receiptStoredCopyText"));
         auto *line = receipt->findChild<QLabel *>("receiptStoredCopyText");
